@@ -1,0 +1,20 @@
+// Quillet: a focus-and-break timer that lives at the top of each screen.
+#include <QApplication>
+
+#include "app/application_delegate.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication::setOrganizationName(QStringLiteral("Quillet"));
+    QApplication::setApplicationName(QStringLiteral("Quillet"));
+    QApplication::setApplicationVersion(QStringLiteral(QUILLET_VERSION));
+    QApplication application(argc, argv);
+    // Islands and the tray live on without an open window.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    quillet::ApplicationDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    int code = QApplication::exec();
+    delegate.applicationWillTerminate();
+    return code;
+}

@@ -1,0 +1,10 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/test_environment.h"
+
+int main(int argc, char** argv)
+{
+    quillet::testing::setUpThrowawayHome();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
