@@ -13,7 +13,7 @@ QUILLET_BUILD_PACKAGES=(
 
 QUILLET_TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  dbus dbus-x11 xcompmgr x11-utils
+  dbus dbus-x11 xcompmgr x11-utils gnome-keyring libsecret-tools
 )
 
 quillet_install_packages() {
