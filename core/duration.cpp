@@ -30,7 +30,7 @@ Duration Duration::fromSeconds(double s)
     // Whole seconds exactly, the fraction rounded to attoseconds.
     long double whole = std::trunc(static_cast<long double>(s));
     long double frac = static_cast<long double>(s) - whole;
-    if (std::fabs(whole) > 1.0e19L)
+    if (std::fabs(whole) > 9.0e18L)
         return fromAttoLongDouble(static_cast<long double>(s) * kAtto);
     Int128 atto = Int128(static_cast<std::int64_t>(whole)) * kAttoPerSecond
         + Int128(std::llroundl(frac * kAtto));
@@ -39,7 +39,8 @@ Duration Duration::fromSeconds(double s)
 
 double Duration::toSeconds() const
 {
-    return double(wholeSeconds()) + double(attosecondRemainder()) * 1e-18;
+    // Whole seconds may lie beyond the int64 range of wholeSeconds().
+    return double(atto_ / kAttoPerSecond) + double(std::int64_t(atto_ % kAttoPerSecond)) * 1e-18;
 }
 
 Duration Duration::fromHalves(std::int64_t high, std::uint64_t low)

@@ -78,6 +78,21 @@ private:
         Duration goal;
     };
 
+    void restore(const TimerSnapshot& snapshot);
+    FocusEvents apply(FocusCommand command);
+    FocusEvents endAtDeadline(Duration end, Duration now);
+    FocusEvents nextPhase(Duration now);
+    FocusEvents startFocus(Duration now);
+    FocusEvents startPhase(FocusPhase phase, Duration now);
+    FocusEvents endPhase(PhaseEnding ending, Duration at);
+    void hold();
+    void goIdle();
+    // The break a focus of the current round leads to, ignoring repeatsForever.
+    FocusPhase breakAfterFocus() const;
+    // The plan's length of a phase, at least a second when the plan repeats forever.
+    Duration phaseLengthFor(FocusPhase phase) const;
+    static void append(FocusEvents& to, FocusEvents&& more);
+
     FocusClockPtr clock_;
     FocusPlan plan_;
     FocusPhase phase_ = FocusPhase::idle;

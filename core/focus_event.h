@@ -30,7 +30,7 @@ struct FocusEvent {
     // so that equality compares the case and its payload.
     FocusPhase phase = FocusPhase::idle;
     PhaseEnding ending = PhaseEnding::completed;
-    std::optional<SessionRecord> record;
+    std::optional<SessionRecord> record {};
 
     static FocusEvent phaseStarted(FocusPhase p) { return {Kind::phaseStarted, p}; }
     static FocusEvent phaseEnded(FocusPhase p, PhaseEnding e) { return {Kind::phaseEnded, p, e}; }

@@ -59,6 +59,9 @@ struct TimerSnapshot {
 
     // Pretty-printed JSON with sorted keys; absent fields are omitted.
     std::string encoded() const;
+    // Why encoded() would not read back (JSON has no NaN or infinity), or
+    // nothing; stores check it before they write.
+    std::optional<std::string> encodingFailure() const;
     // Version first, then the record, then validation.
     static Expected<TimerSnapshot, TimerSnapshotError> decoded(const std::string& bytes);
     // The first failing rule decides.

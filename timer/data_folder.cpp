@@ -10,7 +10,7 @@ namespace quillet::DataFolder {
 namespace {
 std::filesystem::path dataHome()
 {
-    // The base directory spec ignores relative paths.
+    // XDG base directories must be absolute; a relative one is ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
         return xdg;
     const char* home = std::getenv("HOME");

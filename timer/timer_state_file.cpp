@@ -1,0 +1,222 @@
+#include "timer/timer_state_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <system_error>
+
+#include "core/describe_error.h"
+#include "platform/log.h"
+
+namespace quillet {
+
+namespace {
+
+// A snapshot is well under a kilobyte; anything this large is not one of
+// ours and is not worth holding in memory.
+constexpr std::size_t kMaxFileSize = 1 << 20;
+
+std::string lowerFirst(std::string text)
+{
+    if (!text.empty())
+        text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+// Saves run on their own queue: no strerror, whose buffer is shared.
+std::string failure(const char* what, int error)
+{
+    return std::string(what) + ": " + lowerFirst(std::generic_category().message(error));
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Close reports write-back errors on some file systems; they count.
+    int release()
+    {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd);
+    }
+
+private:
+    int fd_;
+};
+
+enum class ReadResult { ok, missing, failed, tooLarge };
+
+ReadResult readWhole(const std::filesystem::path& path, std::string& out, int& error)
+{
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        error = errno;
+        return error == ENOENT ? ReadResult::missing : ReadResult::failed;
+    }
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            return ReadResult::failed;
+        }
+        if (n == 0)
+            return ReadResult::ok;
+        out.append(buffer, std::size_t(n));
+        if (out.size() > kMaxFileSize)
+            return ReadResult::tooLarge;
+    }
+}
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= std::size_t(n);
+    }
+    return true;
+}
+
+void logSetAsideFailure(const std::error_code& error)
+{
+    qCWarning(Log::persistence()).noquote()
+        << QStringLiteral("Could not set the timer state aside: %1").arg(QString::fromStdString(error.message()));
+}
+
+std::string tempPrefix(const std::filesystem::path& url) { return "." + url.filename().string() + "."; }
+
+// A save killed between creating its temporary file and the rename leaves
+// that file behind; the next launch clears it away.
+void removeStaleTemporaries(const std::filesystem::path& url)
+{
+    const std::string prefix = tempPrefix(url);
+    std::error_code error;
+    std::filesystem::directory_iterator it(url.has_parent_path() ? url.parent_path() : ".", error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && it->is_regular_file(error)) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
+} // namespace
+
+TimerStateFile::TimerStateFile(std::filesystem::path url) : url(std::move(url)) {}
+
+std::filesystem::path TimerStateFile::setAsideUrl() const
+{
+    std::filesystem::path target = url;
+    target.replace_extension("bad.json");
+    return target;
+}
+
+std::optional<TimerSnapshot> TimerStateFile::load()
+{
+    removeStaleTemporaries(url);
+    std::string bytes;
+    int error = 0;
+    switch (readWhole(url, bytes, error)) {
+    case ReadResult::missing:
+        return std::nullopt;
+    case ReadResult::failed:
+        qCWarning(Log::persistence()).noquote()
+            << QStringLiteral("Timer state could not be read: %1")
+                   .arg(QString::fromStdString(std::generic_category().message(error)));
+        setAside();
+        return std::nullopt;
+    case ReadResult::tooLarge:
+        bytes.clear(); // decodes as unreadable, like any other foreign file
+        break;
+    case ReadResult::ok:
+        break;
+    }
+
+    auto decoded = TimerSnapshot::decoded(bytes);
+    if (decoded)
+        return std::move(decoded).value();
+    qCWarning(Log::persistence()).noquote()
+        << QStringLiteral("Timer state is damaged (%1: %2); set aside, starting fresh")
+               .arg(QString::fromStdString(describeError(decoded.error())), QString::fromUtf8(Log::kPrivate));
+    setAside();
+    return std::nullopt;
+}
+
+void TimerStateFile::setAside() const
+{
+    const auto target = setAsideUrl();
+    std::error_code error;
+    // Only the latest damaged file is kept.
+    std::filesystem::remove(target, error);
+    if (!error)
+        std::filesystem::rename(url, target, error);
+    if (!error)
+        return;
+    logSetAsideFailure(error);
+    std::error_code ignored;
+    std::filesystem::remove(url, ignored);
+}
+
+Expected<Done, std::string> TimerStateFile::save(const TimerSnapshot& snapshot)
+{
+    if (auto problem = snapshot.encodingFailure())
+        return unexpected("cannot encode the timer state: " + *problem);
+    const std::string bytes = snapshot.encoded();
+
+    const std::filesystem::path folder = url.has_parent_path() ? url.parent_path() : std::filesystem::path(".");
+    std::error_code error;
+    if (std::filesystem::create_directories(folder, error))
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    if (error)
+        return unexpected("cannot create the folder: " + lowerFirst(error.message()));
+
+    // A temporary file in the same folder, swapped in by rename: a reader, or
+    // a launch after a kill at any moment, sees the old file or the new one.
+    std::string temp = (folder / (tempPrefix(url) + "XXXXXX")).string();
+    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (fd.get() < 0)
+        return unexpected(failure("cannot create a temporary file", errno));
+    auto fail = [&](const char* what) {
+        const int saved = errno;
+        ::unlink(temp.c_str());
+        return unexpected(failure(what, saved));
+    };
+    if (!writeAll(fd.get(), bytes))
+        return fail("cannot write the timer state");
+    if (::fsync(fd.get()) != 0)
+        return fail("cannot flush the timer state");
+    if (fd.release() != 0)
+        return fail("cannot close the timer state");
+    if (::rename(temp.c_str(), url.c_str()) != 0)
+        return fail("cannot replace the timer state");
+
+    // Make the rename itself durable.
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get());
+    return Done {};
+}
+
+} // namespace quillet
