@@ -1,0 +1,208 @@
+#include "platform/linux/linux_system_events.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include <sys/timerfd.h>
+#include <unistd.h>
+#include <xcb/screensaver.h>
+#include <xcb/xcb.h>
+
+#include "platform/log.h"
+
+namespace quillet {
+
+namespace {
+
+const QString kLogindService = QStringLiteral("org.freedesktop.login1");
+const QString kLogindPath = QStringLiteral("/org/freedesktop/login1");
+const QString kLogindManager = QStringLiteral("org.freedesktop.login1.Manager");
+
+// The clock watch only exists to be cancelled; when its far instant does
+// come, it is simply armed again.
+constexpr time_t kClockWatchSpan = 365L * 24 * 3600;
+
+void call(const std::function<void()>& f)
+{
+    if (f)
+        f();
+}
+
+QString errnoText() { return QString::fromUtf8(std::strerror(errno)); }
+
+} // namespace
+
+LinuxSystemEvents::LinuxSystemEvents(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {}
+
+LinuxSystemEvents::~LinuxSystemEvents()
+{
+    if (followingSleep_)
+        bus_.disconnect(kLogindService, kLogindPath, kLogindManager, QStringLiteral("PrepareForSleep"), this,
+            SLOT(prepareForSleep(bool)));
+    clockNotifier_.reset();
+    if (clockFd_ >= 0)
+        ::close(clockFd_);
+    xcbNotifier_.reset();
+    if (xcb_)
+        xcb_disconnect(xcb_);
+}
+
+void LinuxSystemEvents::start()
+{
+    if (started_)
+        return;
+    started_ = true;
+    startSleepWatch();
+    startClockWatch();
+    startScreenWatch();
+}
+
+void LinuxSystemEvents::startSleepWatch()
+{
+    if (!bus_.isConnected()) {
+        qCInfo(Log::timer()).noquote() << QStringLiteral("No system bus: sleep and wake are not followed");
+        return;
+    }
+    followingSleep_ = bus_.connect(kLogindService, kLogindPath, kLogindManager, QStringLiteral("PrepareForSleep"),
+        this, SLOT(prepareForSleep(bool)));
+    if (!followingSleep_) {
+        qCInfo(Log::timer()).noquote() << QStringLiteral("No logind signals: sleep and wake are not followed");
+        return;
+    }
+    takeSleepDelay();
+}
+
+// Without a delay lock, logind may suspend before our handler has run, and
+// the time asleep would be noted only after the wake. The lock is released
+// as soon as the sleep is noted, and taken again after the wake.
+void LinuxSystemEvents::takeSleepDelay()
+{
+    if (askingForDelay_ || sleepDelay_.isValid())
+        return;
+    askingForDelay_ = true;
+    auto message = QDBusMessage::createMethodCall(kLogindService, kLogindPath, kLogindManager, QStringLiteral("Inhibit"));
+    message << QStringLiteral("sleep") << QStringLiteral("Quillet")
+            << QStringLiteral("Noting the time before sleep") << QStringLiteral("delay");
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
+        askingForDelay_ = false;
+        // No logind to answer (a stand-in bus, a container): sleep is followed without a delay.
+        if (reply.isValid())
+            sleepDelay_ = reply.value();
+        w->deleteLater();
+    });
+}
+
+void LinuxSystemEvents::prepareForSleep(bool goingToSleep)
+{
+    if (goingToSleep) {
+        call(onWillSleep);
+        sleepDelay_ = QDBusUnixFileDescriptor();
+        return;
+    }
+    call(onDidWake);
+    takeSleepDelay();
+}
+
+void LinuxSystemEvents::startClockWatch()
+{
+    clockFd_ = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (clockFd_ < 0 || !armClockWatch()) {
+        qCWarning(Log::timer()).noquote() << QStringLiteral("Clock changes are not followed: %1").arg(errnoText());
+        if (clockFd_ >= 0)
+            ::close(clockFd_);
+        clockFd_ = -1;
+        return;
+    }
+    clockNotifier_ = std::make_unique<QSocketNotifier>(clockFd_, QSocketNotifier::Read);
+    connect(clockNotifier_.get(), &QSocketNotifier::activated, this, [this] { readClockWatch(); });
+}
+
+bool LinuxSystemEvents::armClockWatch()
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    itimerspec spec {};
+    spec.it_value.tv_sec = now.tv_sec + kClockWatchSpan;
+    return timerfd_settime(clockFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0;
+}
+
+void LinuxSystemEvents::readClockWatch()
+{
+    std::uint64_t expirations = 0;
+    ssize_t n = ::read(clockFd_, &expirations, sizeof expirations);
+    if (n < 0 && errno == EAGAIN)
+        return;
+    // ECANCELED: the wall clock jumped. The kernel also reports this after a
+    // resume from suspend, which is a clock change for us too.
+    const bool changed = n < 0 && errno == ECANCELED;
+    armClockWatch();
+    if (changed)
+        call(onClockChanged);
+}
+
+void LinuxSystemEvents::startScreenWatch()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return;
+    int screenNumber = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return;
+    }
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_screensaver_id);
+    if (!ext || !ext->present) {
+        xcb_disconnect(c);
+        return;
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && it.rem; ++i)
+        xcb_screen_next(&it);
+    if (!it.rem) {
+        xcb_disconnect(c);
+        return;
+    }
+    xcb_screensaver_select_input(c, it.data->root, XCB_SCREENSAVER_EVENT_NOTIFY_MASK);
+    xcb_flush(c);
+    xcb_ = c;
+    screensaverEventBase_ = ext->first_event;
+    xcbNotifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(c), QSocketNotifier::Read);
+    connect(xcbNotifier_.get(), &QSocketNotifier::activated, this, [this] { readScreenEvents(); });
+}
+
+void LinuxSystemEvents::readScreenEvents()
+{
+    while (xcb_generic_event_t* event = xcb_poll_for_event(xcb_)) {
+        if ((event->response_type & 0x7f) == screensaverEventBase_ + XCB_SCREENSAVER_NOTIFY) {
+            auto* notify = reinterpret_cast<xcb_screensaver_notify_event_t*>(event);
+            // CYCLE changes the picture, not whether the screens sleep.
+            if (notify->state == XCB_SCREENSAVER_STATE_ON && !screensAsleep_) {
+                screensAsleep_ = true;
+                call(onScreensSlept);
+            } else if (notify->state == XCB_SCREENSAVER_STATE_OFF && screensAsleep_) {
+                screensAsleep_ = false;
+                call(onScreensWoke);
+            }
+        }
+        std::free(event);
+    }
+    if (xcb_connection_has_error(xcb_)) {
+        // The display went away; stop watching instead of spinning on a dead socket.
+        xcbNotifier_.reset();
+        xcb_disconnect(xcb_);
+        xcb_ = nullptr;
+    }
+}
+
+} // namespace quillet
