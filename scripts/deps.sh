@@ -6,14 +6,14 @@ QUILLET_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev libgl-dev
   libsqlite3-dev nlohmann-json3-dev libsodium-dev
-  libxss-dev libxcb1-dev libxcb-screensaver0-dev libxcb-keysyms1-dev libx11-dev
+  libxss-dev libxcb1-dev libxcb-screensaver0-dev libxcb-keysyms1-dev libxcb-xinput-dev libx11-dev
   libsecret-1-dev
   xvfb xauth openbox
 )
 
 QUILLET_TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  dbus dbus-x11 xcompmgr x11-utils gnome-keyring libsecret-tools
+  dbus dbus-x11 xcompmgr x11-utils gnome-keyring libsecret-tools xdotool
 )
 
 quillet_install_packages() {

@@ -34,7 +34,8 @@ TimerController::TimerController(FocusClockPtr clock, std::shared_ptr<TimerState
         << QStringLiteral("Restored: %1, round %2").arg(phaseName(engine_.phase())).arg(engine_.round());
     // Whatever the restore implies (a phase that ended while we were not
     // running) is logged, saved and armed now; nobody listens yet.
-    handleEvents(engine_.advance());
+    launchEvents_ = engine_.advance();
+    handleEvents(launchEvents_);
 }
 
 TimerController::~TimerController()

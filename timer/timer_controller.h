@@ -86,6 +86,11 @@ public:
     // stands still.
     std::optional<Duration> realDelay(Duration interval) const;
 
+    // What the restore at construction produced (a phase that ended while the
+    // program was closed), reported before anyone listened; the owner hands it
+    // on once its listeners are wired.
+    const FocusEvents& launchEvents() const { return launchEvents_; }
+
     // Quit waits here for pending writes (sync()).
     TimerSaveQueue& saveQueue() { return saveQueue_; }
 
@@ -112,6 +117,7 @@ private:
     SessionActivity activity_;
     FocusEngine engine_;
     std::int64_t revision_ = 0;
+    FocusEvents launchEvents_;
     std::optional<Duration> sleptAt_;
     std::function<FocusPlan()> planBuilder_;
     std::vector<QMetaObject::Connection> planConnections_;

@@ -1,0 +1,162 @@
+#include "app/mode_memory.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
+#include "core/describe_error.h"
+#include "platform/log.h"
+#include "timer/data_folder.h"
+
+namespace quillet {
+
+namespace {
+
+ModeMemoryError fromStore(const SecretStoreError& error)
+{
+    return {std::int32_t(error.code), error.describe()};
+}
+
+ModeMemoryError fromSystem(const char* what, const std::filesystem::path& file, std::error_code error)
+{
+    return {std::int32_t(error.value()), file.filename().string() + " could not be " + what + ": " + describeError(error)};
+}
+
+// Decoded as text; anything but a case name is nothing we know.
+std::optional<BreakMode> parseMode(std::string_view text)
+{
+    return fromString<BreakMode>(text);
+}
+
+} // namespace
+
+std::string ModeMemoryError::describe() const
+{
+    return detail.empty() ? "status " + std::to_string(status) : detail;
+}
+
+Expected<std::optional<BreakMode>, ModeMemoryError> InMemoryModeMemory::read()
+{
+    std::lock_guard lock(mutex_);
+    return mode_;
+}
+
+Expected<Done, ModeMemoryError> InMemoryModeMemory::write(BreakMode mode)
+{
+    std::lock_guard lock(mutex_);
+    mode_ = mode;
+    return Done {};
+}
+
+KeychainModeMemory::KeychainModeMemory(
+    SecretStore& store, std::string service, std::string account, std::filesystem::path fallbackFile)
+    : store_(store), service_(std::move(service)), account_(std::move(account)), fallbackFile_(std::move(fallbackFile))
+{
+}
+
+std::filesystem::path KeychainModeMemory::defaultFallbackFile()
+{
+    return DataFolder::folder() / "timer-mode";
+}
+
+Expected<std::optional<BreakMode>, ModeMemoryError> KeychainModeMemory::read()
+{
+    auto kept = store_.lookup(service_, account_);
+    if (!kept) {
+        if (kept.error().kind != SecretStoreError::Kind::unavailable)
+            return unexpected(fromStore(kept.error()));
+        noteFallback(kept.error());
+        return readFile();
+    }
+    // Nothing in the keyring: a mode kept while no keyring answered still counts.
+    if (!kept->has_value())
+        return readFile();
+    if ((*kept)->empty())
+        return unexpected(ModeMemoryError {ModeMemoryError::kItemWithoutData, {}});
+    return parseMode(**kept);
+}
+
+Expected<Done, ModeMemoryError> KeychainModeMemory::write(BreakMode mode)
+{
+    const std::string raw(toString(mode));
+    auto kept = store_.lookup(service_, account_);
+    if (!kept) {
+        if (kept.error().kind != SecretStoreError::Kind::unavailable)
+            return unexpected(fromStore(kept.error())); // a locked item is left alone
+        noteFallback(kept.error());
+        return writeFile(mode);
+    }
+    if (kept->has_value() && **kept == raw)
+        return Done {};
+
+    auto stored = store_.store(service_, account_, kLabel, raw);
+    if (!stored) {
+        if (stored.error().kind != SecretStoreError::Kind::unavailable)
+            return unexpected(fromStore(stored.error()));
+        noteFallback(stored.error());
+        return writeFile(mode);
+    }
+    // The keyring holds it now; an older copy in the file must not outlive it.
+    std::error_code ignored;
+    std::filesystem::remove(fallbackFile_, ignored);
+    return Done {};
+}
+
+Expected<std::optional<BreakMode>, ModeMemoryError> KeychainModeMemory::readFile() const
+{
+    std::error_code error;
+    if (!std::filesystem::exists(fallbackFile_, error)) {
+        if (error)
+            return unexpected(fromSystem("read", fallbackFile_, error));
+        return std::optional<BreakMode> {};
+    }
+    std::ifstream in(fallbackFile_, std::ios::binary);
+    if (!in)
+        return unexpected(fromSystem("read", fallbackFile_, std::error_code(errno, std::generic_category())));
+    std::string text(32, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(in.gcount()));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    return parseMode(text);
+}
+
+Expected<Done, ModeMemoryError> KeychainModeMemory::writeFile(BreakMode mode) const
+{
+    std::error_code error;
+    std::filesystem::create_directories(fallbackFile_.parent_path(), error);
+    if (error)
+        return unexpected(fromSystem("written", fallbackFile_, error));
+
+    // Written beside and renamed over, so a crash leaves the old mode or the new one.
+    const auto temporary = std::filesystem::path(fallbackFile_).concat(".new");
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return unexpected(fromSystem("written", fallbackFile_, std::error_code(errno, std::generic_category())));
+    const std::string raw = std::string(toString(mode)) + "\n";
+    bool ok = ::fchmod(fd, 0600) == 0 && ::write(fd, raw.data(), raw.size()) == ssize_t(raw.size()) && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && std::rename(temporary.c_str(), fallbackFile_.c_str()) != 0) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (!ok) {
+        std::filesystem::remove(temporary, error);
+        return unexpected(fromSystem("written", fallbackFile_, std::error_code(savedErrno, std::generic_category())));
+    }
+    return Done {};
+}
+
+void KeychainModeMemory::noteFallback(const SecretStoreError& why) const
+{
+    qCInfo(Log::persistence()).noquote()
+        << QStringLiteral("No keyring service answered (%1); the mode is kept in the file %2")
+               .arg(Log::qstr(why.describe()), Log::qstr(fallbackFile_.filename().string()));
+}
+
+} // namespace quillet

@@ -1,0 +1,91 @@
+// Decides when and which screen effect plays: before or at the break, from a
+// try-it or from the play-effect shortcut; holds an effect while smart pause
+// says the user is busy, and hands the break to the cover.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/display_options.h"
+#include "core/focus_engine.h"
+#include "core/focus_event.h"
+#include "core/screen_effect.h"
+#include "effects/break_cover_host.h"
+#include "effects/effect_stage.h"
+#include "effects/hardware_profile.h"
+#include "effects/power_monitor.h"
+#include "effects/screen_recording_access.h"
+#include "platform/hot_keys.h"
+#include "signals/smart_pause.h"
+#include "signals/wait_end.h"
+
+namespace quillet {
+
+class Preferences;
+
+class EffectDirector : public QObject {
+    Q_OBJECT
+
+public:
+    using Accessibility = std::function<DisplayOptions()>;
+
+    EffectDirector(Preferences& preferences, ScreenRecordingAccess& screenRecording, Accessibility accessibility,
+        PowerMonitor& power, HardwareProfile hardware, HotKeys& hotKeys, QObject* parent = nullptr);
+
+    EffectStage& stage() { return stage_; }
+    ScreenRecordingAccess& screenRecording() { return screenRecording_; }
+    DisplayOptions accessibility() const { return accessibility_ ? accessibility_() : DisplayOptions {}; }
+
+    // Smart pause, asked whether the user is busy; held weakly.
+    QPointer<SmartPause> gate;
+    std::shared_ptr<BreakCoverHost> cover;
+    // Does pausing the timer clear a break that is due?
+    std::function<bool()> pauseClearsBreak;
+    std::function<void(ScreenEffect)> onPlayed;
+    std::function<void()> onFellBack;
+    // The coming break is shown without the cover.
+    bool breakUncovered = false;
+    // The last random pick of a try-it.
+    std::optional<ScreenEffect> lastTriedRandom;
+    // A random effect of the list other than the last pick; set by the owner.
+    // Without it the first candidate that differs from the last is taken.
+    std::function<std::optional<ScreenEffect>(const std::vector<ScreenEffect>&, std::optional<ScreenEffect>)> randomEffect;
+
+    void handleFocusEvents(const FocusEvents& events, const FocusEngine& engine);
+    void waitEnded(WaitEnd verdict, const FocusEngine& engine);
+    void callStarted();
+    // `display`: none plays on every screen.
+    void tryIt(ScreenEffect effect, std::optional<int> display, bool simpler);
+    // Stops a playing show as a toggle, else plays the chosen or a random effect.
+    void playFromShortcut();
+
+    // The effect waiting for smart pause, and whether it waits for the break.
+    const std::optional<ScreenEffect>& waiting() const { return waiting_; }
+    bool waitsForBreak() const { return waitsForBreak_; }
+
+private:
+    // The effect a focus end plays now: none when effects are off.
+    std::optional<ScreenEffect> chosenEffect();
+    std::optional<ScreenEffect> pickRandom(const std::vector<ScreenEffect>& candidates, std::optional<ScreenEffect> last) const;
+    bool userIsBusy() const;
+    void play(ScreenEffect effect, bool shortcut);
+    void stop(std::string_view reason);
+    void clearWaiting();
+
+    Preferences& preferences_;
+    ScreenRecordingAccess& screenRecording_;
+    Accessibility accessibility_;
+    PowerMonitor& power_;
+    HardwareProfile hardware_;
+    EffectStage stage_;
+    std::optional<ScreenEffect> waiting_;
+    bool waitsForBreak_ = false;
+};
+
+} // namespace quillet

@@ -1,0 +1,88 @@
+#include "platform/linux/x11_window_hints.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace quillet {
+
+namespace {
+
+xcb_atom_t intern(xcb_connection_t* c, const char* name)
+{
+    auto cookie = xcb_intern_atom(c, 0, std::uint16_t(strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+xcb_connection_t* connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// A dock sits above ordinary windows and is left out of window lists.
+void writeDockType(xcb_connection_t* c, xcb_window_t window)
+{
+    const xcb_atom_t type = intern(c, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t dock = intern(c, "_NET_WM_WINDOW_TYPE_DOCK");
+    if (type != XCB_ATOM_NONE && dock != XCB_ATOM_NONE)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, type, XCB_ATOM_ATOM, 32, 1, &dock);
+}
+
+} // namespace
+
+void X11WindowHints::reassertIslandType(quintptr windowId)
+{
+    xcb_connection_t* c = connection();
+    if (!c || windowId == 0)
+        return;
+    writeDockType(c, xcb_window_t(windowId));
+    xcb_flush(c);
+}
+
+void X11WindowHints::markAsIsland(quintptr windowId)
+{
+    xcb_connection_t* c = connection();
+    if (!c || windowId == 0)
+        return;
+    const auto window = xcb_window_t(windowId);
+    writeDockType(c, window);
+    const xcb_atom_t state = intern(c, "_NET_WM_STATE");
+    const xcb_atom_t desktop = intern(c, "_NET_WM_DESKTOP");
+    if (state == XCB_ATOM_NONE || desktop == XCB_ATOM_NONE)
+        return;
+
+    // Merge with what is there: the toolkit writes its own states (above)
+    // into the same property when it maps the window, keeping ours.
+    std::vector<xcb_atom_t> atoms;
+    auto cookie = xcb_get_property(c, 0, window, state, XCB_ATOM_ATOM, 0, 64);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
+        if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            atoms.assign(values, values + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+    }
+    for (const char* name : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
+             "_NET_WM_STATE_SKIP_PAGER"}) {
+        const xcb_atom_t atom = intern(c, name);
+        if (atom != XCB_ATOM_NONE && std::find(atoms.begin(), atoms.end(), atom) == atoms.end())
+            atoms.push_back(atom);
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32, std::uint32_t(atoms.size()),
+        atoms.data());
+    // 0xFFFFFFFF: shown on all desktops.
+    const std::uint32_t allDesktops = 0xFFFFFFFFu;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, desktop, XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
+    xcb_flush(c);
+}
+
+} // namespace quillet

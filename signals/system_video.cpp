@@ -1,0 +1,7 @@
+#include "signals/system_video.h"
+
+namespace quillet {
+
+bool SystemVideo::isPlaying() const { return false; }
+
+} // namespace quillet

@@ -1,0 +1,267 @@
+// A whole program on fakes: a real AppModel whose platform pieces are fakes a
+// test drives by hand (clock, wake timer, screens, desktop, notifications,
+// sound, hot keys, keyring, system events), with the note's waits kept in a
+// list that the test runs when the manual clock reaches them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QThread>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/app_model.h"
+#include "app/mode_memory.h"
+#include "core/in_memory_timer_state_store.h"
+#include "core/manual_clock.h"
+#include "platform/fake/fake_activity.h"
+#include "platform/fake/fake_announcer.h"
+#include "platform/fake/fake_desktop_settings.h"
+#include "platform/fake/fake_hot_keys.h"
+#include "platform/fake/fake_input_idle.h"
+#include "platform/fake/fake_notifications.h"
+#include "platform/fake/fake_screen_capture_permission.h"
+#include "platform/fake/fake_screens.h"
+#include "platform/fake/fake_secret_store.h"
+#include "platform/fake/fake_sound_player.h"
+#include "platform/fake/fake_system_events.h"
+#include "platform/fake/fake_wake_timer.h"
+#include "platform/fake/log_capture.h"
+#include "tests/support/test_environment.h"
+
+namespace quillet::testing {
+
+// Runs the main thread's queued tasks.
+inline void drainEvents()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Waits for work of another thread (the stats worker) to come back; bounded.
+inline bool eventually(const std::function<bool()>& done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+inline std::filesystem::path freshFolder(const std::string& stem)
+{
+    static int counter = 0;
+    auto folder = throwawayHome() / ("case-" + stem + "-" + std::to_string(++counter));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+struct AppHarness {
+    struct Options {
+        std::optional<BreakMode> mode = BreakMode::pomodoro;
+        std::optional<BreakModes::Intro> intro;
+        // Settings written to the store before the model reads it.
+        std::function<void(QSettings&)> settings;
+        std::vector<ScreenInfo> screens {FakeScreens::plain(0, 0, 1920, 1080, 7)};
+        ScreenRecordingStatus screenRecording = ScreenRecordingStatus::allowed;
+        // Shared across models to play a relaunch.
+        std::shared_ptr<InMemoryTimerStateStore> timerState;
+        std::optional<StatsStoreFile::Location> stats;
+        std::shared_ptr<ManualClock> clock;
+    };
+
+    struct Wait {
+        Duration at;
+        std::function<void()> action;
+    };
+
+    AppHarness() : AppHarness(Options {}) {}
+    explicit AppHarness(Options options)
+        : clock(options.clock ? options.clock : std::make_shared<ManualClock>(Duration::seconds(10'000)))
+        , timerState(options.timerState ? options.timerState : std::make_shared<InMemoryTimerStateStore>())
+        , folder(freshFolder("app"))
+    {
+        auto defaults = std::make_unique<QSettings>(
+            QString::fromStdString((folder / "Quillet.conf").string()), QSettings::IniFormat);
+        if (options.settings)
+            options.settings(*defaults);
+        defaults->sync();
+
+        AppModel::Platform platform;
+        platform.clock = clock;
+        auto fakeScreens = std::make_shared<FakeScreens>();
+        fakeScreens->set(options.screens);
+        screens = fakeScreens.get();
+        platform.screens = fakeScreens;
+        auto fakeDesktop = std::make_shared<FakeDesktopSettings>();
+        desktop = fakeDesktop.get();
+        platform.desktop = fakeDesktop;
+        auto fakeWake = std::make_unique<FakeWakeTimer>();
+        wake = fakeWake.get();
+        wake->setNow(clock->now());
+        platform.wake = std::move(fakeWake);
+        auto fakeEvents = std::make_unique<FakeSystemEvents>();
+        systemEvents = fakeEvents.get();
+        platform.systemEvents = std::move(fakeEvents);
+        auto fakeActivity = std::make_unique<FakeActivity>();
+        activity = fakeActivity.get();
+        platform.activity = std::move(fakeActivity);
+        auto fakeSecrets = std::make_shared<FakeSecretStore>();
+        secrets = fakeSecrets.get();
+        platform.secrets = fakeSecrets;
+        auto fakeIdle = std::make_shared<FakeInputIdle>(1000);
+        inputIdle = fakeIdle.get();
+        platform.inputIdle = fakeIdle;
+        auto fakeAnnouncer = std::make_shared<FakeAnnouncer>();
+        announcer = fakeAnnouncer.get();
+        platform.announcer = fakeAnnouncer;
+        auto fakeNotifications = std::make_shared<FakeNotifications>();
+        notifications = fakeNotifications.get();
+        platform.notifications = fakeNotifications;
+        auto fakeHotKeys = std::make_shared<FakeHotKeys>();
+        hotKeys = fakeHotKeys.get();
+        platform.hotKeys = fakeHotKeys;
+        auto fakeSound = std::make_shared<FakeSoundPlayer>();
+        for (const auto& id : ChimeSound::allIDs())
+            fakeSound->files.insert("QuilletChime-" + id + ".wav");
+        sound = fakeSound.get();
+        platform.sound = fakeSound;
+        auto fakeCapture = std::make_shared<FakeScreenCapturePermission>(options.screenRecording);
+        capture = fakeCapture.get();
+        platform.screenCapture = fakeCapture;
+        platform.defaults = std::move(defaults);
+        platform.timerState = timerState;
+        Stats::Options statsOptions;
+        statsOptions.now = [c = clock] { return c->date(); };
+        statsOptions.followCalendar = false;
+        platform.statsOptions = statsOptions;
+        platform.schedule = [this](Duration delay, Duration, std::function<void()> action) {
+            waits.push_back({clock->now() + delay, std::move(action)});
+        };
+        platform.random = [](std::size_t) { return std::size_t(0); };
+        platform.terminate = [this] { ++terminations; };
+        platform.windowDisplay = [this](const QWidget*) { return settingsDisplay; };
+
+        auto modes = std::make_unique<BreakModes>(nullptr, memory, options.mode);
+        if (options.intro)
+            modes->setIntro(*options.intro);
+        model = std::make_unique<AppModel>(options.stats.value_or(StatsStoreFile::Location::memory()),
+            std::move(modes), std::move(platform));
+    }
+
+    ~AppHarness()
+    {
+        if (model)
+            model->prepareToQuit();
+        model.reset();
+    }
+
+    // Moves the clock and runs what fell due: the timer's wake and the note's waits.
+    void advance(Duration by)
+    {
+        clock->advance(by);
+        wake->advance(by);
+        runDue();
+    }
+    void runDue()
+    {
+        for (bool any = true; any;) {
+            any = false;
+            drainEvents();
+            if (wake->isArmed() && wake->armed()->at <= wake->now()) {
+                wake->fire();
+                any = true;
+            }
+            for (std::size_t i = 0; i < waits.size(); ++i) {
+                if (waits[i].at <= clock->now()) {
+                    auto action = std::move(waits[i].action);
+                    waits.erase(waits.begin() + std::ptrdiff_t(i));
+                    action();
+                    any = true;
+                    break;
+                }
+            }
+        }
+        drainEvents();
+    }
+    // Runs to the end of the running phase and a little past it.
+    void finishPhase()
+    {
+        const auto left = model->timer().engine().remaining();
+        advance(left + Duration::milliseconds(10));
+    }
+
+    void perform(const AppCommand& command)
+    {
+        model->perform(command);
+        drainEvents();
+    }
+    void perform(AppCommand::Kind kind) { perform(AppCommand::plain(kind)); }
+
+    FocusPhase phase() const { return model->timer().engine().phase(); }
+    bool isDone() const { return model->timer().engine().isDone(); }
+
+    std::int64_t storedRounds()
+    {
+        // A read queued after everything asked so far shows every write.
+        model->stats().refresh();
+        model->stats().finishWrites();
+        drainEvents();
+        return model->stats().storedRounds();
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<InMemoryTimerStateStore> timerState;
+    std::filesystem::path folder;
+    InMemoryModeMemory memory;
+    LogCapture log;
+    FakeScreens* screens = nullptr;
+    FakeDesktopSettings* desktop = nullptr;
+    FakeWakeTimer* wake = nullptr;
+    FakeSystemEvents* systemEvents = nullptr;
+    FakeActivity* activity = nullptr;
+    FakeSecretStore* secrets = nullptr;
+    FakeInputIdle* inputIdle = nullptr;
+    FakeAnnouncer* announcer = nullptr;
+    FakeNotifications* notifications = nullptr;
+    FakeHotKeys* hotKeys = nullptr;
+    FakeSoundPlayer* sound = nullptr;
+    FakeScreenCapturePermission* capture = nullptr;
+    std::vector<Wait> waits;
+    int terminations = 0;
+    std::optional<std::uint32_t> settingsDisplay;
+    std::unique_ptr<AppModel> model;
+};
+
+// Log lines of several categories in one sequence, as "category: message".
+inline std::vector<std::string> linesOf(const LogCapture& log, const std::vector<QString>& categories)
+{
+    std::vector<std::string> out;
+    for (const CapturedLine& line : log.lines()) {
+        const QString shortName = line.category.section(QLatin1Char('.'), -1);
+        for (const QString& c : categories)
+            if (shortName == c)
+                out.push_back((shortName + QStringLiteral(": ") + line.message).toStdString());
+    }
+    return out;
+}
+
+inline std::vector<std::string> commandsOf(const LogCapture& log)
+{
+    std::vector<std::string> out;
+    for (const QString& m : log.messages(QStringLiteral("app")))
+        if (m.startsWith(QStringLiteral("Command: ")))
+            out.push_back(m.mid(9).toStdString());
+    return out;
+}
+
+} // namespace quillet::testing
