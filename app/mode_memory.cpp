@@ -138,16 +138,16 @@ Expected<Done, ModeMemoryError> KeychainModeMemory::writeFile(BreakMode mode) co
     if (fd < 0)
         return unexpected(fromSystem("written", fallbackFile_, std::error_code(errno, std::generic_category())));
     const std::string raw = std::string(toString(mode)) + "\n";
-    bool ok = ::fchmod(fd, 0600) == 0 && ::write(fd, raw.data(), raw.size()) == ssize_t(raw.size()) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && std::rename(temporary.c_str(), fallbackFile_.c_str()) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
+    int failure = 0;
+    if (::fchmod(fd, 0600) != 0 || ::write(fd, raw.data(), raw.size()) != ssize_t(raw.size()) || ::fsync(fd) != 0)
+        failure = errno ? errno : EIO;
+    if (::close(fd) != 0 && !failure)
+        failure = errno;
+    if (!failure && std::rename(temporary.c_str(), fallbackFile_.c_str()) != 0)
+        failure = errno;
+    if (failure) {
         std::filesystem::remove(temporary, error);
-        return unexpected(fromSystem("written", fallbackFile_, std::error_code(savedErrno, std::generic_category())));
+        return unexpected(fromSystem("written", fallbackFile_, std::error_code(failure, std::generic_category())));
     }
     return Done {};
 }
