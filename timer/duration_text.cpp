@@ -42,14 +42,14 @@ struct Unit {
     const char* englishOne;
 };
 
-constexpr Unit kHours {QT_TRANSLATE_N_NOOP("Quillet", "%n hours"), "1 hour"};
-constexpr Unit kMinutes {QT_TRANSLATE_N_NOOP("Quillet", "%n minutes"), "1 minute"};
-constexpr Unit kSeconds {QT_TRANSLATE_N_NOOP("Quillet", "%n seconds"), "1 second"};
+constexpr Unit kHours {QT_TRANSLATE_N_NOOP("Localizable", "%n hours"), "1 hour"};
+constexpr Unit kMinutes {QT_TRANSLATE_N_NOOP("Localizable", "%n minutes"), "1 minute"};
+constexpr Unit kSeconds {QT_TRANSLATE_N_NOOP("Localizable", "%n seconds"), "1 second"};
 
 QString unitText(const Unit& unit, std::int64_t count)
 {
     const int n = int(std::min<std::int64_t>(count, std::numeric_limits<int>::max()));
-    const QString text = QCoreApplication::translate("Quillet", unit.pluralKey, nullptr, n);
+    const QString text = QCoreApplication::translate("Localizable", unit.pluralKey, nullptr, n);
     // Without a translation Qt hands the key back with %n filled in, and
     // English needs its singular.
     const QString untranslated = QString::fromLatin1(unit.pluralKey).replace(QLatin1String("%n"), QString::number(n));

@@ -22,19 +22,19 @@ QString number(std::int64_t value)
 
 QString pauseWord(const FocusEngine& engine)
 {
-    return engine.isPausedForAway() ? QCoreApplication::translate("Quillet", "Away")
-                                    : QCoreApplication::translate("Quillet", "Paused");
+    return engine.isPausedForAway() ? QCoreApplication::translate("Localizable", "Away")
+                                    : QCoreApplication::translate("Localizable", "Paused");
 }
 
 QString reminderLabel(const FocusEngine& engine, const ReminderWords* words)
 {
     QString word;
     if (isBreak(engine.phase()))
-        word = QCoreApplication::translate("Quillet", "Break");
+        word = QCoreApplication::translate("Localizable", "Break");
     else if (words)
         word = words->work;
     else
-        word = QCoreApplication::translate("Quillet", "Focus");
+        word = QCoreApplication::translate("Localizable", "Focus");
     return engine.isPaused() ? pauseWord(engine) + kSeparator + word : word;
 }
 
@@ -43,21 +43,21 @@ QString pomodoroLabel(const FocusEngine& engine, std::int64_t round, std::int64_
     const bool done = engine.isDone();
     switch (engine.phase()) {
     case FocusPhase::idle:
-        return QCoreApplication::translate("Quillet", "Ready to focus");
+        return QCoreApplication::translate("Localizable", "Ready to focus");
     case FocusPhase::focus: {
         if (done)
-            return fillPlaceholders(QCoreApplication::translate("Quillet", "Round %lld done"), {number(round)});
-        const QString word = engine.isPaused() ? pauseWord(engine) : QCoreApplication::translate("Quillet", "Focus");
+            return fillPlaceholders(QCoreApplication::translate("Localizable", "Round %lld done"), {number(round)});
+        const QString word = engine.isPaused() ? pauseWord(engine) : QCoreApplication::translate("Localizable", "Focus");
         return word + kSeparator
-            + fillPlaceholders(QCoreApplication::translate("Quillet", "Round %lld of %lld"), {number(round), number(rounds)});
+            + fillPlaceholders(QCoreApplication::translate("Localizable", "Round %lld of %lld"), {number(round), number(rounds)});
     }
     case FocusPhase::shortBreak:
     case FocusPhase::longBreak: {
         if (done)
-            return QCoreApplication::translate("Quillet", "Break over");
+            return QCoreApplication::translate("Localizable", "Break over");
         const QString word = engine.phase() == FocusPhase::shortBreak
-            ? QCoreApplication::translate("Quillet", "Short break")
-            : QCoreApplication::translate("Quillet", "Long break");
+            ? QCoreApplication::translate("Localizable", "Short break")
+            : QCoreApplication::translate("Localizable", "Long break");
         return engine.isPaused() ? pauseWord(engine) + kSeparator + word : word;
     }
     }
@@ -88,14 +88,14 @@ TimerDisplay::TimerDisplay(
         progress = 0;
         iconProgress = 0;
     } else if (isDone) {
-        time = QCoreApplication::translate("Quillet", "Done");
+        time = QCoreApplication::translate("Localizable", "Done");
         spokenTime = time;
         progress = 1;
         iconProgress = 1;
     } else {
         time = minutesSecondsText(secondsLeft);
         spokenTime
-            = fillPlaceholders(QCoreApplication::translate("Quillet", "%@ left"), {spokenDuration(secondsLeft)});
+            = fillPlaceholders(QCoreApplication::translate("Localizable", "%@ left"), {spokenDuration(secondsLeft)});
         progress = engineProgress;
         iconProgress = isBreak(phase) ? 1.0 - engineProgress : engineProgress;
     }
@@ -141,32 +141,32 @@ TimerDisplay::TimerDisplay(
 
     if (phase == FocusPhase::idle) {
         primaryAction = PrimaryAction::start;
-        primaryTitle = QCoreApplication::translate("Quillet", "Start Focus");
+        primaryTitle = QCoreApplication::translate("Localizable", "Start Focus");
     } else if (isDone && phase == FocusPhase::focus) {
         primaryAction = PrimaryAction::start;
-        primaryTitle = QCoreApplication::translate("Quillet", "Start Break");
+        primaryTitle = QCoreApplication::translate("Localizable", "Start Break");
     } else if (isDone) {
         primaryAction = PrimaryAction::start;
         const std::int64_t next = round < rounds ? round + 1 : 1;
-        primaryTitle = fillPlaceholders(QCoreApplication::translate("Quillet", "Start Round %lld"), {number(next)});
+        primaryTitle = fillPlaceholders(QCoreApplication::translate("Localizable", "Start Round %lld"), {number(next)});
     } else if (isPaused) {
         primaryAction = PrimaryAction::resume;
-        primaryTitle = QCoreApplication::translate("Quillet", "Resume");
+        primaryTitle = QCoreApplication::translate("Localizable", "Resume");
     } else {
         primaryAction = PrimaryAction::pause;
-        primaryTitle = QCoreApplication::translate("Quillet", "Pause");
+        primaryTitle = QCoreApplication::translate("Localizable", "Pause");
     }
 
     canSkip = !isReminder && engine.accepts(FocusCommand::skip);
     canRestart = !isReminder && engine.accepts(FocusCommand::restart);
     canStop = !isReminder && engine.accepts(FocusCommand::reset);
     if (!isBreak(phase))
-        skipTitle = QCoreApplication::translate("Quillet", "Skip to Break");
+        skipTitle = QCoreApplication::translate("Localizable", "Skip to Break");
     else
-        skipTitle = isDone ? QCoreApplication::translate("Quillet", "Skip to Focus")
-                           : QCoreApplication::translate("Quillet", "Skip Break");
-    restartTitle = isBreak(phase) ? QCoreApplication::translate("Quillet", "Restart Break")
-                                  : QCoreApplication::translate("Quillet", "Restart Round");
+        skipTitle = isDone ? QCoreApplication::translate("Localizable", "Skip to Focus")
+                           : QCoreApplication::translate("Localizable", "Skip Break");
+    restartTitle = isBreak(phase) ? QCoreApplication::translate("Localizable", "Restart Break")
+                                  : QCoreApplication::translate("Localizable", "Restart Round");
 }
 
 QString TimerDisplay::announcement() const
@@ -175,20 +175,20 @@ QString TimerDisplay::announcement() const
         return label;
     switch (phase) {
     case FocusPhase::idle:
-        return QCoreApplication::translate("Quillet", "Timer stopped");
+        return QCoreApplication::translate("Localizable", "Timer stopped");
     case FocusPhase::focus:
         if (isDone)
             return fillPlaceholders(
-                QCoreApplication::translate("Quillet", "Round %lld done. Start your break when you're ready."),
+                QCoreApplication::translate("Localizable", "Round %lld done. Start your break when you're ready."),
                 {number(round)});
         return fillPlaceholders(
-            QCoreApplication::translate("Quillet", "Focus started. Round %lld of %lld."), {number(round), number(rounds)});
+            QCoreApplication::translate("Localizable", "Focus started. Round %lld of %lld."), {number(round), number(rounds)});
     case FocusPhase::shortBreak:
     case FocusPhase::longBreak:
         if (isDone)
-            return QCoreApplication::translate("Quillet", "Break over. Start the next round when you're ready.");
-        return phase == FocusPhase::shortBreak ? QCoreApplication::translate("Quillet", "Short break started.")
-                                               : QCoreApplication::translate("Quillet", "Long break started.");
+            return QCoreApplication::translate("Localizable", "Break over. Start the next round when you're ready.");
+        return phase == FocusPhase::shortBreak ? QCoreApplication::translate("Localizable", "Short break started.")
+                                               : QCoreApplication::translate("Localizable", "Long break started.");
     }
     return {};
 }
@@ -206,7 +206,7 @@ std::vector<std::vector<double>> TimerDisplay::segmentRows() const
 QString TimerDisplay::dayText() const
 {
     return fillPlaceholders(
-        QCoreApplication::translate("Quillet", "%lld of %lld rounds today"), {number(day.done), number(day.target)});
+        QCoreApplication::translate("Localizable", "%lld of %lld rounds today"), {number(day.done), number(day.target)});
 }
 
 TimerDisplay::Color TimerDisplay::color(Tone tone)

@@ -102,8 +102,8 @@ TEST(SpokenDuration, NamesEveryUnitThatIsNotZero)
 TEST(SpokenDuration, UsesTheTranslatedUnitsIncludingTheSingular)
 {
     testing::FakeTranslator translator;
-    translator.add("Quillet", "%n minutes", QStringLiteral("%n Min."));
-    translator.add("Quillet", "%n seconds", QStringLiteral("%n Sek."));
+    translator.add("Localizable", "%n minutes", QStringLiteral("%n Min."));
+    translator.add("Localizable", "%n seconds", QStringLiteral("%n Sek."));
     EXPECT_EQ(spokenDuration(61), QStringLiteral("1 Min., 1 Sek."));
     EXPECT_EQ(spokenDuration(3600), QStringLiteral("1 hour"));
 }

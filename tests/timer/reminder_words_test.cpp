@@ -102,7 +102,7 @@ TEST(ReminderWording, LooksUpEveryTextInTheDirectTableOnEveryCall)
     const ReminderWords before = reminderWording(false);
     testing::FakeTranslator translator;
     // The same keys under the default table must not reach these words.
-    translator.add("Quillet", "Work", QStringLiteral("wrong table"));
+    translator.add("Localizable", "Work", QStringLiteral("wrong table"));
     translator.add("Direct", "Work", QStringLiteral("Arbeit"));
     translator.add("Direct", "%lld min work", QStringLiteral("Arbeit: %lld Min."));
     translator.add("Direct", "Break time", QStringLiteral("Pause"));

@@ -373,12 +373,12 @@ TEST(TimerDisplay, EqualityTellsWhetherAnythingShownChanged)
 TEST(TimerDisplay, TextsComeFromTheDefaultTableWithPlaceholdersInTheTranslationsOrder)
 {
     testing::FakeTranslator translator;
-    translator.add("Quillet", "Round %lld of %lld", QStringLiteral("%2$lld rounds, this is %1$lld"));
-    translator.add("Quillet", "Focus", QStringLiteral("Fokus"));
-    translator.add("Quillet", "%@ left", QStringLiteral("noch %@"));
-    translator.add("Quillet", "%n minutes", QStringLiteral("%n Minuten"));
-    translator.add("Quillet", "Pause", QStringLiteral("Anhalten"));
-    translator.add("Quillet", "%lld of %lld rounds today", QStringLiteral("%1$lld/%2$lld heute"));
+    translator.add("Localizable", "Round %lld of %lld", QStringLiteral("%2$lld rounds, this is %1$lld"));
+    translator.add("Localizable", "Focus", QStringLiteral("Fokus"));
+    translator.add("Localizable", "%@ left", QStringLiteral("noch %@"));
+    translator.add("Localizable", "%n minutes", QStringLiteral("%n Minuten"));
+    translator.add("Localizable", "Pause", QStringLiteral("Anhalten"));
+    translator.add("Localizable", "%lld of %lld rounds today", QStringLiteral("%1$lld/%2$lld heute"));
     translator.add("Direct", "Skip to Break", QStringLiteral("wrong table"));
 
     Rig rig(pomodoroPlan());
