@@ -10,9 +10,11 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 #include "platform/linux/dbus_notifications.h"
+#include "tests/support/private_bus.h"
 
 namespace quillet {
 
@@ -33,24 +35,18 @@ class DbusNotificationsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        bus = new QProcess;
-        bus->start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!bus->waitForStarted(5000) || !bus->waitForReadyRead(5000))
+        bus = std::make_unique<testing::PrivateBus>();
+        if (!bus->isUp())
             return;
-        address = QString::fromUtf8(bus->readLine()).trimmed();
+        address = bus->address();
         // Before the first use of the session bus in this process.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+        bus->exportAsSessionBus();
     }
 
     static void TearDownTestSuite()
     {
         QDBusConnection::disconnectFromBus(QStringLiteral("stand-in"));
-        if (bus) {
-            bus->kill();
-            bus->waitForFinished(5000);
-            delete bus;
-            bus = nullptr;
-        }
+        bus.reset();
     }
 
     void SetUp() override
@@ -71,7 +67,7 @@ protected:
         return answer;
     }
 
-    static inline QProcess* bus = nullptr;
+    static inline std::unique_ptr<testing::PrivateBus> bus;
     static inline QString address;
 };
 

@@ -25,6 +25,7 @@
 #include "app/mode_memory.h"
 #include "platform/fake/log_capture.h"
 #include "platform/linux/libsecret_secret_store.h"
+#include "tests/support/private_bus.h"
 #include "tests/support/test_environment.h"
 
 namespace quillet {
@@ -57,44 +58,9 @@ CommandResult run(const std::string& command)
 }
 
 // A session bus of our own that activates nothing: only what we start runs on it.
-class PrivateBus {
-public:
-    PrivateBus()
-    {
-        const auto folder = testing::throwawayHome() / ("bus-" + std::to_string(++count_));
-        std::filesystem::create_directories(folder);
-        const auto config = folder / "bus.conf";
-        std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                                 " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                                 "<busconfig><type>session</type>"
-                                 "<listen>unix:dir="
-                              << folder.string()
-                              << "</listen><auth>EXTERNAL</auth>"
-                                 "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                                 "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
-        auto started = run("dbus-daemon --config-file=" + config.string() + " --fork --print-address=1 --print-pid=1");
-        std::istringstream lines(started.output);
-        std::getline(lines, address_);
-        std::string pid;
-        std::getline(lines, pid);
-        pid_ = pid.empty() ? 0 : std::stoi(pid);
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
-    }
-
-    ~PrivateBus()
-    {
-        if (pid_ > 0)
-            ::kill(pid_, SIGTERM);
-        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    }
-
-    bool running() const { return pid_ > 0 && !address_.empty(); }
-    const std::string& address() const { return address_; }
-
-private:
-    static inline int count_ = 0;
-    std::string address_;
-    int pid_ = 0;
+struct PrivateBus : testing::PrivateBus {
+    PrivateBus() : testing::PrivateBus(true) { exportAsSessionBus(); }
+    bool running() const { return isUp(); }
 };
 
 // gnome-keyring's secrets component on the private bus, its login keyring
@@ -295,7 +261,7 @@ TEST(NoKeyring, AServiceThatNeverAnswersEndsAtTheTimeLimit)
     PrivateBus bus;
     ASSERT_TRUE(bus.running());
     GError* error = nullptr;
-    GDBusConnection* mute = g_dbus_connection_new_for_address_sync(bus.address().c_str(),
+    GDBusConnection* mute = g_dbus_connection_new_for_address_sync(bus.address().toUtf8().constData(),
         GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
             | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr, &error);

@@ -20,10 +20,15 @@
 
 #include "platform/fake/log_capture.h"
 #include "platform/linux/linux_system_events.h"
+#include "tests/support/private_bus.h"
+#include "tests/support/private_display.h"
 #include "tests/support/test_environment.h"
 
 namespace quillet {
 namespace {
+
+using testing::PrivateBus;
+using testing::PrivateDisplay;
 
 using ::testing::ElementsAre;
 
@@ -76,40 +81,6 @@ TEST(LinuxSystemEvents, WithoutASystemBusSaysSoOnceAndWatchesTheClock)
     recorder.waitFor(1, 200);
     EXPECT_TRUE(recorder.seen.empty());
 }
-
-// A stand-in for the system bus: a private dbus-daemon, owned by this test.
-class PrivateBus {
-public:
-    PrivateBus()
-    {
-        const auto dir = testing::throwawayHome() / "system-bus";
-        std::filesystem::create_directories(dir);
-        socket_ = QString::fromStdString((dir / "socket").string());
-        daemon_.start(QStringLiteral("dbus-daemon"),
-            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                QStringLiteral("--address=unix:path=") + socket_});
-        if (!daemon_.waitForStarted(3000))
-            return;
-        for (int i = 0; i < 100 && !std::filesystem::exists(socket_.toStdString()); ++i)
-            QThread::msleep(20);
-    }
-    ~PrivateBus()
-    {
-        if (daemon_.state() != QProcess::NotRunning) {
-            daemon_.terminate();
-            daemon_.waitForFinished(3000);
-        }
-    }
-    bool isUp() const { return std::filesystem::exists(socket_.toStdString()); }
-    QDBusConnection connect(const QString& name)
-    {
-        return QDBusConnection::connectToBus(QStringLiteral("unix:path=") + socket_, name);
-    }
-
-private:
-    QString socket_;
-    QProcess daemon_;
-};
 
 // logind's Inhibit on the stand-in bus: hands out the write end of a pipe,
 // so the test sees when every copy of the lock has been let go.
@@ -212,53 +183,21 @@ TEST(LinuxSystemEvents, FollowsPrepareForSleepFromLogind)
     EXPECT_EQ(recorder.seen.size(), 2u);
 }
 
-// An X server of our own, for the screensaver extension.
-class PrivateDisplay {
-public:
-    PrivateDisplay()
-    {
-        server_.setProcessChannelMode(QProcess::SeparateChannels);
-        // -displayfd 1: the server writes its display number on stdout when ready.
-        server_.start(QStringLiteral("Xvfb"),
-            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                QStringLiteral("640x480x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!server_.waitForStarted(3000))
-            return;
-        for (int i = 0; i < 50 && !server_.canReadLine(); ++i)
-            server_.waitForReadyRead(100);
-        const QByteArray line = server_.readLine().trimmed();
-        if (!line.isEmpty())
-            name_ = ":" + line.toStdString();
-    }
-    ~PrivateDisplay()
-    {
-        if (server_.state() != QProcess::NotRunning) {
-            server_.terminate();
-            server_.waitForFinished(3000);
-        }
-    }
-    const std::string& name() const { return name_; }
-
-private:
-    QProcess server_;
-    std::string name_;
-};
-
 TEST(LinuxSystemEvents, FollowsTheScreensaverOfTheXDisplay)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         GTEST_SKIP() << "Xvfb is not installed";
     PrivateDisplay display;
-    ASSERT_FALSE(display.name().empty());
+    ASSERT_TRUE(display.isUp());
     const QByteArray previous = qgetenv("DISPLAY");
-    qputenv("DISPLAY", QByteArray::fromStdString(display.name()));
+    qputenv("DISPLAY", display.name());
 
     LinuxSystemEvents events(noBus());
     Recorder recorder(events);
     events.start();
     ASSERT_TRUE(events.isWatchingScreens());
 
-    xcb_connection_t* other = xcb_connect(display.name().c_str(), nullptr);
+    xcb_connection_t* other = xcb_connect(display.name().constData(), nullptr);
     ASSERT_FALSE(xcb_connection_has_error(other));
     xcb_force_screen_saver(other, XCB_SCREEN_SAVER_ACTIVE);
     xcb_flush(other);

@@ -17,44 +17,11 @@
 #include <mutex>
 
 #include "platform/linux/portal_desktop_settings.h"
+#include "tests/support/private_bus.h"
 #include "tests/support/test_environment.h"
 
 namespace quillet {
 namespace {
-
-// A session bus of our own: the test machine has no desktop portal.
-class PrivateSessionBus {
-public:
-    explicit PrivateSessionBus(const char* name)
-    {
-        const auto dir = testing::throwawayHome() / name;
-        std::filesystem::create_directories(dir);
-        socket_ = QString::fromStdString((dir / "socket").string());
-        daemon_.start(QStringLiteral("dbus-daemon"),
-            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                QStringLiteral("--address=unix:path=") + socket_});
-        if (!daemon_.waitForStarted(3000))
-            return;
-        for (int i = 0; i < 100 && !std::filesystem::exists(socket_.toStdString()); ++i)
-            QThread::msleep(20);
-    }
-    ~PrivateSessionBus()
-    {
-        if (daemon_.state() != QProcess::NotRunning) {
-            daemon_.terminate();
-            daemon_.waitForFinished(3000);
-        }
-    }
-    bool isUp() const { return std::filesystem::exists(socket_.toStdString()); }
-    QDBusConnection connect(const QString& name)
-    {
-        return QDBusConnection::connectToBus(QStringLiteral("unix:path=") + socket_, name);
-    }
-
-private:
-    QString socket_;
-    QProcess daemon_;
-};
 
 // The portal's Settings interface, answering from a table. It runs on its
 // own thread so the program's blocking calls on the main thread get answers.
@@ -142,7 +109,7 @@ protected:
         ASSERT_TRUE(service.send(signal));
     }
 
-    PrivateSessionBus bus {"portal-bus"};
+    testing::PrivateBus bus;
     QDBusConnection service {QString()};
     QDBusConnection client {QString()};
     QThread thread;
@@ -206,7 +173,7 @@ TEST(PortalDesktopSettingsWithoutPortal, FallsBackToKdeglobalsAndWatchesIt)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
         GTEST_SKIP() << "dbus-daemon is not installed";
-    PrivateSessionBus bus("empty-bus");
+    testing::PrivateBus bus;
     ASSERT_TRUE(bus.isUp());
     const QString file = QString::fromStdString((testing::throwawayHome() / "kdeglobals").string());
     const auto write = [&](const char* text) {

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "tests/support/private_display.h"
 #include "platform/linux/x11_window_hints.h"
 
 namespace quillet {
@@ -67,19 +68,11 @@ TEST(X11WindowHints, OnARealXServer)
     if (qEnvironmentVariableIsSet(kChildSwitch))
         GTEST_SKIP();
 
-    QProcess server;
-    server.start(QStringLiteral("Xvfb"),
-        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-            QStringLiteral("640x480x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    ASSERT_TRUE(server.waitForStarted(3000));
-    for (int i = 0; i < 50 && !server.canReadLine(); ++i)
-        server.waitForReadyRead(100);
-    const QString display = QStringLiteral(":") + QString::fromLatin1(server.readLine().trimmed());
-    ASSERT_NE(display, QStringLiteral(":"));
+    testing::PrivateDisplay display;
+    ASSERT_TRUE(display.isUp());
 
     QProcess child;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
+    auto env = display.environment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QString::fromLatin1(kChildSwitch), QStringLiteral("1"));
     child.setProcessEnvironment(env);
@@ -88,8 +81,6 @@ TEST(X11WindowHints, OnARealXServer)
         {QStringLiteral("--gtest_filter=X11WindowHintsOnDisplay.*")});
     const bool finished = child.waitForFinished(30000);
     const QString output = QString::fromUtf8(child.readAll());
-    server.terminate();
-    server.waitForFinished(3000);
     ASSERT_TRUE(finished) << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();

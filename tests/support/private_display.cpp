@@ -1,0 +1,82 @@
+#include "tests/support/private_display.h"
+
+#include <QThread>
+
+namespace quillet::testing {
+
+namespace {
+void stop(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(3000))
+        process.kill();
+}
+} // namespace
+
+PrivateDisplay::PrivateDisplay(const QString& screen)
+{
+    server_.setProcessChannelMode(QProcess::SeparateChannels);
+    // -displayfd 1: the server writes its display number on stdout when ready.
+    server_.start(QStringLiteral("Xvfb"),
+        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"), screen,
+            QStringLiteral("+extension"), QStringLiteral("GLX"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!server_.waitForStarted(3000))
+        return;
+    for (int i = 0; i < 100 && !server_.canReadLine(); ++i)
+        server_.waitForReadyRead(100);
+    const QByteArray line = server_.readLine().trimmed();
+    if (!line.isEmpty())
+        name_ = ":" + line;
+}
+
+PrivateDisplay::~PrivateDisplay()
+{
+    if (windowManager_)
+        stop(*windowManager_);
+    stop(server_);
+}
+
+QProcessEnvironment PrivateDisplay::environment() const
+{
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(name_));
+    return env;
+}
+
+bool PrivateDisplay::run(const QString& tool, const QStringList& args, QByteArray* output) const
+{
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(tool, args);
+    if (!process.waitForFinished(5000))
+        return false;
+    if (output)
+        *output = process.readAllStandardOutput();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool PrivateDisplay::startWindowManager()
+{
+    if (!isUp())
+        return false;
+    windowManager_ = std::make_unique<QProcess>();
+    windowManager_->setProcessEnvironment(environment());
+    windowManager_->setStandardOutputFile(QProcess::nullDevice());
+    windowManager_->setStandardErrorFile(QProcess::nullDevice());
+    windowManager_->start(QStringLiteral("openbox"), {});
+    if (!windowManager_->waitForStarted(3000))
+        return false;
+    // Up once it owns the window manager selection and sets _NET_SUPPORTING_WM_CHECK.
+    for (int i = 0; i < 100; ++i) {
+        QByteArray out;
+        if (run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, &out)
+            && out.contains("window id"))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+} // namespace quillet::testing

@@ -1,0 +1,40 @@
+// An X server of a test's own (Xvfb, numbered by the server itself), with a
+// window manager on request. Stopped by its pid when the object goes.
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace quillet::testing {
+
+class PrivateDisplay {
+public:
+    explicit PrivateDisplay(const QString& screen = QStringLiteral("640x480x24"));
+    ~PrivateDisplay();
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    // ":N", or empty when the server did not come up.
+    const QByteArray& name() const { return name_; }
+    bool isUp() const { return !name_.isEmpty(); }
+
+    // openbox, for full-screen state, the active window and stacking.
+    bool startWindowManager();
+
+    // The environment of a program on this display.
+    QProcessEnvironment environment() const;
+    // Runs a tool (xdotool, xprop, ...) on this display; true when it exits 0.
+    bool run(const QString& tool, const QStringList& args, QByteArray* output = nullptr) const;
+
+private:
+    QProcess server_;
+    std::unique_ptr<QProcess> windowManager_;
+    QByteArray name_;
+};
+
+} // namespace quillet::testing
