@@ -1,26 +1,13 @@
-// Whether a camera is in use by any program. New: not in use, no callback,
-// listening to nothing until smart pause starts it.
+// Whether a camera is in use by any program.
 #pragma once
 
-#include <functional>
+#include "signals/in_use_signal.h"
 
 namespace quillet {
 
-class CameraSignal {
+class CameraSignal final : public InUseSignal {
 public:
-    bool inUse() const { return inUse_; }
-    bool isListening() const { return listening_; }
-    // Called with the new value whenever it changes.
-    std::function<void(bool)> onChange;
-
-    void start();
-    void stop();
-    // What the system reports; ignored while not listening.
-    void report(bool inUse);
-
-private:
-    bool inUse_ = false;
-    bool listening_ = false;
+    CameraSignal() : InUseSignal("Camera") {}
 };
 
 } // namespace quillet

@@ -1,24 +1,24 @@
-#include "signals/microphone_signal.h"
+#include "signals/in_use_signal.h"
 
 #include "platform/log.h"
 
 namespace quillet {
 
-void MicrophoneSignal::start()
+void InUseSignal::start()
 {
     if (listening_)
         return;
     listening_ = true;
-    qCDebug(Log::smartPause()).noquote() << QStringLiteral("Microphone signal: start");
+    qCDebug(Log::smartPause()).noquote() << QStringLiteral("%1 signal: start").arg(QLatin1String(name_));
 }
 
-void MicrophoneSignal::stop()
+void InUseSignal::stop()
 {
     listening_ = false;
     report(false);
 }
 
-void MicrophoneSignal::report(bool inUse)
+void InUseSignal::report(bool inUse)
 {
     if (inUse && !listening_)
         return;
