@@ -1,4 +1,4 @@
-// A whole program on fakes: a real AppModel whose platform pieces are fakes a
+// A whole program on fakes: a real AppModel whose platform services are fakes a
 // test drives by hand (clock, wake timer, screens, desktop, notifications,
 // sound, hot keys, keyring, system events), with the note's waits kept in a
 // list that the test runs when the manual clock reaches them.
@@ -18,6 +18,7 @@
 
 #include "app/app_model.h"
 #include "app/mode_memory.h"
+#include "core/chime_sound.h"
 #include "core/in_memory_timer_state_store.h"
 #include "core/manual_clock.h"
 #include "platform/fake/fake_activity.h"

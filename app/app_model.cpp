@@ -1,0 +1,626 @@
+#include "app/app_model.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <system_error>
+
+#include "app/timer_fan_out.h"
+#include "core/chime_sound.h"
+#include "core/shuffle_bag.h"
+#include "effects/hardware_reader.h"
+#include "platform/log.h"
+#include "timer/data_folder.h"
+#include "timer/timer_state_file.h"
+
+namespace quillet {
+
+namespace {
+
+// The Qt screen's number among the screens the platform reports, matched by name.
+std::optional<std::uint32_t> displayOf(const QScreen* screen, const Screens& screens)
+{
+    if (!screen)
+        return std::nullopt;
+    const std::string name = screen->name().toStdString();
+    for (const ScreenInfo& info : screens.screens())
+        if (info.name == name)
+            return info.displayId;
+    return std::nullopt;
+}
+
+} // namespace
+
+AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<BreakModes> modes, Platform platform,
+    QObject* parent)
+    : QObject(parent)
+    , platform_(std::move(platform))
+{
+    // Screens first: whether some screen needs the pill.
+    hasScreenWithoutNotch_ = anyScreenWithoutNotch(platform_.screens->screens());
+
+    defaults_ = platform_.defaults ? std::move(platform_.defaults) : Preferences::openStandardDefaults();
+    preferences_ = std::make_unique<Preferences>(*defaults_);
+    accessibility_ = std::make_unique<AccessibilityOptions>(platform_.desktop);
+    clock_ = platform_.clock;
+
+    if (modes) {
+        modes_ = std::move(modes);
+    } else {
+        modeMemory_ = std::make_unique<KeychainModeMemory>(*platform_.secrets);
+        modes_ = std::make_unique<BreakModes>(defaults_.get(), *modeMemory_, std::nullopt);
+    }
+
+    screenRecording_ = std::make_unique<ScreenRecordingAccess>(*preferences_, *platform_.screenCapture);
+    power_ = std::make_unique<PowerMonitor>();
+    hardware_ = HardwareReader::read();
+    effects_ = std::make_unique<EffectDirector>(*preferences_, *screenRecording_,
+        [this] { return accessibility_->current(); }, *power_, hardware_, *platform_.hotKeys);
+    effectShortcut_ = std::make_unique<PlayEffectShortcut>(*preferences_, *platform_.hotKeys);
+
+    timerState_ = platform_.timerState ? platform_.timerState
+                                       : std::make_shared<TimerStateFile>(DataFolder::timerStateFile());
+    // The first plan lacks the lead and the note's hold; the full one follows
+    // once every service exists.
+    const auto reminder = modes_->reminderMinutes();
+    const FocusPlan firstPlan = TimerController::makeFocusPlan(
+        {preferences_->focusMinutes(), preferences_->breakMinutes(), preferences_->longBreakMinutes(),
+            preferences_->autoStartNext()},
+        reminder ? std::optional(TimerController::ReminderMinutes {reminder->work, reminder->rest}) : std::nullopt);
+    timer_ = std::make_unique<TimerController>(clock_, timerState_, firstPlan, std::move(platform_.wake),
+        std::move(platform_.systemEvents), std::move(platform_.activity));
+
+    updates_ = std::make_unique<Updater>([this] { return isFocusRunning(); });
+
+    smartPause_ = std::make_unique<SmartPause>(*preferences_, *timer_, *platform_.inputIdle,
+        std::make_unique<CameraSignal>(), std::make_unique<MicrophoneSignal>(), SystemVideo {});
+    notchEffects_ = std::make_unique<NotchEffects>(*preferences_, *timer_,
+        [this] { return accessibility_->current(); }, [this] { return isQuiet(); });
+    alerts_ = std::make_unique<Alerts>(*preferences_, *timer_, *platform_.notifications, *platform_.sound,
+        [this] { return isQuiet(); }, [this] { return modes_->reminderWords(); });
+    alerts_->randomChime = [this](const std::vector<std::string>& ids, const std::optional<std::string>& last) {
+        return platform_.random ? randomChimeAvoiding(ids, last, platform_.random) : randomChimeAvoiding(ids, last);
+    };
+
+    Breadcrumb::Services crumbs;
+    crumbs.clock = clock_;
+    crumbs.input = platform_.inputIdle;
+    crumbs.enabled = [this] { return preferences_->breadcrumb(); };
+    crumbs.quiet = [this] { return isQuiet(); };
+    crumbs.announcer = platform_.announcer;
+    crumbs.schedule = platform_.schedule;
+    breadcrumb_ = std::make_unique<Breadcrumb>(std::move(crumbs));
+
+    stats_ = platform_.statsOptions ? std::make_unique<Stats>(std::move(statsLocation), *platform_.statsOptions)
+                                    : std::make_unique<Stats>(std::move(statsLocation));
+
+    effects_->stage().ownKeyboardUntil = [this]() -> std::optional<WallDate> {
+        if (breadcrumb_->hasKeyboard())
+            return clock_->date();
+        return breadcrumb_->keyboardReleasedAt();
+    };
+    effects_->randomEffect = [this](const std::vector<ScreenEffect>& candidates, std::optional<ScreenEffect> last) {
+        return platform_.random ? randomEffectAvoiding(candidates, last, platform_.random)
+                                : randomEffectAvoiding(candidates, last);
+    };
+
+    timer_->applyPlan(makePlan());
+    timer_->followPlan([this] { return makePlan(); }, {preferences_.get(), modes_.get()});
+    timer_->startObserving();
+    notchEffects_->start();
+
+    wire();
+
+    // A phase that ended while the program was closed was ended by the restore
+    // above, before anyone listened: its round must still reach the stats.
+    if (!timer_->launchEvents().empty())
+        fanOut_->handleTimerEvents(timer_->launchEvents(), true);
+}
+
+void AppModel::wire()
+{
+    effects_->gate = smartPause_.get();
+    QPointer<AppModel> self(this);
+    cover_ = std::make_shared<BreakCoverController>(
+        [self] {
+            if (self)
+                self->perform(AppCommand::edition(Edition::Action::endBreak));
+        },
+        [self] {
+            if (self)
+                self->breadcrumb_->yieldToBreakCover();
+        });
+    effects_->cover = cover_;
+
+    smartPause_->onEffectVerdict = [this](WaitEnd verdict) {
+        const FocusEngine engine = timer_->engine();
+        effects_->waitEnded(verdict, engine);
+    };
+    smartPause_->onCallStarted = [this] { effects_->callStarted(); };
+    // The note asks "is a call on?" itself; it must hear every change.
+    connect(smartPause_.get(), &SmartPause::cameraChanged, breadcrumb_.get(), [this] { breadcrumb_->quietChanged(); });
+    connect(smartPause_.get(), &SmartPause::microphoneChanged, breadcrumb_.get(),
+        [this] { breadcrumb_->quietChanged(); });
+
+    watchKeyboard();
+
+    fanOut_ = std::make_unique<TimerFanOut>(*this);
+    fanOut_->markAnnounced();
+    timer_->onChange = [this](const FocusEvents& events) { fanOut_->handleTimerEvents(events); };
+
+    effects_->pauseClearsBreak = [this] { return !isPomodoro() || effects_->cover != nullptr; };
+
+    breadcrumb_->onNoteSaved = [this](const SessionRecord& record) { stats_->saveNote(record); };
+    breadcrumb_->onAskEnded = [this](bool saved) { askEnded(saved); };
+
+    timer_->onSystemChange = [this](TimerController::SystemChange change) { fanOut_->handleSystemChange(change); };
+
+    effectShortcut_->onPress = [this] { perform(AppCommand::plain(AppCommand::Kind::toggleShortcutEffect)); };
+    effectShortcut_->start();
+    smartPause_->start();
+
+    usage_ = UsageTelemetry::makeLive(*preferences_);
+    effects_->onPlayed = [this](ScreenEffect effect) {
+        if (usage_)
+            usage_->countEffect(effect);
+    };
+    effects_->onFellBack = [this] {
+        if (usage_)
+            usage_->countFallback();
+    };
+    effects_->stage().onFellBack = effects_->onFellBack;
+    usage_->start();
+}
+
+AppModel::~AppModel()
+{
+    // Nothing may call back into a model being taken apart.
+    disconnect(keyboardWatch_);
+    if (timer_) {
+        timer_->onChange = nullptr;
+        timer_->onSystemChange = nullptr;
+    }
+    if (breadcrumb_) {
+        breadcrumb_->onNoteSaved = nullptr;
+        breadcrumb_->onAskEnded = nullptr;
+    }
+    if (smartPause_) {
+        smartPause_->onEffectVerdict = nullptr;
+        smartPause_->onCallStarted = nullptr;
+    }
+}
+
+bool AppModel::anyScreenWithoutNotch(const std::vector<ScreenInfo>& screens)
+{
+    return std::any_of(screens.begin(), screens.end(), [](const ScreenInfo& s) {
+        if (!(s.safeAreaTopInset > 0) || !s.auxiliaryTopLeft || !s.auxiliaryTopRight)
+            return true;
+        return !(s.frame.width - s.auxiliaryTopLeft->width - s.auxiliaryTopRight->width > 0);
+    });
+}
+
+void AppModel::setHasScreenWithoutNotch(bool value)
+{
+    if (value == hasScreenWithoutNotch_)
+        return;
+    hasScreenWithoutNotch_ = value;
+    emit hasScreenWithoutNotchChanged();
+    emit changed();
+}
+
+FocusPlan AppModel::makePlan() const
+{
+    const auto reminder = modes_->reminderMinutes();
+    FocusPlan plan = TimerController::makeFocusPlan(
+        {preferences_->focusMinutes(), preferences_->breakMinutes(), preferences_->longBreakMinutes(),
+            preferences_->autoStartNext()},
+        reminder ? std::optional(TimerController::ReminderMinutes {reminder->work, reminder->rest}) : std::nullopt);
+    plan.holdsBreakAfterFocus = !reminder && preferences_->breadcrumb();
+    // The effect before an auto-started break needs time to play before the
+    // break takes over.
+    if (plan.repeatsForever || (plan.autoStartNext && !plan.holdsBreakAfterFocus))
+        plan.lead = std::min(plan.focusLength() * 0.5, Duration::seconds(12));
+    return plan;
+}
+
+DayProgress AppModel::dayProgress() const
+{
+    return {std::max<std::int64_t>(0, stats_->summary().today.rounds),
+        std::max<std::int64_t>(1, preferences_->dailyTarget())};
+}
+
+void AppModel::startReminder()
+{
+    if (isPomodoro() || modes_->introPending() || timer_->engine().phase() != FocusPhase::idle)
+        return;
+    timer_->applyPlan(makePlan());
+    timer_->perform(FocusCommand::start);
+}
+
+void AppModel::switchMode(const std::function<void()>& change)
+{
+    if (timer_->engine().phase() != FocusPhase::idle)
+        timer_->perform(FocusCommand::reset);
+    removeDeliveredNotifications();
+    if (change)
+        change();
+    timer_->applyPlan(makePlan());
+    startReminder();
+}
+
+std::unique_ptr<IntroController> AppModel::makeIntro(std::optional<IntroReturn> returning, std::function<void()> onClose)
+{
+    const bool onEffects = modes_->intro() == BreakModes::Intro::atEffects || returning.has_value();
+    return std::make_unique<IntroStandIn>(onEffects, std::move(returning), std::move(onClose));
+}
+
+SettingsWindowController& AppModel::settingsWindow()
+{
+    if (!settingsWindow_)
+        settingsWindow_ = std::make_unique<SettingsWindowController>(*preferences_);
+    return *settingsWindow_;
+}
+
+ScreenRecordingPrompt& AppModel::screenRecordingPrompt()
+{
+    if (!screenRecordingPrompt_)
+        screenRecordingPrompt_ = std::make_unique<ScreenRecordingPrompt>(*screenRecording_);
+    return *screenRecordingPrompt_;
+}
+
+std::optional<int> AppModel::settingsWindowDisplay()
+{
+    const QWidget* window = settingsWindow().window();
+    if (!window)
+        return std::nullopt;
+    std::optional<std::uint32_t> display;
+    if (platform_.windowDisplay) {
+        display = platform_.windowDisplay(window);
+    } else if (window->isVisible() && window->windowHandle()) {
+        display = displayOf(window->windowHandle()->screen(), *platform_.screens);
+    }
+    if (!display)
+        return std::nullopt;
+    return int(*display);
+}
+
+std::optional<std::uint32_t> AppModel::mainDisplay() const
+{
+    if (platform_.keyWindowDisplay) {
+        if (auto display = platform_.keyWindowDisplay())
+            return display;
+    } else if (QWindow* key = QGuiApplication::focusWindow()) {
+        if (auto display = displayOf(key->screen(), *platform_.screens))
+            return display;
+    }
+    const auto screens = platform_.screens->screens();
+    if (screens.empty())
+        return std::nullopt;
+    return screens.front().displayId;
+}
+
+bool AppModel::needsScreenRecording(ScreenEffect effect)
+{
+    if (!quillet::needsScreenRecording(effect))
+        return false;
+    screenRecording_->refresh();
+    return screenRecording_->status() != ScreenRecordingStatus::allowed;
+}
+
+void AppModel::handleTimerEvents(const FocusEvents& events) { fanOut_->handleTimerEvents(events); }
+
+void AppModel::handleSystemChange(TimerController::SystemChange change) { fanOut_->handleSystemChange(change); }
+
+bool AppModel::isQuiet() const
+{
+    return smartPause_ && (smartPause_->camera() || smartPause_->microphone());
+}
+
+bool AppModel::isFocusRunning() const
+{
+    const FocusEngine& engine = timer_->engine();
+    if (!engine.isRunning())
+        return false;
+    const FocusPhase phase = engine.phase();
+    if (isPomodoro())
+        return phase == FocusPhase::focus;
+    return phase == FocusPhase::shortBreak || phase == FocusPhase::longBreak;
+}
+
+void AppModel::askEnded(bool saved)
+{
+    // On the next turn, once the note has finished closing.
+    QMetaObject::invokeMethod(
+        this,
+        [this, saved] {
+            const FocusEngine& engine = timer_->engine();
+            if (engine.phase() != FocusPhase::focus || !engine.isDone())
+                return;
+            if (saved || makePlan().autoStartNext)
+                perform(AppCommand::plain(AppCommand::Kind::start));
+        },
+        Qt::QueuedConnection);
+}
+
+void AppModel::watchKeyboard()
+{
+    keyboardWatch_ = connect(breadcrumb_.get(), &Breadcrumb::changed, this,
+        [this] { keyboardChanged(breadcrumb_->hasKeyboard()); });
+    keyboardChanged(breadcrumb_->hasKeyboard());
+}
+
+void AppModel::keyboardChanged(bool hasKeyboard)
+{
+    EffectStage& stage = effects_->stage();
+    if (hasKeyboard == stage.ownsKeyboard)
+        return;
+    stage.ownsKeyboard = hasKeyboard;
+    const auto& show = stage.show();
+    if (show && !show->preview && !show->leaving && !hasKeyboard) {
+        stage.escape().registerKey(HotKey::kEscapeKeyCode, 0);
+    } else {
+        // Esc belongs to the note's text field while it types.
+        stage.escape().unregister();
+        stage.notice().hide(true);
+    }
+}
+
+void AppModel::removeDeliveredNotifications() { alerts_->removeAllDelivered(); }
+
+void AppModel::terminate()
+{
+    if (platform_.terminate) {
+        platform_.terminate();
+        return;
+    }
+    // Asked from inside a command; the quit runs once the command is done.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void AppModel::withdrawPendingNotification() { alerts_->perform(alerts_->planner().schedule(std::nullopt)); }
+
+void AppModel::waitForTimerSaves() { timer_->saveQueue().sync(); }
+
+void AppModel::finishStatsWrites() { stats_->finishWrites(); }
+
+void AppModel::prepareToQuit()
+{
+    withdrawPendingNotification();
+    waitForTimerSaves();
+    finishStatsWrites();
+}
+
+bool AppModel::isSetAsideName(const std::string& fileName)
+{
+    // "timer-state.bad.json", "Stats.bad.store", "Stats.bad.store-wal", ...
+    return fileName.find(".bad.") != std::string::npos
+        || (fileName.size() > 4 && fileName.compare(fileName.size() - 4, 4, ".bad") == 0);
+}
+
+void AppModel::removeSetAsideCopies()
+{
+    std::error_code error;
+    if (auto* file = dynamic_cast<TimerStateFile*>(timerState_.get()))
+        std::filesystem::remove(file->setAsideUrl(), error);
+    const auto folder = DataFolder::folder();
+    std::filesystem::directory_iterator it(folder, error);
+    if (error)
+        return;
+    for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (error)
+            break;
+        std::error_code kind;
+        if (!it->is_regular_file(kind) || !isSetAsideName(it->path().filename().string()))
+            continue;
+        std::error_code removed;
+        if (!std::filesystem::remove(it->path(), removed) && removed)
+            qCWarning(Log::persistence()).noquote()
+                << QStringLiteral("A set-aside copy could not be deleted: %1")
+                       .arg(QString::fromStdString(removed.message()));
+    }
+}
+
+void AppModel::perform(const AppCommand& command)
+{
+    using K = AppCommand::Kind;
+    qCInfo(Log::app()).noquote() << QStringLiteral("Command: %1").arg(QString::fromStdString(command.description()));
+    Preferences& prefs = *preferences_;
+    switch (command.kind) {
+    case K::chooseLine:
+        prefs.setFocusLine(command.value<OutlineLook>());
+        prefs.setFocusLineOn(true);
+        break;
+    case K::setLineOn:
+        prefs.setFocusLineOn(command.flag());
+        break;
+    case K::chooseCompanion:
+        prefs.setCompanion(command.value<Companion>());
+        prefs.setCompanionOn(true);
+        break;
+    case K::setCompanionOn:
+        prefs.setCompanionOn(command.flag());
+        break;
+    case K::chooseScreenEffect: {
+        const auto effect = command.value<ScreenEffect>();
+        prefs.setScreenEffect(effect);
+        prefs.setScreenEffectRandom(false);
+        prefs.setScreenEffectOn(true);
+        if (needsScreenRecording(effect))
+            perform(AppCommand::askForScreenRecording(effect));
+        break;
+    }
+    case K::setScreenEffectOn:
+        prefs.setScreenEffectOn(command.flag());
+        if (command.flag() && !prefs.screenEffectRandom() && needsScreenRecording(prefs.screenEffect()))
+            perform(AppCommand::askForScreenRecording(prefs.screenEffect()));
+        break;
+    case K::previewScreenEffect: {
+        const auto effect = command.value<ScreenEffect>();
+        if (needsScreenRecording(effect))
+            screenRecordingPrompt().show(effect, true, true);
+        else
+            effects_->tryIt(effect, settingsWindowDisplay(), false);
+        break;
+    }
+    case K::previewSimplerScreenEffect:
+        effects_->tryIt(command.value<ScreenEffect>(), settingsWindowDisplay(), true);
+        break;
+    case K::askForScreenRecording:
+        screenRecordingPrompt().show(command.value<ScreenEffect>(), false, true);
+        break;
+    case K::chooseChime:
+        if (const ChimeSound* sound = ChimeSound::find(command.text())) {
+            prefs.setChimeSound(sound->id);
+            prefs.setChimeRandom(false);
+        }
+        break;
+    case K::setChimeRandom:
+        prefs.setChimeRandom(command.flag());
+        break;
+    case K::previewChime:
+        alerts_->chime().play(command.text());
+        break;
+    case K::edition:
+        Edition::perform(command.value<Edition::Action>(), *this);
+        break;
+    case K::start:
+        if (timer_->perform(FocusCommand::start)) {
+            removeDeliveredNotifications();
+            if (alerts_->access().kind == NotificationAccess::Kind::notAsked)
+                QMetaObject::invokeMethod(alerts_.get(), &Alerts::requestAccess, Qt::QueuedConnection);
+        }
+        break;
+    case K::pause:
+        timer_->perform(FocusCommand::pause);
+        break;
+    case K::resume:
+        timer_->perform(FocusCommand::resume);
+        break;
+    case K::skip:
+        if (timer_->perform(FocusCommand::skip))
+            removeDeliveredNotifications();
+        break;
+    case K::restart:
+        if (timer_->perform(FocusCommand::restart))
+            removeDeliveredNotifications();
+        break;
+    case K::stop:
+        if (timer_->perform(FocusCommand::reset))
+            removeDeliveredNotifications();
+        break;
+    case K::openSettings:
+        settingsWindow().show(std::nullopt);
+        break;
+    case K::openEffectsSettings:
+        settingsWindow().show(SettingsPane::screenEffects);
+        break;
+    case K::chooseRandomEffect:
+        prefs.setScreenEffectRandom(true);
+        prefs.setScreenEffectOn(true);
+        break;
+    case K::stopRandomEffect:
+        prefs.setScreenEffectRandom(false);
+        if (prefs.screenEffectOn() && needsScreenRecording(prefs.screenEffect()))
+            perform(AppCommand::askForScreenRecording(prefs.screenEffect()));
+        break;
+    case K::previewRandomEffect:
+        previewRandomEffect();
+        break;
+    case K::toggleShortcutEffect:
+        toggleShortcutEffect();
+        break;
+    case K::previewWhileRunning:
+        notchEffects_->previewWhileRunning();
+        break;
+    case K::showWelcome:
+        showWelcome();
+        break;
+    case K::relaunch:
+        Edition::relaunchApp(*this);
+        break;
+    case K::playChime:
+        alerts_->tryChime();
+        break;
+    case K::stopChime:
+        alerts_->chime().stop();
+        break;
+    case K::saveBreadcrumb:
+        breadcrumb_->save();
+        break;
+    case K::skipBreadcrumb:
+        breadcrumb_->skip();
+        break;
+    case K::deleteAllStats:
+        stats_->deleteAll();
+        break;
+    case K::eraseAllData:
+        eraseAllData();
+        break;
+    case K::quit:
+        terminate();
+        break;
+    }
+}
+
+void AppModel::previewRandomEffect()
+{
+    const auto display = settingsWindowDisplay();
+    ScreenRecordingAccess& access = effects_->screenRecording();
+    access.refresh();
+    const auto candidates = ShuffleBag::eligibleEffects(
+        access.status() == ScreenRecordingStatus::allowed, effects_->accessibility().reduceMotion);
+    const auto pick = platform_.random ? randomEffectAvoiding(candidates, effects_->lastTriedRandom, platform_.random)
+                                       : randomEffectAvoiding(candidates, effects_->lastTriedRandom);
+    if (!pick)
+        return;
+    effects_->lastTriedRandom = pick;
+    effects_->tryIt(*pick, display, false);
+}
+
+void AppModel::toggleShortcutEffect()
+{
+    // While the intro is open the keys belong to its lesson.
+    if (IntroController* intro = modes_->introController()) {
+        if (intro->isAtPlayKeys())
+            intro->startKeysBeat(clock_->now());
+        return;
+    }
+    effects_->playFromShortcut();
+}
+
+void AppModel::showWelcome()
+{
+    if (IntroController* intro = modes_->introController()) {
+        intro->show();
+        return;
+    }
+    auto intro = makeIntro(std::nullopt, modes_->closingAction());
+    IntroController* started = intro.get();
+    modes_->setIntroController(std::move(intro));
+    started->start();
+}
+
+void AppModel::eraseAllData()
+{
+    if (timer_->engine().accepts(FocusCommand::reset))
+        timer_->perform(FocusCommand::reset);
+    // The note goes without telling anyone: no start follows an erase.
+    breadcrumb_->eraseAllData();
+    stats_->deleteAll();
+    removeSetAsideCopies();
+    preferences_->reset();
+    modes_->reset();
+    removeDeliveredNotifications();
+    if (usage_) {
+        usage_->erase();
+        usage_->activate();
+    }
+    qCInfo(Log::app()).noquote() << QStringLiteral("All data erased: settings, stats and notes, the timer");
+}
+
+} // namespace quillet

@@ -1,0 +1,230 @@
+// The composition root: builds every long-lived service in a fixed order,
+// owns them for the life of the process and wires their callbacks together.
+// Main thread only. The system is reached only through the services of
+// `Platform`, so the whole program runs headless on fakes in tests.
+#pragma once
+
+#include <QObject>
+#include <QSettings>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/accessibility_options.h"
+#include "app/app_command.h"
+#include "app/break_modes.h"
+#include "app/mode_provider.h"
+#include "app/preferences.h"
+#include "core/focus_clock.h"
+#include "core/focus_plan.h"
+#include "core/random_pick.h"
+#include "core/timer_snapshot.h"
+#include "cover/break_cover_controller.h"
+#include "effects/effect_director.h"
+#include "effects/hardware_profile.h"
+#include "effects/power_monitor.h"
+#include "effects/screen_recording_access.h"
+#include "effects/screen_recording_prompt.h"
+#include "notch/breadcrumb.h"
+#include "notch/notch_effects.h"
+#include "platform/activity.h"
+#include "platform/announcer.h"
+#include "platform/desktop_settings.h"
+#include "platform/hot_keys.h"
+#include "platform/input_idle.h"
+#include "platform/notifications.h"
+#include "platform/screen_capture_permission.h"
+#include "platform/screens.h"
+#include "platform/secret_store.h"
+#include "platform/sound_player.h"
+#include "platform/system_events.h"
+#include "platform/wake_timer.h"
+#include "settings/settings_window_controller.h"
+#include "signals/alerts.h"
+#include "signals/play_effect_shortcut.h"
+#include "signals/smart_pause.h"
+#include "telemetry/usage_telemetry.h"
+#include "timer/day_progress.h"
+#include "timer/stats.h"
+#include "timer/stats_store_file.h"
+#include "timer/timer_controller.h"
+#include "updates/updater.h"
+
+namespace quillet {
+
+class TimerFanOut;
+
+class AppModel final : public QObject, public ModeHost {
+    Q_OBJECT
+
+public:
+    // The system services the program relies on. The delegate gives the Linux
+    // ones, tests give fakes. Every one is required unless marked optional.
+    struct Platform {
+        // The engine's clock; also the continuous clock of the note's waits.
+        FocusClockPtr clock;
+        std::shared_ptr<Screens> screens;
+        std::shared_ptr<DesktopSettings> desktop;
+        std::unique_ptr<WakeTimer> wake;
+        std::unique_ptr<SystemEvents> systemEvents;
+        std::unique_ptr<Activity> activity;
+        // Where the mode memory keeps the mode when no BreakModes is given.
+        std::shared_ptr<SecretStore> secrets;
+        std::shared_ptr<const InputIdleReading> inputIdle;
+        std::shared_ptr<Announcer> announcer;
+        std::shared_ptr<Notifications> notifications;
+        std::shared_ptr<HotKeys> hotKeys;
+        std::shared_ptr<SoundPlayer> sound;
+        std::shared_ptr<ScreenCapturePermission> screenCapture;
+
+        // Optional. The settings store; the standard one when empty.
+        std::unique_ptr<QSettings> defaults;
+        // Optional. The timer's snapshot store; "timer-state.json" in the data folder when empty.
+        std::shared_ptr<TimerStateStore> timerState;
+        // Optional. The stats model's clock and calendar; the system's when empty.
+        std::optional<Stats::Options> statsOptions;
+        // Optional. The note's timed waits; a QTimer when empty.
+        Breadcrumb::Schedule schedule;
+        // Optional. The random picks; the process's own source when empty.
+        RandomIndex random;
+        // Optional. Asks the application to end; QCoreApplication::quit when empty.
+        std::function<void()> terminate;
+        // Optional. The display of the window that has the keyboard; none
+        // makes the first screen count as the main one.
+        std::function<std::optional<std::uint32_t>()> keyWindowDisplay;
+        // Optional. The display a top-level window is on; none when it is on none.
+        std::function<std::optional<std::uint32_t>(const QWidget*)> windowDisplay;
+    };
+
+    // `modes`: a ready-made mode store, else one on the settings with the
+    // keyring's mode memory.
+    AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<BreakModes> modes, Platform platform,
+        QObject* parent = nullptr);
+    ~AppModel() override;
+
+    const FocusClockPtr& clock() const { return clock_; }
+    Preferences& preferences() { return *preferences_; }
+    AccessibilityOptions& accessibility() { return *accessibility_; }
+    BreakModes& modes() { return *modes_; }
+    TimerController& timer() { return *timer_; }
+    UpdateService* updates() { return updates_.get(); }
+    PowerMonitor& power() { return *power_; }
+    const HardwareProfile& hardware() const { return hardware_; }
+    EffectDirector& effects() { return *effects_; }
+    PlayEffectShortcut& effectShortcut() { return *effectShortcut_; }
+    NotchEffects& notchEffects() { return *notchEffects_; }
+    ScreenRecordingAccess& screenRecording() { return *screenRecording_; }
+    Alerts& alerts() { return *alerts_; }
+    SmartPause& smartPause() { return *smartPause_; }
+    Breadcrumb& breadcrumb() { return *breadcrumb_; }
+    Stats& stats() { return *stats_; }
+    UsageReporter* usage() { return usage_.get(); }
+    BreakCoverController& cover() { return *cover_; }
+    Screens& screens() { return *platform_.screens; }
+    Notifications& notifications() { return *platform_.notifications; }
+    // Made on first use and kept.
+    SettingsWindowController& settingsWindow();
+    ScreenRecordingPrompt& screenRecordingPrompt();
+    bool hasSettingsWindow() const { return bool(settingsWindow_); }
+    bool hasScreenRecordingPrompt() const { return bool(screenRecordingPrompt_); }
+
+    // Some connected screen has no camera notch. Observers hear only a change.
+    bool hasScreenWithoutNotch() const { return hasScreenWithoutNotch_; }
+    void setHasScreenWithoutNotch(bool value);
+    static bool anyScreenWithoutNotch(const std::vector<ScreenInfo>& screens);
+
+    // The plan the timer runs: the settings and the mode, with the lead that
+    // auto-starting breaks need.
+    FocusPlan makePlan() const;
+    DayProgress dayProgress() const;
+    bool isPomodoro() const { return !modes_->reminderMinutes(); }
+
+    // ModeHost.
+    void startReminder() override;
+    void switchMode(const std::function<void()>& change) override;
+    std::unique_ptr<IntroController> makeIntro(std::optional<IntroReturn> returning,
+        std::function<void()> onClose) override;
+
+    // Logs "Command: <description>" and carries the command out.
+    void perform(const AppCommand& command);
+    // Effects drawn over a still of the screen need Screen Recording; reads
+    // the permission anew every time.
+    bool needsScreenRecording(ScreenEffect effect);
+    // The display of the settings window; none plays on every screen.
+    std::optional<int> settingsWindowDisplay();
+    // The display of the window with the keyboard, else of the first screen.
+    std::optional<std::uint32_t> mainDisplay() const;
+
+    // The fan-out of the timer's reports.
+    void handleTimerEvents(const FocusEvents& events);
+    void handleSystemChange(TimerController::SystemChange change);
+    TimerFanOut& fanOut() { return *fanOut_; }
+
+    // Quit, in this order: no phase-end banner for a timer that no longer
+    // runs; every snapshot write already queued; the stats writes, at most 2 s.
+    void withdrawPendingNotification();
+    void waitForTimerSaves();
+    void finishStatsWrites();
+    void prepareToQuit();
+
+    // Asks the application to end.
+    void terminate();
+    // Removes the banners already shown; planned ones stay.
+    void removeDeliveredNotifications();
+
+    // The files of the data folder that hold set-aside copies.
+    static bool isSetAsideName(const std::string& fileName);
+
+signals:
+    void changed();
+    void hasScreenWithoutNotchChanged();
+
+private:
+    void wire();
+    void watchKeyboard();
+    void keyboardChanged(bool hasKeyboard);
+    bool isQuiet() const;
+    bool isFocusRunning() const;
+    void askEnded(bool saved);
+    void eraseAllData();
+    void previewRandomEffect();
+    void toggleShortcutEffect();
+    void showWelcome();
+    void removeSetAsideCopies();
+
+    Platform platform_;
+    FocusClockPtr clock_;
+    std::unique_ptr<QSettings> defaults_;
+    std::unique_ptr<Preferences> preferences_;
+    std::unique_ptr<AccessibilityOptions> accessibility_;
+    bool hasScreenWithoutNotch_ = false;
+    std::unique_ptr<ModeMemory> modeMemory_;
+    std::unique_ptr<BreakModes> modes_;
+    std::unique_ptr<ScreenRecordingAccess> screenRecording_;
+    std::unique_ptr<PowerMonitor> power_;
+    HardwareProfile hardware_;
+    std::unique_ptr<EffectDirector> effects_;
+    std::unique_ptr<PlayEffectShortcut> effectShortcut_;
+    std::shared_ptr<TimerStateStore> timerState_;
+    std::unique_ptr<TimerController> timer_;
+    std::unique_ptr<Updater> updates_;
+    std::unique_ptr<SmartPause> smartPause_;
+    std::unique_ptr<NotchEffects> notchEffects_;
+    std::unique_ptr<Alerts> alerts_;
+    std::unique_ptr<Breadcrumb> breadcrumb_;
+    std::unique_ptr<Stats> stats_;
+    std::shared_ptr<BreakCoverController> cover_;
+    std::unique_ptr<UsageTelemetry> usage_;
+    std::unique_ptr<SettingsWindowController> settingsWindow_;
+    std::unique_ptr<ScreenRecordingPrompt> screenRecordingPrompt_;
+    std::unique_ptr<TimerFanOut> fanOut_;
+    QMetaObject::Connection keyboardWatch_;
+
+    friend class TimerFanOut;
+    friend struct Edition;
+};
+
+} // namespace quillet

@@ -1,0 +1,26 @@
+// Our own drawings of the small symbols the island and the menu show, keyed
+// by the names the views use ("pause.fill", "timer", ...). Each is painted
+// with QPainter into the largest centred square of the box, in one colour,
+// so it scales with the text size and needs no image files.
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+
+#include <string_view>
+#include <vector>
+
+class QPainter;
+
+namespace quillet {
+
+class SymbolPainter {
+public:
+    // An unknown name draws nothing. The painter's state is left as found.
+    static void paint(QPainter& painter, std::string_view name, const QRectF& box, const QColor& color);
+    static bool knows(std::string_view name);
+    // Every name that paint() draws.
+    static std::vector<std::string_view> names();
+};
+
+} // namespace quillet

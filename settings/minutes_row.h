@@ -1,0 +1,35 @@
+// A settings row with a title and a number field of minutes kept within a
+// closed range. The value it shows comes from outside (setValue); what the
+// user enters goes out through onChange, already within the range.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QSpinBox;
+
+namespace quillet {
+
+class MinutesRow : public QWidget {
+    Q_OBJECT
+
+public:
+    MinutesRow(const QString& title, int minimum, int maximum, int value, std::function<void(int)> onChange,
+        QWidget* parent = nullptr);
+
+    // Shows a value from the store; does not call onChange.
+    void setValue(int minutes);
+    int value() const;
+    QString title() const;
+    QSpinBox* field() const { return field_; }
+
+private:
+    QLabel* title_ = nullptr;
+    QSpinBox* field_ = nullptr;
+    std::function<void(int)> onChange_;
+};
+
+} // namespace quillet

@@ -1,0 +1,236 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMenu>
+#include <QWidgetAction>
+
+#include "app/app_menu.h"
+#include "notch/menu_timer_card.h"
+#include "tests/app/app_harness_support.h"
+
+namespace quillet {
+namespace {
+
+using namespace quillet::testing;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using K = AppCommand::Kind;
+using Role = MenuItems::Role;
+
+// "—" for a separator, "card <height>" for the card, else "<text>|<on/off>|<shortcut>".
+std::vector<std::string> lines(const QMenu& menu)
+{
+    std::vector<std::string> out;
+    for (QAction* action : menu.actions()) {
+        if (auto* card = qobject_cast<QWidgetAction*>(action))
+            out.push_back("card " + std::to_string(card->defaultWidget()->minimumHeight()));
+        else if (action->isSeparator())
+            out.push_back("—");
+        else
+            out.push_back(action->text().toStdString() + "|" + (action->isEnabled() ? "on" : "off") + "|"
+                + action->shortcut().toString(QKeySequence::PortableText).toStdString());
+    }
+    return out;
+}
+
+QAction* item(const QMenu& menu, Role role)
+{
+    for (QAction* action : menu.actions())
+        if (action->property(AppMenu::kRoleProperty).toInt() == static_cast<int>(role)
+            && !qobject_cast<QWidgetAction*>(action) && !action->isSeparator())
+            return action;
+    return nullptr;
+}
+
+class AppMenuTest : public ::testing::Test {
+public:
+    explicit AppMenuTest(AppHarness::Options options = {}) : app(std::move(options)), menu(*app.model) {}
+
+    std::vector<std::string> choose(Role role)
+    {
+        QAction* action = item(*menu.menu(), role);
+        EXPECT_NE(action, nullptr);
+        app.log.clear();
+        if (action)
+            action->trigger();
+        drainEvents();
+        return commandsOf(app.log);
+    }
+
+    AppHarness app;
+    AppMenu menu;
+};
+
+TEST_F(AppMenuTest, PomodoroListFromTheModel)
+{
+    app.model->preferences().setPlayEffectShortcut(EffectShortcut::defaultShortcut());
+    menu.rebuild();
+    EXPECT_THAT(lines(*menu.menu()),
+        ElementsAre("card 96", "—", "Start Focus|on|", "Skip to Break|off|", "Restart Round|off|", "Stop Timer|off|",
+            "—", "Play Effect|on|Meta+Ctrl+Alt+E", "Effects|on|", "—", "Today\t0 rounds · 0m|off|",
+            "This Week\t0 rounds · 0m|off|", "—", "Settings|on|Ctrl+,", "Quit Quillet|on|Ctrl+Q"));
+    ASSERT_NE(menu.primaryItem(), nullptr);
+    EXPECT_EQ(menu.primaryItem()->property(AppMenu::kSymbolProperty).toString().toStdString(), "play.fill");
+    EXPECT_FALSE(menu.primaryItem()->icon().isNull());
+    ASSERT_NE(menu.card(), nullptr);
+    EXPECT_EQ(menu.card()->minimumWidth(), MenuItems::kCardWidth);
+
+    // Off: no shortcut; a playing effect reads "Stop Effect".
+    app.model->preferences().setPlayEffectShortcut(std::nullopt);
+    app.model->effects().stage().play({});
+    menu.rebuild();
+    QAction* effect = item(*menu.menu(), Role::effect);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->text().toStdString(), "Stop Effect");
+    EXPECT_TRUE(effect->shortcut().isEmpty());
+    EXPECT_THAT(choose(Role::effect), ElementsAre("toggleShortcutEffect"));
+}
+
+class ReminderMenuTest : public AppMenuTest {
+public:
+    static AppHarness::Options reminder()
+    {
+        AppHarness::Options options;
+        options.mode = BreakMode::breakReminder;
+        options.intro = BreakModes::Intro::pending; // so nothing starts by itself
+        return options;
+    }
+    ReminderMenuTest() : AppMenuTest(reminder()) {}
+};
+
+TEST_F(ReminderMenuTest, IdleHasNoTimerItemsAndNoStats)
+{
+    menu.rebuild();
+    EXPECT_THAT(lines(*menu.menu()), ElementsAre("card 84", "—", "Play Effect|on|Meta+Ctrl+Alt+E", "Effects|on|", "—",
+                                         "Settings|on|Ctrl+,", "Quit Quillet|on|Ctrl+Q"));
+    EXPECT_EQ(menu.primaryItem(), nullptr);
+    EXPECT_EQ(menu.skipItem(), nullptr);
+
+    app.perform(K::start);
+    menu.rebuild();
+    EXPECT_THAT(lines(*menu.menu()), ElementsAre("card 84", "—", "Pause|on|", "—", "Play Effect|on|Meta+Ctrl+Alt+E",
+                                         "Effects|on|", "—", "Settings|on|Ctrl+,", "Quit Quillet|on|Ctrl+Q"));
+    EXPECT_THAT(choose(Role::primary), ElementsAre("pause"));
+}
+
+TEST_F(AppMenuTest, EveryItemPerformsItsCommand)
+{
+    app.perform(K::start);
+    menu.rebuild();
+    EXPECT_THAT(choose(Role::primary), ElementsAre("pause"));
+    // Built while running, chosen after a pause: the timer decides, not the title.
+    app.perform(K::resume);
+    menu.rebuild();
+    ASSERT_EQ(menu.primaryItem()->text().toStdString(), "Pause");
+    app.perform(K::pause);
+    EXPECT_THAT(choose(Role::primary), ElementsAre("resume"));
+
+    const std::pair<Role, const char*> cases[] = {
+        {Role::restart, "restart"},
+        {Role::skip, "skip"},
+        {Role::stop, "stop"},
+        {Role::effects, "openEffectsSettings"},
+        {Role::settings, "openSettings"},
+        {Role::quit, "quit"},
+    };
+    for (const auto& [role, command] : cases) {
+        SCOPED_TRACE(command);
+        if (app.phase() == FocusPhase::idle)
+            app.perform(K::start);
+        menu.rebuild();
+        EXPECT_THAT(choose(role), ElementsAre(command));
+    }
+    EXPECT_EQ(app.terminations, 1);
+}
+
+TEST_F(AppMenuTest, InformingRowsAndBrokenUpdateRowsPerformNothing)
+{
+    menu.setUpdateRows([] {
+        return std::vector<EditionMenuRow> {
+            {QStringLiteral("Update Available, version 2.1"), "arrow.down.circle", QStringLiteral("new"),
+                QStringLiteral("Update available, version 2.1"), true, Edition::Action::checkForUpdates},
+        };
+    });
+    menu.rebuild();
+    EXPECT_THAT(choose(Role::today), IsEmpty());
+    EXPECT_THAT(choose(Role::week), IsEmpty());
+
+    QAction* update = item(*menu.menu(), Role::edition);
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(update->text().toStdString(), "Update Available, version 2.1\tnew");
+    EXPECT_EQ(update->property(AppMenu::kAccessibleNameProperty).toString().toStdString(),
+        "Update available, version 2.1");
+    EXPECT_THAT(choose(Role::edition), ElementsAre("edition(checkForUpdates)"));
+    // Without its represented action, or with one that is no action, nothing.
+    update->setData({});
+    EXPECT_THAT(choose(Role::edition), IsEmpty());
+    update->setData(QStringLiteral("checkForUpdates"));
+    EXPECT_THAT(choose(Role::edition), IsEmpty());
+    update->setData(99);
+    EXPECT_THAT(choose(Role::edition), IsEmpty());
+}
+
+TEST_F(AppMenuTest, CardCommandsRefreshTheItemsAtOnce)
+{
+    app.perform(K::start);
+    menu.rebuild();
+    ASSERT_EQ(menu.primaryItem()->text().toStdString(), "Pause");
+    app.log.clear();
+    menu.performFromCard(AppCommand::plain(K::pause));
+    EXPECT_THAT(commandsOf(app.log), ElementsAre("pause"));
+    EXPECT_EQ(menu.primaryItem()->text().toStdString(), "Resume");
+    EXPECT_EQ(menu.primaryItem()->property(AppMenu::kSymbolProperty).toString().toStdString(), "play.fill");
+    EXPECT_EQ(menu.card()->display().primaryAction, TimerDisplay::PrimaryAction::resume);
+
+    // Refused (already paused), and still refreshed: an outside change shows.
+    app.model->timer().perform(FocusCommand::reset);
+    menu.performFromCard(AppCommand::plain(K::pause));
+    EXPECT_EQ(menu.primaryItem()->text().toStdString(), "Start Focus");
+    EXPECT_FALSE(menu.stopItem()->isEnabled());
+    EXPECT_FALSE(menu.skipItem()->isEnabled());
+}
+
+TEST_F(AppMenuTest, TickKeepsCardAndItemsCurrentWithoutChangingTheList)
+{
+    app.perform(K::start);
+    menu.rebuild();
+    const auto before = lines(*menu.menu());
+    ASSERT_EQ(menu.card()->timeText().toStdString(), "25:00");
+    app.advance(Duration::seconds(61));
+    menu.tickOnce();
+    EXPECT_EQ(menu.card()->timeText().toStdString(), "23:59");
+    // The focus ends while the menu is open: titles follow, nothing is added.
+    app.finishPhase();
+    menu.tickOnce();
+    EXPECT_EQ(menu.primaryItem()->text().toStdString(), "Start Break");
+    EXPECT_EQ(menu.card()->minimumHeight(), 96);
+    EXPECT_EQ(lines(*menu.menu()).size(), before.size());
+}
+
+TEST_F(AppMenuTest, OpeningRebuildsAndTicksClosingStops)
+{
+    EXPECT_FALSE(menu.isTicking());
+    EXPECT_TRUE(menu.menu()->actions().isEmpty());
+    menu.popup(QPoint(40, 40));
+    drainEvents();
+    EXPECT_TRUE(menu.isTicking());
+    EXPECT_FALSE(menu.menu()->actions().isEmpty());
+    ASSERT_NE(menu.card(), nullptr);
+
+    // What the card and the menu look like, for a look by eye.
+    menu.menu()->adjustSize();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/renders");
+    QDir().mkpath(folder);
+    menu.menu()->grab().save(folder + QStringLiteral("/app_menu_idle.png"));
+
+    menu.menu()->hide();
+    drainEvents();
+    EXPECT_FALSE(menu.isTicking());
+}
+
+} // namespace
+} // namespace quillet
