@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/app_model.h"
@@ -195,7 +196,11 @@ ModeSettingsView::ModeSettingsView(AppModel& model, QWidget* parent) : QWidget(p
             model_.modes().setShowsQuote(on);
     });
     reminder->addWidget(quoteSwitch_);
-    reminder->addWidget(sectionText(direct("A short line about rest, under the timer."), false, reminderSection_));
+    // The switch's second line sits under its title, past the box.
+    QLabel* quoteDetail = sectionText(direct("A short line about rest, under the timer."), false, reminderSection_);
+    quoteDetail->setIndent(style()->pixelMetric(QStyle::PM_IndicatorWidth)
+        + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing));
+    reminder->addWidget(quoteDetail);
     reminder->addWidget(sectionText(
         direct("Quillet reminds you to rest. Switch to Pomodoro for rounds, long breaks and stats."), false,
         reminderSection_));

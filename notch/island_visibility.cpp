@@ -227,7 +227,7 @@ void IslandVisibility::reveal(Island& island)
     if (!island.isAutoHidden)
         return;
     island.isAutoHidden = false;
-    island.revealEnds = now() + Duration::fromSeconds(kOpenSeconds);
+    island.revealEnds = now() + kRevealDuration;
     ++island.frameGeneration;
     const auto size = panelSize(island);
     island.surface->setFrameSize(size);

@@ -41,6 +41,7 @@ public:
     static constexpr Duration kCloseDelay = Duration::milliseconds(350);
     static constexpr double kOpenSeconds = 0.32;
     static constexpr double kCloseSeconds = 0.28;
+    static constexpr Duration kRevealDuration = Duration::milliseconds(320);
     static constexpr Duration kSettleAfterShrink = Duration::milliseconds(330);
     static constexpr Duration kAutoHideDelay = Duration::seconds(1);
     static constexpr Duration kSecondLook = Duration::milliseconds(700);

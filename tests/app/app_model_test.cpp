@@ -465,5 +465,24 @@ TEST(AppModelFocus, UpdatesWaitForTheRunningFocusOrBreak)
     EXPECT_TRUE(installed);
 }
 
+TEST(AppModelFocus, InTheBreakReminderTheBreakIsWhatUpdatesWaitFor)
+{
+    AppHarness::Options options;
+    options.mode = BreakMode::breakReminder;
+    AppHarness app(options);
+    auto* updater = dynamic_cast<Updater*>(app.model->updates());
+    ASSERT_TRUE(updater);
+    app.model->startReminder();
+    app.finishPhase();
+    ASSERT_TRUE(isBreak(app.phase()));
+    bool installed = false;
+    updater->holdInstall("2.0", [&] { installed = true; });
+    app.model->timer().tick();
+    EXPECT_FALSE(installed);
+    app.finishPhase(); // the break ends and the next work stretch starts
+    EXPECT_EQ(app.phase(), P::focus);
+    EXPECT_TRUE(installed);
+}
+
 } // namespace
 } // namespace quillet

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QSpinBox>
-#include <QTest>
+#include <QMouseEvent>
 
 #include "app/mode_settings_view.h"
 #include "settings/minutes_row.h"
@@ -33,14 +33,19 @@ public:
     {
         view.resize(520, 360);
         view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        drainEvents();
     }
 
     BreakModes& modes() { return app.model->modes(); }
     void click(QAbstractButton* tile)
     {
         // Far from the centre: the whole rounded area takes the click.
-        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(tile->width() - 8, tile->height() - 6));
+        const QPointF at(tile->width() - 8, tile->height() - 6);
+        const QPointF global = tile->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {});
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, {});
+        QCoreApplication::sendEvent(tile, &press);
+        QCoreApplication::sendEvent(tile, &release);
         drainEvents();
     }
     std::optional<BreakMode> kept()

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/manual_clock.h"
 #include "notch/island_state.h"
@@ -31,7 +32,8 @@ public:
 
     void advance(double seconds)
     {
-        const Duration end = clock_->now() + Duration::fromSeconds(seconds);
+        // Whole milliseconds, so that 0.34 s + 0.01 s is exactly 0.35 s.
+        const Duration end = clock_->now() + Duration::milliseconds(std::llround(seconds * 1000));
         for (;;) {
             auto due = std::min_element(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
                 return a.due < b.due || (a.due == b.due && a.order < b.order);

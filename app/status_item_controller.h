@@ -1,0 +1,94 @@
+// The program's item in the system tray: the "MenuBarIcon" picture, the
+// timer's state in its tooltip, refreshed while a phase runs, a dot while an
+// update waits, and shown or hidden by the "show in menu bar" setting.
+// Clicking it pops up the app menu.
+//
+// Linux trays (StatusNotifierItem, XEmbed) have no accessibility value and
+// never tell a program that the user removed its item: the accessible text
+// is computed and kept, the tooltip carries what it says, and only the
+// setting moves the item. itemVisibilityChanged() is the other direction for
+// a host that does report removal.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/duration.h"
+
+class QSystemTrayIcon;
+
+namespace quillet {
+
+class AppModel;
+class FocusEngine;
+
+class StatusItemController final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kAutosaveName = "QuilletStatusItem";
+    static constexpr Duration kShortestRefresh = Duration::milliseconds(250);
+
+    using ShowMenu = std::function<void(QPoint globalPosition)>;
+    // Runs `action` on the main thread once `delay` has passed on the
+    // continuous clock.
+    using Schedule = std::function<void(Duration delay, std::function<void()> action)>;
+
+    struct Options {
+        ShowMenu showMenu;
+        // Optional. A single-shot QTimer when empty.
+        Schedule schedule;
+        // Optional. Whether an update waits; by default the model's update
+        // service, when it has one. updatesChanged() must follow each change.
+        std::function<bool()> updateAvailable;
+    };
+
+    StatusItemController(AppModel& model, Options options, QObject* parent = nullptr);
+    ~StatusItemController() override;
+
+    QSystemTrayIcon& item() { return *item_; }
+    QString toolTip() const;
+    QString accessibilityValue() const { return accessibilityValue_; }
+    // "Update available" while an update waits.
+    const std::optional<QString>& waitingNote() const { return waitingNote_; }
+    bool showsUpdateDot() const { return dotShown_; }
+    // Whether the update watcher runs (only with an update service).
+    bool watchesUpdates() const { return bool(updateAvailable_); }
+    // The delay of the pending periodic refresh; none while the timer does
+    // not run.
+    const std::optional<Duration>& refreshDelay() const { return refreshDelay_; }
+
+    void refresh();
+    // The update service's state changed.
+    void updatesChanged();
+    // The item was shown or removed by the user.
+    void itemVisibilityChanged(bool visible);
+
+    // One hundredth of the running phase in real time, never under 0.25 s;
+    // none for a timer that does not run.
+    static std::optional<Duration> periodicDelay(const FocusEngine& engine,
+        const std::function<std::optional<Duration>(Duration)>& realDelay);
+
+private:
+    void settingChanged();
+    void setIcon();
+
+    AppModel& model_;
+    Options options_;
+    std::unique_ptr<QSystemTrayIcon> item_;
+    std::function<bool()> updateAvailable_;
+    std::optional<QString> waitingNote_;
+    QString accessibilityValue_;
+    bool dotShown_ = false;
+    std::optional<Duration> refreshDelay_;
+    // The pending refresh runs only while this token is the current one.
+    std::shared_ptr<int> refreshToken_;
+    bool noTrayLogged_ = false;
+};
+
+} // namespace quillet
