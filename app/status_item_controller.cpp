@@ -37,8 +37,9 @@ StatusItemController::StatusItemController(AppModel& model, Options options, QOb
     if (!options_.schedule) {
         options_.schedule = [this](Duration delay, std::function<void()> action) {
             const auto ms = std::max<qint64>(0, qint64(std::ceil(delay.toSeconds() * 1000)));
-            // The tooltip may run up to a quarter second late.
-            QTimer::singleShot(std::chrono::milliseconds(ms), Qt::CoarseTimer, this, std::move(action));
+            // A coarse timer may be 5 % late, 0.75 s of a 15-s wait; the
+            // tooltip should be at most a quarter second behind.
+            QTimer::singleShot(std::chrono::milliseconds(ms), Qt::PreciseTimer, this, std::move(action));
         };
     }
     updateAvailable_ = options_.updateAvailable;
@@ -114,7 +115,7 @@ std::optional<Duration> StatusItemController::periodicDelay(const FocusEngine& e
 {
     if (!engine.isRunning() || engine.phaseLength() <= Duration::zero())
         return std::nullopt;
-    const auto delay = realDelay(engine.phaseLength() * 0.01);
+    const auto delay = realDelay(Duration::fromAttoseconds(engine.phaseLength().attoseconds() / 100));
     if (!delay)
         return std::nullopt;
     return std::max(*delay, kShortestRefresh);

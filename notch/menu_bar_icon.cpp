@@ -36,9 +36,14 @@ QImage MenuBarIcon::image(int pixels, bool updateDot, const QColor& accent)
     p.drawLine(QPointF(7, 15.5), QPointF(15.5, 6.5));
 
     if (updateDot) {
+        const QRectF dot(kGrid - kDotSize - kDotInset, kDotInset, kDotSize, kDotSize);
+        // A clear ring keeps the dot apart from the quill's tip.
         p.setPen(Qt::NoPen);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.drawEllipse(dot.adjusted(-1, -1, 1, 1));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.setBrush(accent);
-        p.drawEllipse(QRectF(kGrid - kDotSize - kDotInset, kDotInset, kDotSize, kDotSize));
+        p.drawEllipse(dot);
     }
     return out;
 }

@@ -274,6 +274,9 @@ void EwmhFullScreenWatch::readEvents()
         }
         std::free(event);
     }
+    // A server that went away keeps the socket readable for good.
+    if (xcb_connection_has_error(xcb_) && notifier_)
+        notifier_->setEnabled(false);
     for (Change change : changes)
         if (onChange_)
             onChange_(change);

@@ -6,6 +6,7 @@
 #include "core/manual_clock.h"
 #include "notch/island_state.h"
 #include "notch/island_visibility.h"
+#include "platform/fake/fake_fullscreen_watch.h"
 #include "platform/fake/fake_screens.h"
 #include "platform/fake/log_capture.h"
 
@@ -500,9 +501,28 @@ TEST_F(IslandVisibilityTest, TheCaptureSettingReachesEveryIslandAndSaysItCannotW
 
 TEST_F(IslandVisibilityTest, WatchChangesReadAtOnceWithTheirReasons)
 {
-    EXPECT_STREQ(IslandVisibility::reasonOf(FullScreenWatch::Change::desktop), "Space changed");
-    EXPECT_STREQ(IslandVisibility::reasonOf(FullScreenWatch::Change::activeWindow), "app activated");
-    EXPECT_STREQ(IslandVisibility::reasonOf(FullScreenWatch::Change::windowState), "Space changed");
+    LogCapture log;
+    FakeFullScreenWatch watch;
+    visibility->follow(watch);
+    make(1);
+    struct Case {
+        FullScreenWatch::Change change;
+        const char* reason;
+    };
+    for (const Case& c : {Case {FullScreenWatch::Change::activeWindow, "app activated"},
+             Case {FullScreenWatch::Change::desktop, "Space changed"},
+             Case {FullScreenWatch::Change::windowState, "Space changed"}}) {
+        fullScreen = {1};
+        watch.change(c.change);
+        EXPECT_TRUE(visibility->secondLookPending());
+        EXPECT_TRUE(log.contains(QStringLiteral("app"),
+            QStringLiteral("Notch hidden: full-screen app on this display (%1)").arg(QLatin1String(c.reason))));
+        fullScreen.clear();
+        visibility->refreshFullScreen(IslandVisibility::kSettingChanged);
+        schedule.advance(1);
+        ASSERT_TRUE(surface(1).visible);
+        log.clear();
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QStandardPaths>
 
 #include <xcb/xcb.h>
@@ -233,6 +235,51 @@ TEST_F(EwmhFullScreenWatchTest, OurOwnFullScreenWindowDoesNotCountAndTheMainDisp
     ASSERT_TRUE(waitFor([&] { return seen(Change::windowState); }));
     // Nothing else is over the display: our own window is looked through.
     EXPECT_EQ(typeOf(*watch, "Main"), FullScreenWatch::kOrdinaryType);
+}
+
+constexpr const char* kChildSwitch = "QUILLET_EWMH_WATCH_CHILD";
+
+// Runs in a child process on the test's display with Qt on X11 (the parent
+// below starts it): the displays are Qt's own screens.
+TEST(EwmhFullScreenWatchOnQtScreens, NamesTheMainScreenAndFindsAWindowCoveringIt)
+{
+    if (!qEnvironmentVariableIsSet(kChildSwitch))
+        GTEST_SKIP() << "runs only inside the test below";
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    EwmhFullScreenWatch watch;
+    ASSERT_TRUE(watch.isAvailable());
+    OtherClient other(qgetenv("DISPLAY"));
+    const xcb_window_t video = other.open("video");
+    other.activate(video);
+    other.setFullScreen(video, true);
+    auto mainType = [&watch]() -> std::optional<int> {
+        const auto list = watch.displaySpaces();
+        if (!list || list->size() != 1 || (*list)[0]["Display Identifier"] != "Main")
+            return std::nullopt;
+        return (*list)[0]["Current Space"]["type"].get<int>();
+    };
+    EXPECT_TRUE(waitFor([&] { return mainType() == FullScreenWatch::kFullScreenType; }))
+        << watch.displaySpaces().value_or(nlohmann::json()).dump();
+}
+
+TEST_F(EwmhFullScreenWatchTest, QtsScreensAreTheDisplays)
+{
+    if (qEnvironmentVariableIsSet(kChildSwitch))
+        GTEST_SKIP();
+    ASSERT_TRUE(display_->startWindowManager());
+    QProcess child;
+    auto env = display_->environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QString::fromLatin1(kChildSwitch), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=EwmhFullScreenWatchOnQtScreens.*")});
+    const bool finished = child.waitForFinished(30000);
+    const QString output = QString::fromUtf8(child.readAll());
+    ASSERT_TRUE(finished) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
 } // namespace
