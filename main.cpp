@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/application_delegate.h"
+#include "platform/log.h"
 
 int main(int argc, char* argv[])
 {
@@ -10,11 +11,16 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(QUILLET_VERSION));
     QApplication application(argc, argv);
     // Islands and the tray live on without an open window.
-    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setQuitOnLastWindowClosed(quillet::ApplicationDelegate::applicationShouldTerminateAfterLastWindowClosed());
+    if (!quillet::ApplicationDelegate::claimSingleInstance()) {
+        qCInfo(quillet::Log::app()).noquote() << QStringLiteral("Already running");
+        return 0;
+    }
+    quillet::ApplicationDelegate::quitOnSignals();
 
     quillet::ApplicationDelegate delegate;
     delegate.applicationDidFinishLaunching();
-    int code = QApplication::exec();
+    const int code = QApplication::exec();
     delegate.applicationWillTerminate();
     return code;
 }

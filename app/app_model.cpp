@@ -57,7 +57,7 @@ AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<Break
     }
 
     screenRecording_ = std::make_unique<ScreenRecordingAccess>(*preferences_, *platform_.screenCapture);
-    power_ = std::make_unique<PowerMonitor>();
+    power_ = std::make_unique<PowerMonitor>(PowerMonitor::Readers {platform_.powerSources, MachineFiles(), {}});
     hardware_ = HardwareReader::read();
     effects_ = std::make_unique<EffectDirector>(*preferences_, *screenRecording_,
         [this] { return accessibility_->current(); }, *power_, hardware_, *platform_.hotKeys);

@@ -82,6 +82,8 @@ public:
 
         // Optional. The settings store; the standard one when empty.
         std::unique_ptr<QSettings> defaults;
+        // Optional. The power profile and the power source; read from /sys when empty.
+        std::shared_ptr<PowerSources> powerSources;
         // Optional. The timer's snapshot store; "timer-state.json" in the data folder when empty.
         std::shared_ptr<TimerStateStore> timerState;
         // Optional. The stats model's clock and calendar; the system's when empty.

@@ -1,16 +1,180 @@
 #include "app/application_delegate.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/app_menu.h"
+#include "app/app_model.h"
+#include "app/edition.h"
+#include "app/linux_platform.h"
+#include "app/main_menu.h"
+#include "app/status_item_controller.h"
 #include "platform/log.h"
+#include "timer/data_folder.h"
 
 namespace quillet {
 
-void ApplicationDelegate::applicationDidFinishLaunching()
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onQuitSignal(int)
 {
-    qCInfo(Log::app()).noquote() << QStringLiteral("Launched (%1)").arg(QCoreApplication::applicationVersion());
+    const char byte = 1;
+    // Only async-signal-safe work here; the event loop does the rest.
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
 
-void ApplicationDelegate::applicationWillTerminate() {}
+} // namespace
+
+ApplicationDelegate::ApplicationDelegate()
+    : ApplicationDelegate(Options {})
+{
+}
+
+ApplicationDelegate::ApplicationDelegate(Options options)
+    : options_(std::move(options))
+{
+    if (!options_.makeModel) {
+        options_.makeModel = [] {
+            return std::make_unique<AppModel>(
+                StatsStoreFile::Location::file(DataFolder::statsStoreFile()), nullptr, LinuxPlatform::make());
+        };
+        if (!options_.notchOptions) {
+            options_.notchOptions = [] {
+                NotchController::Options notch;
+                notch.hints = LinuxPlatform::islandHints();
+                notch.fullScreen = LinuxPlatform::fullScreenWatch();
+                return notch;
+            };
+        }
+    }
+}
+
+ApplicationDelegate::~ApplicationDelegate()
+{
+    // The views go before the model they read.
+    statusItem_.reset();
+    notch_.reset();
+    appMenu_.reset();
+    mainMenu_.reset();
+    model_.reset();
+}
+
+AppModel& ApplicationDelegate::model()
+{
+    if (!model_)
+        model_ = options_.makeModel();
+    return *model_;
+}
+
+void ApplicationDelegate::applicationDidFinishLaunching()
+{
+    qCInfo(Log::app()).noquote() << QStringLiteral("Launched (%1)").arg(QString::fromUtf8(Edition::kWord));
+    AppModel& appModel = model();
+    mainMenu_ = std::make_unique<MainMenuController>(appModel);
+    mainMenu_->makeMenu();
+    appMenu_ = std::make_unique<AppMenu>(appModel);
+    notch_ = std::make_unique<NotchController>(
+        appModel, *appMenu_, options_.notchOptions ? options_.notchOptions() : NotchController::Options {});
+    if (options_.makeStatusItem) {
+        StatusItemController::Options item;
+        AppMenu* menu = appMenu_.get();
+        item.showMenu = [menu](QPoint at) { menu->popup(at); };
+        statusItem_ = std::make_unique<StatusItemController>(appModel, std::move(item));
+    }
+    appModel.modes().start(appModel);
+    if (UpdateService* updates = appModel.updates())
+        updates->start();
+
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        // Every way out of the event loop ends here first.
+        connect(app, &QCoreApplication::aboutToQuit, this, &ApplicationDelegate::applicationWillTerminate,
+            Qt::UniqueConnection);
+        // The session may end the process after this: have the writes on disk,
+        // without ending anything, as the logout can still be cancelled.
+        if (auto* gui = qobject_cast<QGuiApplication*>(app))
+            connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+                if (model_ && !terminated_) {
+                    model_->waitForTimerSaves();
+                    model_->finishStatsWrites();
+                }
+            });
+    }
+}
+
+void ApplicationDelegate::applicationWillTerminate()
+{
+    if (terminated_ || !model_)
+        return;
+    terminated_ = true;
+    model_->withdrawPendingNotification();
+    model_->waitForTimerSaves();
+    model_->finishStatsWrites();
+}
+
+void ApplicationDelegate::quitOnSignals()
+{
+    if (signalPipe[0] >= 0)
+        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char bytes[16];
+        while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
+bool ApplicationDelegate::claimSingleInstance()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected() && bus.interface()) {
+        const auto reply = bus.interface()->registerService(QString::fromUtf8(kBusName),
+            QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+        if (reply.isValid())
+            return reply.value() == QDBusConnectionInterface::ServiceRegistered;
+    }
+    // No session bus: a lock file held until the process ends.
+    std::filesystem::path folder;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        folder = runtime;
+    else
+        folder = DataFolder::folder();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string path = (folder / "quillet.lock").string();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return true; // cannot tell: better run than refuse
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    // Kept open on purpose: the lock lasts as long as the process.
+    return true;
+}
 
 } // namespace quillet

@@ -1,18 +1,62 @@
 #include "app/edition.h"
 
+#include <QCoreApplication>
+#include <QVBoxLayout>
+#include <QWidget>
+
 #include "app/app_command.h"
 #include "app/app_model.h"
+#include "app/relaunch.h"
+#include "notch/menu_items.h"
 #include "platform/log.h"
+#include "settings/settings_link_row.h"
 
 namespace quillet {
+
+namespace {
+
+// The edition's texts, listed so the translation tools find them; the
+// English text is the key.
+[[maybe_unused]] constexpr const char* kDirectTexts[] = {
+    QT_TRANSLATE_NOOP("Direct", "Privacy policy"),
+    QT_TRANSLATE_NOOP("Direct", "Support"),
+    QT_TRANSLATE_NOOP("Direct", "Update Available, version "),
+    QT_TRANSLATE_NOOP("Direct", "Installs After This Focus, version "),
+    QT_TRANSLATE_NOOP("Direct", "Installs After This Break, version "),
+    QT_TRANSLATE_NOOP("Direct", "Check for Updates…"),
+    QT_TRANSLATE_NOOP("Direct", "Usage data"),
+    QT_TRANSLATE_NOOP("Direct", "Analytics"),
+    QT_TRANSLATE_NOOP("Direct", "Privacy"),
+    QT_TRANSLATE_NOOP("Direct", "Share"),
+    QT_TRANSLATE_NOOP("Direct", "Statistics"),
+    QT_TRANSLATE_NOOP("Direct", "Updates"),
+    QT_TRANSLATE_NOOP("Direct", "Check for updates"),
+    QT_TRANSLATE_NOOP("Direct", "Check automatically"),
+    QT_TRANSLATE_NOOP("Direct", "Last checked"),
+};
+
+// Looked up on every call, so a change of language shows at once.
+QString direct(const char* key) { return QCoreApplication::translate("Direct", key); }
+
+QStringList directWords(std::initializer_list<const char*> keys)
+{
+    QStringList words;
+    for (const char* key : keys)
+        words.push_back(direct(key));
+    return words;
+}
+
+QUrl sitePage(const char* path) { return QUrl(QString::fromLatin1(Edition::kSite) + QLatin1String(path)); }
+
+} // namespace
 
 void Edition::perform(Action action, AppModel& model)
 {
     switch (action) {
     case Action::checkForUpdates:
         // Without a started update framework there is nothing to ask.
-        if (model.updates_)
-            model.updates_->checkForUpdates();
+        if (auto* updater = dynamic_cast<Updater*>(model.updates()); updater && updater->hasController())
+            updater->checkForUpdates();
         return;
     case Action::endBreak: {
         model.timer().tick();
@@ -49,13 +93,95 @@ std::optional<AppCommand> Edition::endBreakCommand(const FocusEngine& engine)
     }
 }
 
+std::vector<Edition::LinkRow> Edition::aboutRows()
+{
+    return {
+        {direct("Privacy policy"), sitePage("/privacy")},
+        {direct("Support"), sitePage("/support")},
+    };
+}
+
+QWidget* Edition::makeAboutRows(std::function<void(const QUrl&)> open, QWidget* parent)
+{
+    auto* group = new QWidget(parent);
+    auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const LinkRow& row : aboutRows())
+        layout->addWidget(new SettingsLinkRow(row.title, row.destination, open, group));
+    return group;
+}
+
+std::vector<EditionMenuRow> Edition::updateMenuRows(bool hidden, AppModel& model)
+{
+    if (hidden)
+        return {};
+    const auto* updater = dynamic_cast<const Updater*>(model.updates());
+    if (!updater)
+        return {};
+    if (auto row = updateMenuEntry(updater->state(), model.modes().reminderMinutes().has_value()))
+        return {*row};
+    return {};
+}
+
+std::function<std::vector<EditionMenuRow>()> Edition::updateMenuRowsOf(AppModel& model)
+{
+    return [&model] { return updateMenuRows(false, model); };
+}
+
+std::optional<EditionMenuRow> Edition::updateMenuEntry(const Updater::State& state, bool isBreakReminder)
+{
+    using Kind = Updater::State::Kind;
+    const QString version = QString::fromStdString(state.version);
+    EditionMenuRow row;
+    row.action = Action::checkForUpdates;
+    switch (state.kind) {
+    case Kind::available:
+        row.title = direct("Update Available, version ") + version;
+        row.symbol = "arrow.down.circle";
+        return row;
+    case Kind::waitingForFocus:
+        // Only says when it installs; there is nothing to choose.
+        row.title = direct(isBreakReminder ? "Installs After This Break, version " : "Installs After This Focus, version ")
+            + version;
+        row.symbol = "arrow.down.circle";
+        row.isEnabled = false;
+        return row;
+    case Kind::idle:
+        row.title = direct("Check for Updates…");
+        row.symbol = "arrow.triangle.2.circlepath";
+        return row;
+    case Kind::notRunning:
+        // No framework to check with: a row would do nothing.
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QStringList Edition::telemetrySearchWords()
+{
+    return directWords({"Usage data", "Analytics", "Privacy", "Share", "Statistics"});
+}
+
+QStringList Edition::aboutSearchWords() { return directWords({"Privacy policy", "Support"}); }
+
+QStringList Edition::updatesSearchWords()
+{
+    return directWords({"Updates", "Check for updates", "Check automatically", "Last checked"});
+}
+
 void Edition::relaunchApp(AppModel& model)
 {
-    (void)model;
-    // Reopening the program after it ended is not wired on this system yet;
-    // the program keeps running, as after any failed relaunch.
-    qCWarning(Log::app()).noquote() << QStringLiteral("Couldn't restart: %1")
-                                           .arg(QStringLiteral("relaunching is not available on this system yet"));
+    Relaunch::Request request;
+    request.pid = QCoreApplication::applicationPid();
+    request.executable = Relaunch::executable();
+    const auto started = Relaunch::start(request);
+    if (!started) {
+        qCWarning(Log::app()).noquote()
+            << QStringLiteral("Couldn't restart: %1").arg(started.error().description());
+        return;
+    }
+    qCInfo(Log::app()).noquote() << QStringLiteral("Restarting");
+    model.terminate();
 }
 
 } // namespace quillet

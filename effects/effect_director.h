@@ -20,6 +20,7 @@
 #include "effects/effect_stage.h"
 #include "effects/hardware_profile.h"
 #include "effects/power_monitor.h"
+#include "effects/scene_catalogue.h"
 #include "effects/screen_recording_access.h"
 #include "platform/hot_keys.h"
 #include "signals/smart_pause.h"
@@ -56,6 +57,20 @@ public:
     // A random effect of the list other than the last pick; set by the owner.
     // Without it the first candidate that differs from the last is taken.
     std::function<std::optional<ScreenEffect>(const std::vector<ScreenEffect>&, std::optional<ScreenEffect>)> randomEffect;
+
+    // The scene an effect plays as; `captureAllowed` is the caller's reading
+    // of the permission.
+    static SceneVariant chooseVariant(ScreenEffect effect, bool reduceMotion, bool captureAllowed)
+    {
+        return SceneCatalogue::chooseVariant(effect, reduceMotion, captureAllowed);
+    }
+    ScreenEffectScene makeScene(const SceneVariant& variant, bool reduceTransparency,
+        SceneCatalogue::SnowfallNumbers snowfall = SceneCatalogue::kDirectorSnowfall) const
+    {
+        return scenes.makeScene(variant, reduceTransparency, snowfall);
+    }
+    // The effects' makers; stand-ins until their drawings exist.
+    SceneCatalogue scenes;
 
     void handleFocusEvents(const FocusEvents& events, const FocusEngine& engine);
     void waitEnded(WaitEnd verdict, const FocusEngine& engine);

@@ -3,11 +3,17 @@
 // show's state.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "core/screen_effect.h"
 #include "core/wall_date.h"
+#include "effects/effect_clock.h"
+#include "effects/effect_surface.h"
 #include "effects/esc_notice.h"
 #include "platform/hot_keys.h"
 #include "signals/hot_key.h"
@@ -24,6 +30,16 @@ public:
         std::optional<int> display; // none: every screen
         // Seconds into the show at which it began to leave; none while it plays.
         std::optional<double> leaving;
+    };
+
+    // A running show as the break cover takes it over: the stage has closed
+    // its windows and let go of the show; the surfaces still draw and the
+    // clock is neither finished nor leaving.
+    struct HandedOver {
+        std::string name;
+        std::map<std::uint32_t, std::shared_ptr<EffectSurface>> surfaces;
+        std::shared_ptr<EffectClock> clock;
+        double exitDuration = 0; // seconds
     };
 
     explicit EffectStage(HotKeys& hotKeys) : escape_(hotKeys) {}

@@ -1,26 +1,49 @@
 #include "effects/screen_recording_access.h"
 
+#include "app/preferences.h"
 #include "platform/log.h"
 
 namespace quillet {
 
-ScreenRecordingAccess::ScreenRecordingAccess(Preferences& preferences, const ScreenCapturePermission& permission, QObject* parent)
+ScreenRecordingAccess::ScreenRecordingAccess(Preferences& preferences, ScreenCapturePermission& permission, QObject* parent)
     : QObject(parent)
     , preferences_(preferences)
     , permission_(permission)
-    , status_(permission.status())
+    , allowedAtLaunch_(permission.preflight())
 {
-    qCInfo(Log::effects()).noquote() << QStringLiteral("Screen Recording at launch: %1").arg(Log::qstr(toString(status_)));
+    status_ = allowedAtLaunch_ ? ScreenRecordingStatus::allowed : statusWhenNotAllowed();
+    qCInfo(Log::effects()).noquote() << QStringLiteral("Screen Recording at launch: %1")
+                                            .arg(allowedAtLaunch_ ? QStringLiteral("allowed") : QStringLiteral("not allowed"));
+}
+
+ScreenRecordingStatus ScreenRecordingAccess::statusWhenNotAllowed() const
+{
+    if (sentToAllowThisRun_)
+        return ScreenRecordingStatus::needsRestart;
+    return preferences_.askedForScreenRecording() ? ScreenRecordingStatus::denied : ScreenRecordingStatus::notAsked;
 }
 
 void ScreenRecordingAccess::refresh()
 {
-    const auto now = permission_.status();
+    ScreenRecordingStatus now;
+    if (permission_.preflight())
+        now = allowedAtLaunch_ ? ScreenRecordingStatus::allowed : ScreenRecordingStatus::needsRestart;
+    else
+        now = statusWhenNotAllowed();
     if (now == status_)
         return;
     status_ = now;
     emit statusChanged(status_);
     emit changed();
+}
+
+void ScreenRecordingAccess::request()
+{
+    preferences_.setAskedForScreenRecording(true);
+    sentToAllowThisRun_ = true;
+    const bool answer = permission_.request();
+    qCInfo(Log::effects()).noquote() << QStringLiteral("Screen Recording request returned %1").arg(Log::boolText(answer));
+    refresh();
 }
 
 } // namespace quillet

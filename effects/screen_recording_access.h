@@ -1,4 +1,6 @@
-// The Screen Recording permission, read once at creation and again on refresh.
+// The program's view of the Screen Recording permission. A grant made while
+// the program runs only takes effect after a relaunch, so asking during a run
+// leaves the status at needsRestart until then. Main thread only.
 #pragma once
 
 #include <QObject>
@@ -14,21 +16,31 @@ class ScreenRecordingAccess : public QObject {
     Q_OBJECT
 
 public:
-    // `permission` must outlive this object.
-    ScreenRecordingAccess(Preferences& preferences, const ScreenCapturePermission& permission, QObject* parent = nullptr);
+    // Both must outlive this object. Reads the permission once and logs it.
+    ScreenRecordingAccess(Preferences& preferences, ScreenCapturePermission& permission, QObject* parent = nullptr);
 
     ScreenRecordingStatus status() const { return status_; }
-    // Reads the system now; observers hear only a change.
+    bool allowedAtLaunch() const { return allowedAtLaunch_; }
+    bool sentToAllowThisRun() const { return sentToAllowThisRun_; }
+
+    // Reads the permission now; observers hear only a change.
     void refresh();
+    // Asks the system (the prompt's allow button), remembers that it asked,
+    // then refreshes.
+    void request();
 
 Q_SIGNALS:
     void statusChanged(quillet::ScreenRecordingStatus status);
     void changed();
 
 private:
+    ScreenRecordingStatus statusWhenNotAllowed() const;
+
     Preferences& preferences_;
-    const ScreenCapturePermission& permission_;
-    ScreenRecordingStatus status_;
+    ScreenCapturePermission& permission_;
+    bool allowedAtLaunch_ = false;
+    bool sentToAllowThisRun_ = false;
+    ScreenRecordingStatus status_ = ScreenRecordingStatus::notAsked;
 };
 
 } // namespace quillet

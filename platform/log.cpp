@@ -40,7 +40,7 @@ public:
     }
 
 private:
-    static const QLoggingCategory& category() { return makeLogger("pointsOfInterest"); }
+    static const QLoggingCategory& category() { return makeLogger("signpost"); }
     std::atomic<std::uint64_t> next_ {0};
 };
 

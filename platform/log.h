@@ -46,7 +46,7 @@ public:
 };
 
 // The shared signposter; by default it logs at debug level in
-// "com.quillet.app.pointsOfInterest". Tests may put a fake in its place.
+// "com.quillet.app.signpost". Tests may put a fake in its place.
 Signposter& signposter();
 void setSignposter(std::shared_ptr<Signposter> replacement);
 

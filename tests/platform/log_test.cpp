@@ -93,9 +93,9 @@ TEST_F(Signposts, NothingIsEmittedWhenSignpostsAreOff)
 TEST_F(Signposts, DefaultSignposterLogsAtDebugLevel)
 {
     LogCapture capture;
-    QLoggingCategory::setFilterRules(QStringLiteral("com.quillet.app.pointsOfInterest.debug=true"));
+    QLoggingCategory::setFilterRules(QStringLiteral("com.quillet.app.signpost.debug=true"));
     Log::markFirstFrame("wildfire");
-    auto lines = capture.messages("pointsOfInterest");
+    auto lines = capture.messages("signpost");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_THAT(lines[0].toStdString(), ::testing::HasSubstr("First frame"));
     EXPECT_THAT(lines[0].toStdString(), ::testing::HasSubstr("wildfire"));

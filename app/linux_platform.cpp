@@ -1,0 +1,93 @@
+#include "app/linux_platform.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/mode_memory.h"
+#include "platform/linux/accessible_announcer.h"
+#include "platform/linux/dbus_notifications.h"
+#include "platform/linux/ewmh_fullscreen_watch.h"
+#include "platform/linux/libsecret_secret_store.h"
+#include "platform/linux/linux_hot_keys.h"
+#include "platform/linux/linux_screen_capture_permission.h"
+#include "platform/linux/linux_sound_player.h"
+#include "platform/linux/linux_system_events.h"
+#include "platform/linux/portal_desktop_settings.h"
+#include "platform/linux/qt_screens.h"
+#include "platform/linux/system_focus_clock.h"
+#include "platform/linux/timer_slack_activity.h"
+#include "platform/linux/timerfd_wake_timer.h"
+#include "platform/linux/x11_input_idle.h"
+#include "platform/linux/x11_window_hints.h"
+
+namespace quillet {
+
+namespace {
+
+// The states and workspace of X11WindowHints, with the utility type.
+class UtilityIslandHints final : public WindowHints {
+public:
+    void markAsIsland(quintptr windowId) override
+    {
+        base_.markAsIsland(windowId);
+        writeUtilityType(windowId);
+    }
+    void reassertIslandType(quintptr windowId) override { writeUtilityType(windowId); }
+
+private:
+    static xcb_atom_t intern(xcb_connection_t* c, const char* name)
+    {
+        auto cookie = xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return atom;
+    }
+
+    static void writeUtilityType(quintptr windowId)
+    {
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        if (!c || windowId == 0)
+            return;
+        const xcb_atom_t type = intern(c, "_NET_WM_WINDOW_TYPE");
+        const xcb_atom_t utility = intern(c, "_NET_WM_WINDOW_TYPE_UTILITY");
+        if (type != XCB_ATOM_NONE && utility != XCB_ATOM_NONE)
+            xcb_change_property(
+                c, XCB_PROP_MODE_REPLACE, xcb_window_t(windowId), type, XCB_ATOM_ATOM, 32, 1, &utility);
+        xcb_flush(c);
+    }
+
+    X11WindowHints base_;
+};
+
+} // namespace
+
+AppModel::Platform LinuxPlatform::make()
+{
+    AppModel::Platform platform;
+    platform.clock = std::make_shared<SystemFocusClock>();
+    platform.screens = std::make_shared<QtScreens>();
+    platform.desktop = std::make_shared<PortalDesktopSettings>();
+    platform.wake = std::make_unique<TimerfdWakeTimer>();
+    platform.systemEvents = std::make_unique<LinuxSystemEvents>();
+    platform.activity = std::make_unique<TimerSlackActivity>();
+    platform.secrets = std::make_shared<LibsecretSecretStore>(KeychainModeMemory::kSchema);
+    platform.inputIdle = std::make_shared<X11InputIdle>();
+    platform.announcer = std::make_shared<AccessibleAnnouncer>();
+    platform.notifications = std::make_shared<DbusNotifications>();
+    platform.hotKeys = std::make_shared<LinuxHotKeys>();
+    platform.sound = std::make_shared<LinuxSoundPlayer>();
+    platform.screenCapture = std::make_shared<LinuxScreenCapturePermission>();
+    return platform;
+}
+
+std::shared_ptr<WindowHints> LinuxPlatform::islandHints() { return std::make_shared<UtilityIslandHints>(); }
+
+std::shared_ptr<FullScreenWatch> LinuxPlatform::fullScreenWatch() { return std::make_shared<EwmhFullScreenWatch>(); }
+
+} // namespace quillet

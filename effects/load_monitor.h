@@ -1,0 +1,78 @@
+// Rates the machine's overall strain from the power conditions, memory
+// pressure and the processor load. Processor ticks come from /proc/stat and
+// are read only when the strain is asked for. Memory pressure comes from the
+// kernel's pressure stall information: a trigger on /proc/pressure/memory
+// wakes us where the kernel allows one; elsewhere, and to notice the pressure
+// easing, its averages are read when the strain is asked for, at most every 2 s.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "core/power_conditions.h"
+#include "core/processor_load.h"
+#include "platform/machine_files.h"
+
+class QSocketNotifier;
+
+namespace quillet {
+
+class PowerMonitor;
+
+class LoadMonitor : public QObject {
+    Q_OBJECT
+
+public:
+    // Pressure shares (the last 10 s average, percent) from which memory
+    // counts as low, and critical when every task stalled.
+    static constexpr double kLowPressure = 10;
+    static constexpr double kCriticalPressure = 10;
+    static constexpr double kPressureReadGap = 2; // seconds
+
+    struct Readers {
+        MachineFiles files;
+        // Optional. Seconds on a clock that never goes back; the system's when empty.
+        std::function<double()> uptime;
+        // Arm a kernel trigger on the pressure file; only for the real /proc.
+        bool pressureTrigger = true;
+    };
+
+    explicit LoadMonitor(PowerMonitor& power, QObject* parent = nullptr);
+    LoadMonitor(PowerMonitor& power, Readers readers, QObject* parent = nullptr);
+    ~LoadMonitor() override;
+
+    MacStrain strain();
+
+    MemoryPressure memory() const { return memory_; }
+    const ProcessorLoad& processor() const { return processor_; }
+    bool hasPressureTrigger() const { return trigger_ != nullptr; }
+
+    // Reads the pressure file and logs a new level.
+    void memoryPressureChanged();
+
+    // The first "cpu" line folded into four counters: nice apart, iowait as
+    // idle, interrupts and stolen time as system.
+    static std::optional<ProcessorLoad::Ticks> ticksFrom(std::string_view procStat);
+    static std::optional<MemoryPressure> pressureFrom(std::string_view pressureFile);
+    // "63 %", or "not known yet".
+    static std::string processorText(std::optional<double> share);
+
+private:
+    double now() const;
+    void armTrigger();
+
+    PowerMonitor& power_;
+    Readers readers_;
+    MemoryPressure memory_ = MemoryPressure::normal;
+    ProcessorLoad processor_;
+    MacStrain said_ = MacStrain::none;
+    int triggerFd_ = -1;
+    QSocketNotifier* trigger_ = nullptr;
+    std::optional<double> lastPressureRead_;
+};
+
+} // namespace quillet

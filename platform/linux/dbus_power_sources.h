@@ -1,0 +1,52 @@
+// Power on Linux over the system bus: power-profiles-daemon's ActiveProfile
+// ("power-saver" is Low Power Mode) and UPower's OnBattery. Both are read once
+// and then kept up to date from their PropertiesChanged signals, so a read
+// never blocks. Only a change of the profile is passed on; a change of the
+// power source alone waits for the next read, like on the other platforms.
+// Without a system bus both answer none, and the caller reads /sys.
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+
+#include "platform/power_sources.h"
+
+namespace quillet {
+
+class DbusPowerSources final : public QObject, public PowerSources {
+    Q_OBJECT
+
+public:
+    static constexpr int kCallTimeoutMs = 500;
+
+    explicit DbusPowerSources(QDBusConnection bus = QDBusConnection::systemBus(), QObject* parent = nullptr);
+    ~DbusPowerSources() override;
+
+    std::optional<bool> lowPowerMode() override { return lowPowerMode_; }
+    std::optional<bool> onBattery() override { return onBattery_; }
+    void setOnPowerStateChange(std::function<void()> onChange) override { onChange_ = std::move(onChange); }
+
+    bool hasBus() const { return bus_.isConnected(); }
+
+private Q_SLOTS:
+    void profilesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
+    void upowerChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
+
+private:
+    std::optional<QVariant> get(const QString& service, const QString& path, const QString& interface,
+        const QString& property) const;
+    static std::optional<bool> profileIsPowerSaver(const QVariant& value);
+    static std::optional<bool> boolOf(const QVariant& value);
+
+    QDBusConnection bus_;
+    std::optional<bool> lowPowerMode_;
+    std::optional<bool> onBattery_;
+    std::function<void()> onChange_;
+};
+
+} // namespace quillet

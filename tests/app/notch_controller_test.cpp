@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <QMenu>
+
+#include "app/app_menu.h"
+#include "app/notch_controller.h"
+#include "notch/island_panel.h"
+#include "notch/island_state.h"
+#include "tests/app/app_harness_support.h"
+
+namespace quillet {
+namespace {
+
+using testing::AppHarness;
+
+// Screens sharing the top edge y = 0 of the window system (y-up -height).
+ScreenInfo left() { return FakeScreens::plain(0, -1080, 1920, 1080, 7); }
+ScreenInfo right() { return FakeScreens::plain(1920, -800, 1280, 800, 8); }
+ScreenInfo notched() { return FakeScreens::notched(0, -982, 1512, 982, 32, 656, 656, 9); }
+
+class NotchControllerTest : public ::testing::Test {
+protected:
+    explicit NotchControllerTest(std::vector<ScreenInfo> screens = {left(), right()})
+        : harness(options(std::move(screens)))
+        , menu(*harness.model)
+    {
+        NotchController::Options notch;
+        notch.schedule = [this](Duration delay, std::function<void()> action) {
+            harness.waits.push_back({harness.clock->now() + delay, std::move(action)});
+        };
+        notch.runMenu = [this](QMenu&, QPoint) {
+            if (duringMenu)
+                duringMenu();
+        };
+        notch.pointer = [] { return QPoint(-5000, -5000); };
+        controller = std::make_unique<NotchController>(*harness.model, menu, notch);
+        testing::drainEvents();
+    }
+
+    static AppHarness::Options options(std::vector<ScreenInfo> screens)
+    {
+        AppHarness::Options o;
+        o.screens = std::move(screens);
+        // The pill stays in sight unless a test wants it to slide away.
+        o.settings = [](QSettings& s) { s.setValue(QStringLiteral("pillHiding"), QStringLiteral("show")); };
+        return o;
+    }
+
+    int rebuilds() const
+    {
+        int n = 0;
+        for (const QString& m : harness.log.messages(QStringLiteral("app")))
+            n += m.startsWith(QStringLiteral("Screens: ")) ? 1 : 0;
+        return n;
+    }
+    QRect frame(std::uint32_t id) const { return controller->panel(id)->geometry(); }
+    IslandVisibility::Island& record(std::uint32_t id) { return *controller->visibility().island(id); }
+
+    AppHarness harness;
+    AppMenu menu;
+    std::function<void()> duringMenu;
+    std::unique_ptr<NotchController> controller;
+};
+
+TEST_F(NotchControllerTest, EveryScreenGetsOneClosedPillAtItsTopCentre)
+{
+    EXPECT_EQ(controller->displays(), (std::vector<std::uint32_t> {7, 8}));
+    EXPECT_TRUE(harness.log.contains(QStringLiteral("app"), QStringLiteral("Screens: pill 150×30, pill 150×30")));
+    EXPECT_TRUE(harness.model->hasScreenWithoutNotch());
+    // 159 x 30: the 150 x 30 body and its flared corners, hanging from the
+    // usable top edge (24 below the screen's top on these screens).
+    EXPECT_EQ(frame(7), QRect(880, 24, 159, 30));
+    EXPECT_EQ(frame(8), QRect(2480, 24, 159, 30));
+    for (std::uint32_t id : {7u, 8u}) {
+        IslandPanel* panel = controller->panel(id);
+        EXPECT_TRUE(panel->isVisible());
+        const Qt::WindowFlags flags = panel->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
+        EXPECT_EQ(panel->windowType(), Qt::Tool);
+        EXPECT_DOUBLE_EQ(controller->state(id)->closedWidth(), 159);
+    }
+}
+
+TEST_F(NotchControllerTest, ABurstOfScreenChangesRebuildsOnceAfterTheLast)
+{
+    const int before = rebuilds();
+    harness.screens->set({left()});
+    harness.advance(Duration::milliseconds(100));
+    harness.screens->set({left()});
+    harness.advance(Duration::milliseconds(100));
+    harness.screens->set({left()});
+    harness.advance(Duration::milliseconds(240));
+    EXPECT_EQ(rebuilds(), before);
+    EXPECT_EQ(controller->displays().size(), 2u);
+    harness.advance(Duration::milliseconds(20));
+    EXPECT_EQ(rebuilds(), before + 1);
+    EXPECT_EQ(controller->displays(), (std::vector<std::uint32_t> {7}));
+    EXPECT_TRUE(harness.log.contains(QStringLiteral("app"), QStringLiteral("Screens: pill 150×30")));
+}
+
+TEST_F(NotchControllerTest, UnpluggingTheLastScreenRemovesEveryIsland)
+{
+    QPointer<IslandPanel> gone = controller->panel(8);
+    harness.screens->set({});
+    harness.advance(Duration::milliseconds(250));
+    EXPECT_TRUE(controller->displays().empty());
+    EXPECT_FALSE(harness.model->hasScreenWithoutNotch());
+    EXPECT_TRUE(harness.log.contains(QStringLiteral("app"), QStringLiteral("Screens: ")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+}
+
+TEST_F(NotchControllerTest, ARebuildWithTheSameScreensLeavesTheIslandsAlone)
+{
+    IslandState* state = controller->state(7);
+    IslandPanel* panel = controller->panel(7);
+    const QRect before = frame(7);
+    int changes = 0;
+    QObject::connect(state, &IslandState::changed, [&] { ++changes; });
+    controller->rebuildIslands();
+    EXPECT_EQ(controller->state(7), state);
+    EXPECT_EQ(controller->panel(7), panel);
+    EXPECT_EQ(frame(7), before);
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(NotchControllerTest, HoveringOpensTheIslandAndLeavingClosesIt)
+{
+    controller->visibility().hoverChanged(record(7), true);
+    harness.advance(Duration::milliseconds(200));
+    EXPECT_TRUE(controller->state(7)->isOpen());
+    EXPECT_EQ(frame(7), QRect(740, 24, 440, 160));
+    controller->visibility().hoverChanged(record(7), false);
+    harness.advance(Duration::milliseconds(350));
+    EXPECT_FALSE(controller->state(7)->isOpen());
+    // The panel shrinks once the closing animation is over.
+    harness.advance(Duration::milliseconds(330));
+    EXPECT_EQ(frame(7), QRect(880, 24, 159, 30));
+}
+
+TEST_F(NotchControllerTest, AnIslandRemovedWhileItsMenuIsOpenIsLeftAlone)
+{
+    duringMenu = [this] {
+        EXPECT_TRUE(record(8).isShowingMenu);
+        harness.screens->set({left()});
+        harness.advance(Duration::milliseconds(250));
+    };
+    controller->showMenu(8);
+    EXPECT_EQ(controller->displays(), (std::vector<std::uint32_t> {7}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The other island's menu flag is set only while its menu runs.
+    bool shownDuring = false;
+    duringMenu = [&] { shownDuring = record(7).isShowingMenu; };
+    controller->showMenu(7);
+    EXPECT_TRUE(shownDuring);
+    EXPECT_FALSE(record(7).isShowingMenu);
+}
+
+TEST(NotchControllerTexts, TheLogDescribesTheBodyInWholePoints)
+{
+    NotchGeometry notch {NotchGeometry::Kind::notch, {200.7, 32.9}, 0, 0};
+    EXPECT_EQ(NotchController::describe(notch), QStringLiteral("notch 200×32"));
+    EXPECT_EQ(NotchController::describe(NotchGeometry {}), QStringLiteral("pill 150×30"));
+}
+
+class NotchedScreenTest : public NotchControllerTest {
+protected:
+    NotchedScreenTest() : NotchControllerTest({notched()}) {}
+};
+
+TEST_F(NotchedScreenTest, WiderEarsGrowThePanelFirstAndNarrowerOnesShrinkItAfterTheAnimation)
+{
+    // Widths change at once; the panel still waits for the settle.
+    DisplayOptions reduced;
+    reduced.reduceMotion = true;
+    harness.desktop->set(reduced);
+    harness.desktop->announceChange();
+    EXPECT_TRUE(harness.log.contains(QStringLiteral("app"), QStringLiteral("Screens: notch 200×32")));
+    EXPECT_FALSE(harness.model->hasScreenWithoutNotch());
+    EXPECT_NEAR(controller->state(9)->closedWidth(), 301.6, 1e-9);
+    EXPECT_EQ(frame(9).width(), 302);
+
+    controller->applyEars(TimerDisplay::Ears::wide);
+    EXPECT_EQ(frame(9).width(), 325);
+    EXPECT_NEAR(controller->state(9)->closedWidth(), 324.6, 1e-9);
+
+    controller->applyEars(TimerDisplay::Ears::normal);
+    EXPECT_EQ(frame(9).width(), 325);
+    harness.advance(Duration::milliseconds(200));
+    // A change within the settle delay voids the pending shrink.
+    controller->applyEars(TimerDisplay::Ears::wide);
+    harness.advance(Duration::milliseconds(370));
+    EXPECT_EQ(frame(9).width(), 325);
+
+    controller->applyEars(TimerDisplay::Ears::normal);
+    harness.advance(Duration::milliseconds(360));
+    EXPECT_EQ(frame(9).width(), 325);
+    harness.advance(Duration::milliseconds(10));
+    EXPECT_EQ(frame(9).width(), 302);
+}
+
+TEST_F(NotchedScreenTest, EarsThatChangeWhileOpenOnlyChangeTheClosedWidth)
+{
+    controller->visibility().hoverChanged(record(9), true);
+    harness.advance(Duration::milliseconds(200));
+    const QRect open = frame(9);
+    controller->applyEars(TimerDisplay::Ears::wide);
+    EXPECT_NEAR(controller->state(9)->closedWidth(), 324.6, 1e-9);
+    EXPECT_EQ(frame(9), open);
+}
+
+} // namespace
+} // namespace quillet
