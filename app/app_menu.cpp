@@ -149,7 +149,7 @@ QAction* AppMenu::addItem(const MenuItems::Item& item)
     if (!item.accessibleName.isEmpty())
         action->setProperty(kAccessibleNameProperty, item.accessibleName);
     if (item.role == Role::edition && item.command)
-        action->setData(static_cast<int>(item.command->value<Edition::Action>()));
+        action->setData(static_cast<int>(item.command->value<EditionAction>()));
     connect(action, &QAction::triggered, this, [this, item, action] { choose(item, action); });
     menu_->addAction(action);
     return action;
@@ -194,7 +194,7 @@ void AppMenu::editionAction(QAction* action)
     if (!data.isValid() || data.typeId() != QMetaType::Int)
         return;
     const int raw = data.toInt();
-    for (const Edition::Action candidate : allCases<Edition::Action>()) {
+    for (const EditionAction candidate : allCases<EditionAction>()) {
         if (static_cast<int>(candidate) == raw) {
             model_.perform(AppCommand::edition(candidate));
             return;

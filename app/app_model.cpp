@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "app/edition.h"
 #include "app/timer_fan_out.h"
 #include "core/chime_sound.h"
 #include "core/shuffle_bag.h"
@@ -104,10 +105,7 @@ AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<Break
             return clock_->date();
         return breadcrumb_->keyboardReleasedAt();
     };
-    effects_->randomEffect = [this](const std::vector<ScreenEffect>& candidates, std::optional<ScreenEffect> last) {
-        return platform_.random ? randomEffectAvoiding(candidates, last, platform_.random)
-                                : randomEffectAvoiding(candidates, last);
-    };
+    effects_->random = platform_.random;
 
     timer_->applyPlan(makePlan());
     timer_->followPlan([this] { return makePlan(); }, {preferences_.get(), modes_.get()});
@@ -129,7 +127,7 @@ void AppModel::wire()
     cover_ = std::make_shared<BreakCoverController>(
         [self] {
             if (self)
-                self->perform(AppCommand::edition(Edition::Action::endBreak));
+                self->perform(AppCommand::edition(EditionAction::endBreak));
         },
         [self] {
             if (self)
@@ -486,7 +484,7 @@ void AppModel::perform(const AppCommand& command)
         alerts_->chime().play(command.text());
         break;
     case K::edition:
-        Edition::perform(command.value<Edition::Action>(), *this);
+        Edition::perform(command.value<EditionAction>(), *this);
         break;
     case K::start:
         if (timer_->perform(FocusCommand::start)) {

@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "app/accessibility_options.h"
-#include "app/app_command.h"
+#include "core/app_command.h"
 #include "app/break_modes.h"
 #include "app/mode_provider.h"
 #include "app/preferences.h"

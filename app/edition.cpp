@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "app/app_command.h"
+#include "core/app_command.h"
 #include "app/app_model.h"
 #include "app/relaunch.h"
 #include "notch/menu_items.h"

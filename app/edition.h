@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/edition_action.h"
 #include "core/enum_names.h"
 #include "updates/updater.h"
 
@@ -27,10 +28,7 @@ struct EditionMenuRow;
 
 struct Edition {
     // The payload of the command `edition`.
-    enum class Action {
-        checkForUpdates,
-        endBreak, // the break cover's Esc key
-    };
+    using Action = EditionAction;
 
     // The edition's own types. The island gets no glass of the edition's.
     using Modes = BreakModes;
@@ -75,15 +73,6 @@ struct Edition {
 
     // Quits and starts the program again once this process has ended.
     static void relaunchApp(AppModel& model);
-};
-
-template <>
-struct EnumNames<Edition::Action> {
-    using A = Edition::Action;
-    static constexpr std::array<std::pair<A, std::string_view>, 2> cases {{
-        {A::checkForUpdates, "checkForUpdates"},
-        {A::endBreak, "endBreak"},
-    }};
 };
 
 } // namespace quillet

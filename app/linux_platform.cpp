@@ -9,6 +9,7 @@
 
 #include "app/mode_memory.h"
 #include "platform/linux/accessible_announcer.h"
+#include "platform/linux/dbus_power_sources.h"
 #include "platform/linux/dbus_notifications.h"
 #include "platform/linux/ewmh_fullscreen_watch.h"
 #include "platform/linux/libsecret_secret_store.h"
@@ -83,6 +84,7 @@ AppModel::Platform LinuxPlatform::make()
     platform.hotKeys = std::make_shared<LinuxHotKeys>();
     platform.sound = std::make_shared<LinuxSoundPlayer>();
     platform.screenCapture = std::make_shared<LinuxScreenCapturePermission>();
+    platform.powerSources = std::make_shared<DbusPowerSources>();
     return platform;
 }
 

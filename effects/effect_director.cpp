@@ -144,11 +144,7 @@ void EffectDirector::playFromShortcut()
     }
     std::optional<ScreenEffect> effect;
     if (preferences_.screenEffectRandom()) {
-        const auto candidates = ShuffleBag::eligibleEffects(
-            screenRecording_.status() == ScreenRecordingStatus::allowed, accessibility().reduceMotion);
-        effect = pickRandom(candidates, preferences_.lastRandomEffect());
-        if (effect)
-            preferences_.setLastRandomEffect(effect);
+        effect = drawRandom();
     } else {
         effect = preferences_.screenEffect();
     }
@@ -163,23 +159,22 @@ std::optional<ScreenEffect> EffectDirector::chosenEffect()
         return std::nullopt;
     if (*choice)
         return **choice;
-    const auto candidates = ShuffleBag::eligibleEffects(
-        screenRecording_.status() == ScreenRecordingStatus::allowed, accessibility().reduceMotion);
-    auto pick = pickRandom(candidates, preferences_.lastRandomEffect());
-    if (pick)
-        preferences_.setLastRandomEffect(pick);
-    return pick;
+    return drawRandom();
 }
 
-std::optional<ScreenEffect> EffectDirector::pickRandom(const std::vector<ScreenEffect>& candidates,
-    std::optional<ScreenEffect> last) const
+std::optional<ScreenEffect> EffectDirector::drawRandom()
 {
-    if (randomEffect)
-        return randomEffect(candidates, last);
-    for (ScreenEffect effect : candidates)
-        if (effect != last)
-            return effect;
-    return candidates.empty() ? std::nullopt : std::optional(candidates.front());
+    // The permission decides which effects may come, so read it afresh.
+    screenRecording_.refresh();
+    const auto eligible = ShuffleBag::eligibleEffects(
+        screenRecording_.status() == ScreenRecordingStatus::allowed, accessibility().reduceMotion);
+    const auto draw = ShuffleBag::draw(preferences_.randomEffectBag(), preferences_.lastRandomEffect(), eligible,
+        random ? random : RandomIndex(systemRandomIndex));
+    if (!draw)
+        return std::nullopt;
+    preferences_.setRandomEffectBag(draw->remaining);
+    preferences_.setLastRandomEffect(draw->pick);
+    return draw->pick;
 }
 
 bool EffectDirector::userIsBusy() const { return gate && (gate->camera() || gate->microphone()); }

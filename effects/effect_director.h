@@ -15,6 +15,7 @@
 #include "core/display_options.h"
 #include "core/focus_engine.h"
 #include "core/focus_event.h"
+#include "core/random_pick.h"
 #include "core/screen_effect.h"
 #include "effects/break_cover_host.h"
 #include "effects/effect_stage.h"
@@ -54,9 +55,8 @@ public:
     bool breakUncovered = false;
     // The last random pick of a try-it.
     std::optional<ScreenEffect> lastTriedRandom;
-    // A random effect of the list other than the last pick; set by the owner.
-    // Without it the first candidate that differs from the last is taken.
-    std::function<std::optional<ScreenEffect>(const std::vector<ScreenEffect>&, std::optional<ScreenEffect>)> randomEffect;
+    // The random source of the shuffle bag; the process's own when empty.
+    RandomIndex random;
 
     // The scene an effect plays as; `captureAllowed` is the caller's reading
     // of the permission.
@@ -87,7 +87,8 @@ public:
 private:
     // The effect a focus end plays now: none when effects are off.
     std::optional<ScreenEffect> chosenEffect();
-    std::optional<ScreenEffect> pickRandom(const std::vector<ScreenEffect>& candidates, std::optional<ScreenEffect> last) const;
+    // Draws from the stored bag without repeats and stores the draw.
+    std::optional<ScreenEffect> drawRandom();
     bool userIsBusy() const;
     void play(ScreenEffect effect, bool shortcut);
     void stop(std::string_view reason);

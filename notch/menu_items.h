@@ -26,7 +26,7 @@ struct EditionMenuRow {
     std::optional<QString> badge;
     std::optional<QString> spokenTitle;
     bool isEnabled = true;
-    Edition::Action action = Edition::Action::checkForUpdates;
+    EditionAction action = EditionAction::checkForUpdates;
 
     bool operator==(const EditionMenuRow&) const = default;
 };

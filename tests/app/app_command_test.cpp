@@ -41,8 +41,8 @@ TEST(AppCommandValue, DescriptionIsTheCaseWithItsPayload)
         {C::chooseChime("quillet"), "chooseChime(quillet)"},
         {C::setChimeRandom(true), "setChimeRandom(true)"},
         {C::previewChime(""), "previewChime()"},
-        {C::edition(Edition::Action::endBreak), "edition(endBreak)"},
-        {C::edition(Edition::Action::checkForUpdates), "edition(checkForUpdates)"},
+        {C::edition(EditionAction::endBreak), "edition(endBreak)"},
+        {C::edition(EditionAction::checkForUpdates), "edition(checkForUpdates)"},
         {C::plain(K::start), "start"},
         {C::plain(K::eraseAllData), "eraseAllData"},
         {C::plain(K::quit), "quit"},
@@ -210,25 +210,25 @@ const std::vector<Row>& rows()
             [](AppHarness& a) { EXPECT_TRUE(prefs(a).chimeRandom()); }},
         {"previewChime plays that chime", C::previewChime(otherChime()), nullptr, {"previewChime(" + otherChime() + ")"},
             [](AppHarness& a) { EXPECT_THAT(a.sound->played, ElementsAre("QuilletChime-" + otherChime() + ".wav")); }},
-        {"edition endBreak in a break skips it", C::edition(Edition::Action::endBreak), inShortBreak,
+        {"edition endBreak in a break skips it", C::edition(EditionAction::endBreak), inShortBreak,
             {"edition(endBreak)", "skip"},
             [](AppHarness& a) {
                 EXPECT_EQ(a.phase(), P::focus);
                 EXPECT_FALSE(a.model->effects().breakUncovered);
             }},
-        {"edition endBreak in a pomodoro focus only uncovers the break", C::edition(Edition::Action::endBreak),
+        {"edition endBreak in a pomodoro focus only uncovers the break", C::edition(EditionAction::endBreak),
             runningFocus, {"edition(endBreak)"},
             [](AppHarness& a) {
                 EXPECT_EQ(a.phase(), P::focus);
                 EXPECT_TRUE(a.model->effects().breakUncovered);
             }},
-        {"edition endBreak while idle does nothing", C::edition(Edition::Action::endBreak), nullptr,
+        {"edition endBreak while idle does nothing", C::edition(EditionAction::endBreak), nullptr,
             {"edition(endBreak)"},
             [](AppHarness& a) {
                 EXPECT_EQ(a.phase(), P::idle);
                 EXPECT_FALSE(a.model->effects().breakUncovered);
             }},
-        {"edition checkForUpdates without an update framework", C::edition(Edition::Action::checkForUpdates), nullptr,
+        {"edition checkForUpdates without an update framework", C::edition(EditionAction::checkForUpdates), nullptr,
             {"edition(checkForUpdates)"}, nullptr},
         {"start on an idle timer", C::plain(K::start), noteRemovals, {"start"},
             [](AppHarness& a) {
@@ -490,14 +490,14 @@ TEST(AppCommandPerform, EscInTheBreakReminder)
     // Early in the work stretch Esc does nothing to the timer.
     app.advance(Duration::minutes(5));
     app.log.clear();
-    app.perform(C::edition(Edition::Action::endBreak));
+    app.perform(C::edition(EditionAction::endBreak));
     EXPECT_THAT(commandsOf(app.log), ElementsAre("edition(endBreak)"));
     // While the effect before the break plays it starts the stretch over.
     app.advance(app.model->timer().engine().remaining() - lead + Duration::seconds(1));
     ASSERT_EQ(app.phase(), P::focus);
     ASSERT_TRUE(app.model->effects().stage().show());
     app.log.clear();
-    app.perform(C::edition(Edition::Action::endBreak));
+    app.perform(C::edition(EditionAction::endBreak));
     EXPECT_THAT(commandsOf(app.log), ElementsAre("edition(endBreak)", "restart"));
     EXPECT_EQ(app.model->timer().engine().remaining(), app.model->timer().engine().phaseLength());
     EXPECT_FALSE(app.model->effects().breakUncovered);

@@ -152,7 +152,7 @@ TEST_F(AppMenuTest, InformingRowsAndBrokenUpdateRowsPerformNothing)
     menu.setUpdateRows([] {
         return std::vector<EditionMenuRow> {
             {QStringLiteral("Update Available, version 2.1"), "arrow.down.circle", QStringLiteral("new"),
-                QStringLiteral("Update available, version 2.1"), true, Edition::Action::checkForUpdates},
+                QStringLiteral("Update available, version 2.1"), true, EditionAction::checkForUpdates},
         };
     });
     menu.rebuild();

@@ -126,7 +126,7 @@ TEST(EditionEndBreak, EscBeforeAPomodoroBreakLeavesTheTimerAndUncoversTheBreak)
     ASSERT_EQ(app.phase(), P::focus);
     const Duration left = app.model->timer().engine().remaining();
     app.log.clear();
-    app.perform(AppCommand::edition(Edition::Action::endBreak));
+    app.perform(AppCommand::edition(EditionAction::endBreak));
     EXPECT_THAT(commandsOf(app.log), ElementsAre("edition(endBreak)"));
     EXPECT_EQ(app.model->timer().engine().remaining(), left);
     EXPECT_TRUE(app.model->effects().breakUncovered);
@@ -148,7 +148,7 @@ TEST(EditionUpdateMenuEntry, OneRowPerStateThatHasOne)
         r.title = QString::fromUtf8(title);
         r.symbol = symbol;
         r.isEnabled = enabled;
-        r.action = Edition::Action::checkForUpdates;
+        r.action = EditionAction::checkForUpdates;
         return r;
     };
     const Row cases[] = {
@@ -195,7 +195,7 @@ TEST(EditionCheckForUpdates, AsksNothingWithoutAStartedFramework)
     AppHarness app;
     app.model->updates()->start();
     app.log.clear();
-    app.perform(AppCommand::edition(Edition::Action::checkForUpdates));
+    app.perform(AppCommand::edition(EditionAction::checkForUpdates));
     EXPECT_THAT(commandsOf(app.log), ElementsAre("edition(checkForUpdates)"));
     EXPECT_THAT(app.log.messages(QStringLiteral("updates")), ::testing::IsEmpty());
 }

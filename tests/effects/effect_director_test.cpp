@@ -90,5 +90,29 @@ TEST_F(EffectDirectorTest, ACallStopsARealShow)
     EXPECT_TRUE(log.contains("effects", "Effect stopped: a call started"));
 }
 
+TEST_F(EffectDirectorTest, RandomEffectsComeFromTheStoredBagWithoutRepeats)
+{
+    preferences.setScreenEffectRandom(true);
+    director.random = [](std::size_t) { return std::size_t(0); };
+    preferences.setRandomEffectBag({ScreenEffect::snowfall, ScreenEffect::snowfall, ScreenEffect::fireflies});
+    preferences.setLastRandomEffect(ScreenEffect::snowfall);
+
+    director.playFromShortcut();
+    EXPECT_EQ(played, std::vector {ScreenEffect::fireflies});
+    EXPECT_EQ(preferences.randomEffectBag(), std::vector {ScreenEffect::snowfall});
+    EXPECT_EQ(preferences.lastRandomEffect(), ScreenEffect::fireflies);
+
+    // Screen Recording gone: the photo effects are left out of the refill.
+    director.playFromShortcut();
+    permission.allowed = false;
+    preferences.setRandomEffectBag({ScreenEffect::rainOnGlass});
+    director.handleFocusEvents({FocusEvent::focusEnding()}, engine());
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_NE(played.back(), ScreenEffect::rainOnGlass);
+    EXPECT_NE(played.back(), ScreenEffect::cloudyFog);
+    EXPECT_NE(played.back(), ScreenEffect::realRipple);
+    EXPECT_EQ(access.status(), ScreenRecordingStatus::notAsked);
+}
+
 } // namespace
 } // namespace quillet

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <memory>
 
+#include <unistd.h>
+
 #include "effects/load_monitor.h"
 #include "effects/power_monitor.h"
 #include "platform/fake/fake_power_sources.h"
@@ -284,6 +286,19 @@ TEST_F(LoadMonitorTest, LowPowerModeAndHeatRaiseTheStrain)
     zone(0, 99'000);
     uptime += 2;
     EXPECT_EQ(load->strain(), MacStrain::heavy);
+}
+
+TEST(LoadMonitorOnThisMachine, ArmsTheKernelsPressureTriggerWhereItIsAllowed)
+{
+    if (::access("/proc/pressure/memory", W_OK) != 0)
+        GTEST_SKIP() << "this kernel has no pressure file we may write";
+    PowerMonitor power;
+    LoadMonitor load(power);
+    if (!load.hasPressureTrigger())
+        GTEST_SKIP() << "this kernel refuses pressure triggers";
+    EXPECT_EQ(load.memory(), MemoryPressure::normal);
+    load.strain();
+    EXPECT_EQ(load.processor().readings.size(), 1u) << "the machine's own /proc/stat";
 }
 
 TEST(LoadMonitorParsing, TicksFromTheFirstCpuLine)

@@ -131,9 +131,9 @@ TEST(MenuItems, ListPerState)
         {"update available, and a row that cannot be chosen", true, [](Timer&) {},
             [](MenuItems::Inputs& in) {
                 in.updateRows.push_back({QStringLiteral("Update Available, version 2.1"), "arrow.down.circle",
-                    QStringLiteral("new"), QStringLiteral("Update available"), true, Edition::Action::checkForUpdates});
+                    QStringLiteral("new"), QStringLiteral("Update available"), true, EditionAction::checkForUpdates});
                 in.updateRows.push_back({QStringLiteral("Installs After This Break, version 2.1"),
-                    "arrow.down.circle", std::nullopt, std::nullopt, false, Edition::Action::checkForUpdates});
+                    "arrow.down.circle", std::nullopt, std::nullopt, false, EditionAction::checkForUpdates});
             },
             join({{"card", "—", kPlayEffect, kEffects, "—",
                       "Update Available, version 2.1\tnew|on||arrow.down.circle",
@@ -161,7 +161,7 @@ TEST(MenuItems, EachItemNamesItsCommand)
     const TimerDisplay display(timer.engine, 0, 8);
     MenuItems::Inputs inputs;
     inputs.effectPlaying = true;
-    inputs.updateRows.push_back({QStringLiteral("Check"), "arrow.down.circle", {}, {}, true, Edition::Action::checkForUpdates});
+    inputs.updateRows.push_back({QStringLiteral("Check"), "arrow.down.circle", {}, {}, true, EditionAction::checkForUpdates});
     std::vector<std::pair<Role, AppCommand>> commands;
     for (const auto& item : MenuItems::build(display, inputs)) {
         if (item.role == Role::card || item.role == Role::separator)
@@ -180,7 +180,7 @@ TEST(MenuItems, EachItemNamesItsCommand)
         {Role::effects, AppCommand::plain(K::openEffectsSettings)},
         {Role::today, AppCommand::plain(K::openSettings)},
         {Role::week, AppCommand::plain(K::openSettings)},
-        {Role::edition, AppCommand::edition(Edition::Action::checkForUpdates)},
+        {Role::edition, AppCommand::edition(EditionAction::checkForUpdates)},
         {Role::settings, AppCommand::plain(K::openSettings)},
         {Role::quit, AppCommand::plain(K::quit)},
     };

@@ -1,4 +1,4 @@
-#include "app/app_command.h"
+#include "core/app_command.h"
 
 namespace quillet {
 
