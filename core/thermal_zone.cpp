@@ -8,11 +8,20 @@ HeatState ThermalZone::heat() const
 {
     if (!readable)
         return HeatState::fair;
-    if (critical && temperature >= *critical)
+    if (!passive && !hot && !critical) {
+        if (temperature >= kCriticalWithoutTrips)
+            return HeatState::critical;
+        if (temperature >= kSeriousWithoutTrips)
+            return HeatState::serious;
+        if (temperature >= kFairWithoutTrips)
+            return HeatState::fair;
+        return HeatState::nominal;
+    }
+    if ((hot && temperature >= *hot) || (critical && temperature >= *critical - kCriticalMargin))
         return HeatState::critical;
-    if (hot && temperature >= *hot)
-        return HeatState::serious;
     if (passive && temperature >= *passive)
+        return HeatState::serious;
+    if (passive && temperature >= *passive - kFairMargin)
         return HeatState::fair;
     return HeatState::nominal;
 }

@@ -21,9 +21,20 @@ struct ThermalZone {
 
     bool operator==(const ThermalZone&) const = default;
 
-    // At or above the critical trip: critical; the hot trip: serious; the
-    // passive trip (the kernel starts throttling): fair; else nominal. A zone
-    // that cannot be read counts as fair.
+    // Without trip points a zone is judged by fixed temperatures.
+    static constexpr long kFairWithoutTrips = 80'000;
+    static constexpr long kSeriousWithoutTrips = 90'000;
+    static constexpr long kCriticalWithoutTrips = 95'000;
+    // How far below the critical trip heat already counts as critical, and
+    // below the passive trip as fair.
+    static constexpr long kCriticalMargin = 5'000;
+    static constexpr long kFairMargin = 10'000;
+
+    // With trip points: critical at the hot trip, or within 5 °C of the
+    // critical one (the kernel shuts down there, too late to leave); serious
+    // from the passive trip, where the kernel starts throttling; fair within
+    // 10 °C below it; else nominal. Without trip points: 80, 90 and 95 °C. A
+    // zone whose temperature cannot be read counts as fair.
     HeatState heat() const;
     // The hottest verdict over all zones; no zone at all is nominal, since a
     // machine without sensors must not be taken as warm.

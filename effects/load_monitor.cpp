@@ -131,11 +131,12 @@ std::optional<ProcessorLoad::Ticks> LoadMonitor::ticksFrom(std::string_view proc
         if (count < 4)
             return std::nullopt;
         // user nice system idle iowait irq softirq steal; kept modulo 2^32,
-        // as the busy share works on wrapping 32-bit counters.
+        // as the busy share works on wrapping 32-bit counters. Stolen time
+        // went to other guests of the host, not to this machine's load.
         ProcessorLoad::Ticks ticks;
         ticks.user = std::uint32_t(v[0]);
         ticks.nice = std::uint32_t(v[1]);
-        ticks.system = std::uint32_t(v[2] + v[5] + v[6] + v[7]);
+        ticks.system = std::uint32_t(v[2] + v[5] + v[6]);
         ticks.idle = std::uint32_t(v[3] + v[4]);
         return ticks;
     }

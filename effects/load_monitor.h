@@ -55,7 +55,7 @@ public:
     void memoryPressureChanged();
 
     // The first "cpu" line folded into four counters: nice apart, iowait as
-    // idle, interrupts and stolen time as system.
+    // idle, interrupts as system; stolen time is left out.
     static std::optional<ProcessorLoad::Ticks> ticksFrom(std::string_view procStat);
     static std::optional<MemoryPressure> pressureFrom(std::string_view pressureFile);
     // "63 %", or "not known yet".

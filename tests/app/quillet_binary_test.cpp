@@ -17,8 +17,11 @@
 #include <QThread>
 
 #include <signal.h>
+#include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "tests/support/private_bus.h"
 #include "tests/support/private_display.h"
@@ -76,9 +79,13 @@ protected:
             }
     }
 
+    // The X server the program runs on: the private Xvfb unless a test
+    // brings its own.
+    virtual QProcessEnvironment displayEnvironment() const { return display.environment(); }
+
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment env = display.environment();
+        QProcessEnvironment env = displayEnvironment();
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
@@ -120,9 +127,15 @@ protected:
 
     QString tool(const QString& name, const QStringList& args) const
     {
-        QByteArray out;
-        display.run(name, args, &out);
-        return QString::fromUtf8(out).trimmed();
+        QProcess process;
+        process.setProcessEnvironment(displayEnvironment());
+        process.start(name, args);
+        process.waitForFinished(10000);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+    void pointerAt(QPoint at) const
+    {
+        tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
     }
     QStringList islands() const
     {
@@ -141,10 +154,16 @@ protected:
     }
     void click(QPoint at) const
     {
-        display.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
-                                                   QString::number(at.y())});
+        pointerAt(at);
         QThread::msleep(150);
-        display.run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    }
+    void writeSettings(const QByteArray& ini) const
+    {
+        QDir().mkpath(home + QStringLiteral("/config/Quillet"));
+        QFile file(home + QStringLiteral("/config/Quillet/Quillet.conf"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ini);
     }
     QJsonObject timerState() const
     {
@@ -158,7 +177,7 @@ protected:
         const QString folder = QStringLiteral(QUILLET_ARTEFACTS);
         QDir().mkpath(folder);
         QProcess grab;
-        QProcessEnvironment env = display.environment();
+        QProcessEnvironment env = displayEnvironment();
         env.insert(QStringLiteral("QUILLET_TEST_GRAB_TO"), folder + QLatin1Char('/') + name);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         grab.setProcessEnvironment(env);
@@ -230,6 +249,157 @@ TEST_F(QuilletBinaryTest, TheIslandRunsTheTimerAndSigtermEndsInOrder)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(timerState().value(QStringLiteral("phase")).toString(), QStringLiteral("focus"));
+}
+
+// Asks the window manager to turn a window's full-screen state on or off, as
+// a program does for its own window.
+void setFullScreen(const QByteArray& display, std::uint32_t window, bool on)
+{
+    xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(c));
+    auto atom = [c](const char* name) {
+        auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return a;
+    };
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("_NET_WM_STATE");
+    event.data.data32[0] = on ? 1 : 0;
+    event.data.data32[1] = atom("_NET_WM_STATE_FULLSCREEN");
+    event.data.data32[3] = 1;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+    xcb_disconnect(c);
+}
+
+TEST_F(QuilletBinaryTest, AFullScreenWindowOfAnotherProgramHidesTheIsland)
+{
+    writeSettings("[General]\nhideInFullScreen=true\npillHiding=show\n");
+    start(program);
+    ASSERT_TRUE(waitForLine(QStringLiteral("Screens: pill 150×30")));
+    ASSERT_TRUE(waitFor([&] { return islands().size() == 1; }));
+    const QString island = islands().front();
+    EXPECT_TRUE(waitFor([&] { return geometry(island) == QRect(880, 0, 159, 30); })) << geometry(island).width();
+
+    QProcess other;
+    other.setProcessEnvironment(display.environment());
+    other.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("300x100+200+300"),
+                                                QStringLiteral("another program")});
+    ASSERT_TRUE(other.waitForStarted(5000));
+    QString window;
+    ASSERT_TRUE(waitFor([&] {
+        window = tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                     QStringLiteral("--class"), QStringLiteral("Xmessage")})
+                     .section(QLatin1Char('\n'), 0, 0);
+        return !window.isEmpty();
+    }));
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), window});
+    setFullScreen(display.name(), window.toUInt(), true);
+    EXPECT_TRUE(waitForLine(QStringLiteral("Notch hidden: full-screen app on this display (")));
+    EXPECT_TRUE(waitFor([&] { return islands().isEmpty(); }));
+
+    setFullScreen(display.name(), window.toUInt(), false);
+    EXPECT_TRUE(waitForLine(QStringLiteral("Notch stays hidden: first \"no full-screen app\" reading (")));
+    EXPECT_TRUE(waitForLine(QStringLiteral("Notch shown: no full-screen app on this display (")));
+    EXPECT_TRUE(waitFor([&] { return islands().size() == 1; }));
+    other.kill();
+    other.waitForFinished(5000);
+}
+
+// Xorg with the dummy driver: the one way here to have RandR monitors that
+// come and go while the program runs.
+class TwoScreenTest : public QuilletBinaryTest {
+protected:
+    void SetUp() override
+    {
+        if (!QFile::exists(QStringLiteral("/usr/lib/xorg/modules/drivers/dummy_drv.so")))
+            GTEST_SKIP() << "no Xorg dummy driver";
+        QuilletBinaryTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const QString config = home + QStringLiteral("/xorg.conf");
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Section \"Device\"\n Identifier \"d\"\n Driver \"dummy\"\n VideoRam 256000\nEndSection\n"
+                   "Section \"Monitor\"\n Identifier \"m\"\n HorizSync 5.0-1000.0\n VertRefresh 5.0-200.0\nEndSection\n"
+                   "Section \"Screen\"\n Identifier \"s\"\n Device \"d\"\n Monitor \"m\"\n DefaultDepth 24\n"
+                   " SubSection \"Display\"\n  Depth 24\n  Virtual 4000 2000\n EndSubSection\nEndSection\n");
+        file.close();
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        server.setProgram(QStringLiteral("Xorg"));
+        server.setArguments({QStringLiteral("-noreset"), QStringLiteral("-displayfd"), QString::number(fds[1]),
+            QStringLiteral("-config"), config, QStringLiteral("-logfile"), home + QStringLiteral("/xorg.log"),
+            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        server.setChildProcessModifier([fd = fds[0]] { ::close(fd); });
+        server.start();
+        ::close(fds[1]);
+        ASSERT_TRUE(server.waitForStarted(10000));
+        QByteArray number;
+        char c = 0;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        ASSERT_FALSE(number.isEmpty()) << "Xorg did not come up";
+        xorgName = ":" + number;
+        // Two monitors; the left one takes over the output's own.
+        for (const QStringList& args : {QStringList {QStringLiteral("--delmonitor"), QStringLiteral("DUMMY0")},
+                 QStringList {QStringLiteral("--setmonitor"), QStringLiteral("L"),
+                     QStringLiteral("1920/500x1080/300+0+0"), QStringLiteral("DUMMY0")},
+                 QStringList {QStringLiteral("--setmonitor"), QStringLiteral("R"),
+                     QStringLiteral("1280/340x800/200+1920+0"), QStringLiteral("none")}})
+            tool(QStringLiteral("xrandr"), args);
+    }
+    void TearDown() override
+    {
+        QuilletBinaryTest::TearDown();
+        if (server.state() != QProcess::NotRunning) {
+            server.terminate();
+            if (!server.waitForFinished(5000)) {
+                server.kill();
+                server.waitForFinished(5000);
+            }
+        }
+    }
+    QProcessEnvironment displayEnvironment() const override
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(xorgName));
+        return env;
+    }
+
+    QProcess server;
+    QByteArray xorgName;
+};
+
+TEST_F(TwoScreenTest, EachScreenHasItsIslandAndAScreenTakenAwayTakesItsIsland)
+{
+    writeSettings("[General]\npillHiding=show\n");
+    start(program);
+    ASSERT_TRUE(waitForLine(QStringLiteral("Screens: pill 150×30, pill 150×30"))) << log(program).toStdString();
+    std::vector<QRect> frames;
+    ASSERT_TRUE(waitFor([&] {
+        frames.clear();
+        for (const QString& w : islands())
+            frames.push_back(geometry(w));
+        std::sort(frames.begin(), frames.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+        return frames == std::vector<QRect> {QRect(880, 0, 159, 30), QRect(2480, 0, 159, 30)};
+    })) << frames.size();
+
+    tool(QStringLiteral("xrandr"), {QStringLiteral("--delmonitor"), QStringLiteral("R")});
+    EXPECT_TRUE(waitFor([&] {
+        const QStringList left = islands();
+        return left.size() == 1 && geometry(left.front()) == QRect(880, 0, 159, 30);
+    }));
+    EXPECT_TRUE(log(program).endsWith(QStringLiteral("Screens: pill 150×30\n"))
+        || log(program).contains(QStringLiteral("Screens: pill 150×30\n")));
+    screenshot(QStringLiteral("two-screens-after-removal.png"));
 }
 
 } // namespace

@@ -152,24 +152,44 @@ TEST(ProcessorLoad, NoShareWhenNothingCounted)
 
 TEST(ThermalZone, HeatAgainstTheZonesTripPoints)
 {
-    const ThermalZone cpu {true, 0, 85'000, 95'000, 105'000};
+    constexpr auto none = std::nullopt;
     struct Case {
-        long temperature;
+        ThermalZone zone;
         HeatState expected;
     };
+    const auto at = [](long temperature, std::optional<long> passive, std::optional<long> hot,
+                        std::optional<long> critical) { return ThermalZone {true, temperature, passive, hot, critical}; };
     const Case cases[] = {
-        {40'000, H::nominal}, {84'999, H::nominal}, {85'000, H::fair}, {94'999, H::fair},
-        {95'000, H::serious}, {104'999, H::serious}, {105'000, H::critical},
+        // All three trips: fair 10 °C below passive, serious from passive, critical from hot.
+        {at(40'000, 85'000, 95'000, 105'000), H::nominal},
+        {at(74'999, 85'000, 95'000, 105'000), H::nominal},
+        {at(75'000, 85'000, 95'000, 105'000), H::fair},
+        {at(84'999, 85'000, 95'000, 105'000), H::fair},
+        {at(85'000, 85'000, 95'000, 105'000), H::serious},
+        {at(94'999, 85'000, 95'000, 105'000), H::serious},
+        {at(95'000, 85'000, 95'000, 105'000), H::critical},
+        // No hot trip: critical 5 °C below the critical trip.
+        {at(99'999, 85'000, none, 105'000), H::serious},
+        {at(100'000, 85'000, none, 105'000), H::critical},
+        // Only a critical trip: nothing short of critical.
+        {at(94'999, none, none, 100'000), H::nominal},
+        {at(95'000, none, none, 100'000), H::critical},
+        // Only a hot trip.
+        {at(89'999, none, 90'000, none), H::nominal},
+        {at(90'000, none, 90'000, none), H::critical},
+        // No trips: fixed 80, 90 and 95 °C.
+        {at(79'999, none, none, none), H::nominal},
+        {at(80'000, none, none, none), H::fair},
+        {at(89'999, none, none, none), H::fair},
+        {at(90'000, none, none, none), H::serious},
+        {at(94'999, none, none, none), H::serious},
+        {at(95'000, none, none, none), H::critical},
+        // A zone that exists but cannot be read.
+        {ThermalZone {false, 0, 85'000, none, none}, H::fair},
+        {ThermalZone {false, 0, none, none, none}, H::fair},
     };
-    for (const Case& c : cases) {
-        ThermalZone zone = cpu;
-        zone.temperature = c.temperature;
-        EXPECT_EQ(zone.heat(), c.expected) << c.temperature;
-    }
-    // A zone with only a critical trip is nominal until it is reached.
-    EXPECT_EQ((ThermalZone {true, 99'000, std::nullopt, std::nullopt, 100'000}).heat(), H::nominal);
-    EXPECT_EQ((ThermalZone {true, 90'000, std::nullopt, std::nullopt, std::nullopt}).heat(), H::nominal);
-    EXPECT_EQ((ThermalZone {false, 0, 85'000, std::nullopt, std::nullopt}).heat(), H::fair);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.zone.heat(), c.expected) << c.zone.temperature;
 }
 
 TEST(ThermalZone, TheHottestVerdictOfAllZonesCountsAndNoZoneIsNominal)
@@ -178,8 +198,9 @@ TEST(ThermalZone, TheHottestVerdictOfAllZonesCountsAndNoZoneIsNominal)
     const std::vector<ThermalZone> zones {
         {true, 99'000, std::nullopt, std::nullopt, 120'000}, // hot, but far from its trip
         {true, 70'000, 65'000, std::nullopt, 90'000}, // cooler, yet past its passive trip
+        {true, 82'000, std::nullopt, std::nullopt, std::nullopt}, // no trips, fair
     };
-    EXPECT_EQ(ThermalZone::heat(zones), H::fair);
+    EXPECT_EQ(ThermalZone::heat(zones), H::serious);
 }
 
 } // namespace

@@ -305,7 +305,7 @@ TEST(LoadMonitorParsing, TicksFromTheFirstCpuLine)
 {
     const auto ticks = LoadMonitor::ticksFrom("cpu  10 2 30 400 5 6 7 8 0 0\ncpu0 1 1 1 1 1 1 1 1 0 0\n");
     ASSERT_TRUE(ticks);
-    EXPECT_EQ(*ticks, (ProcessorLoad::Ticks {10, 30 + 6 + 7 + 8, 405, 2}));
+    EXPECT_EQ(*ticks, (ProcessorLoad::Ticks {10, 30 + 6 + 7, 405, 2})) << "steal is not our load";
     // Counters past 2^32 are kept modulo 2^32.
     EXPECT_EQ(LoadMonitor::ticksFrom("cpu  4294967306 0 0 0\n")->user, 10u);
     EXPECT_EQ(LoadMonitor::ticksFrom("cpu0 1 2 3 4\n"), std::nullopt);
