@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/application_delegate.h"
+#include "app/relaunch.h"
 #include "platform/log.h"
 
 int main(int argc, char* argv[])
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quillet"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLET_VERSION));
     QApplication application(argc, argv);
+    quillet::Relaunch::setExecutable(quillet::Relaunch::currentExecutable());
     // Islands and the tray live on without an open window.
     QApplication::setQuitOnLastWindowClosed(quillet::ApplicationDelegate::applicationShouldTerminateAfterLastWindowClosed());
     if (!quillet::ApplicationDelegate::claimSingleInstance()) {

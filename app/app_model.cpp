@@ -254,6 +254,8 @@ void AppModel::switchMode(const std::function<void()>& change)
 std::unique_ptr<IntroController> AppModel::makeIntro(std::optional<IntroReturn> returning, std::function<void()> onClose)
 {
     const bool onEffects = modes_->intro() == BreakModes::Intro::atEffects || returning.has_value();
+    if (introMaker_)
+        return introMaker_(*this, onEffects, std::move(returning), std::move(onClose));
     return std::make_unique<IntroStandIn>(onEffects, std::move(returning), std::move(onClose));
 }
 

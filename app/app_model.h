@@ -149,6 +149,11 @@ public:
     void switchMode(const std::function<void()>& change) override;
     std::unique_ptr<IntroController> makeIntro(std::optional<IntroReturn> returning,
         std::function<void()> onClose) override;
+    // What makes the intro's window; without one a stand-in that shows nothing
+    // takes its place (tests).
+    using IntroMaker = std::function<std::unique_ptr<IntroController>(
+        AppModel&, bool opensOnEffects, std::optional<IntroReturn>, std::function<void()> onClose)>;
+    void setIntroMaker(IntroMaker maker) { introMaker_ = std::move(maker); }
 
     // Logs "Command: <description>" and carries the command out.
     void perform(const AppCommand& command);
@@ -199,6 +204,7 @@ private:
 
     Platform platform_;
     FocusClockPtr clock_;
+    IntroMaker introMaker_;
     std::unique_ptr<QSettings> defaults_;
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<AccessibilityOptions> accessibility_;

@@ -23,6 +23,7 @@
 #include "app/linux_platform.h"
 #include "app/main_menu.h"
 #include "app/status_item_controller.h"
+#include "app/welcome_intro.h"
 #include "platform/log.h"
 #include "timer/data_folder.h"
 
@@ -89,6 +90,7 @@ void ApplicationDelegate::applicationDidFinishLaunching()
     mainMenu_ = std::make_unique<MainMenuController>(appModel);
     mainMenu_->makeMenu();
     appMenu_ = std::make_unique<AppMenu>(appModel);
+    appMenu_->setUpdateRows(Edition::updateMenuRowsOf(appModel));
     notch_ = std::make_unique<NotchController>(
         appModel, *appMenu_, options_.notchOptions ? options_.notchOptions() : NotchController::Options {});
     if (options_.makeStatusItem) {
@@ -97,6 +99,10 @@ void ApplicationDelegate::applicationDidFinishLaunching()
         item.showMenu = [menu](QPoint at) { menu->popup(at); };
         statusItem_ = std::make_unique<StatusItemController>(appModel, std::move(item));
     }
+    appModel.setIntroMaker([](AppModel& model, bool onEffects, std::optional<IntroReturn> returning,
+                               std::function<void()> onClose) -> std::unique_ptr<IntroController> {
+        return std::make_unique<WelcomeIntro>(model, onEffects, std::move(returning), std::move(onClose));
+    });
     appModel.modes().start(appModel);
     if (UpdateService* updates = appModel.updates())
         updates->start();

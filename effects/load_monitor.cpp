@@ -59,33 +59,62 @@ LoadMonitor::LoadMonitor(PowerMonitor& power, Readers readers, QObject* parent)
 {
     // Writing a trigger into a test's file tree would overwrite it.
     if (readers_.pressureTrigger && readers_.files.root() == "/")
-        armTrigger();
+        armTriggers();
 }
 
 LoadMonitor::~LoadMonitor()
 {
-    delete trigger_;
-    if (triggerFd_ >= 0)
-        ::close(triggerFd_);
+    closeTriggers();
 }
 
-void LoadMonitor::armTrigger()
+namespace {
+
+int openTrigger(const std::string& path, std::string_view trigger)
 {
-    const std::string path = readers_.files.locate("/proc/pressure/memory").string();
     const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return;
-    // 10 % of a 2 s window stalled; windows of whole seconds are what the
-    // kernel lets an unprivileged process ask for.
-    constexpr char kTrigger[] = "some 200000 2000000";
-    if (::write(fd, kTrigger, sizeof kTrigger) < 0) {
+        return -1;
+    // The kernel wants the terminating NUL with the text.
+    const std::string text(trigger);
+    if (::write(fd, text.c_str(), text.size() + 1) < 0) {
         ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+void LoadMonitor::armTriggers()
+{
+    const std::string path = readers_.files.locate("/proc/pressure/memory").string();
+    lowFd_ = openTrigger(path, kLowTrigger);
+    criticalFd_ = lowFd_ < 0 ? -1 : openTrigger(path, kCriticalTrigger);
+    if (criticalFd_ < 0) {
+        // Half a trigger pair would miss one level: the averages serve instead.
+        closeTriggers();
         return;
     }
-    triggerFd_ = fd;
+    followsTriggers_ = true;
     // The kernel marks a crossed trigger as priority data (POLLPRI).
-    trigger_ = new QSocketNotifier(fd, QSocketNotifier::Exception);
-    connect(trigger_, &QSocketNotifier::activated, this, [this] { memoryPressureChanged(); });
+    lowTrigger_ = new QSocketNotifier(lowFd_, QSocketNotifier::Exception);
+    connect(lowTrigger_, &QSocketNotifier::activated, this, [this] { pressureTriggered(MemoryPressure::low); });
+    criticalTrigger_ = new QSocketNotifier(criticalFd_, QSocketNotifier::Exception);
+    connect(criticalTrigger_, &QSocketNotifier::activated, this,
+        [this] { pressureTriggered(MemoryPressure::critical); });
+}
+
+void LoadMonitor::closeTriggers()
+{
+    delete lowTrigger_;
+    lowTrigger_ = nullptr;
+    delete criticalTrigger_;
+    criticalTrigger_ = nullptr;
+    for (int* fd : {&lowFd_, &criticalFd_}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
 }
 
 double LoadMonitor::now() const
@@ -103,16 +132,48 @@ std::optional<MemoryPressure> LoadMonitor::pressureFrom(std::string_view pressur
     return *some >= kLowPressure ? MemoryPressure::low : MemoryPressure::normal;
 }
 
+bool LoadMonitor::recent(const std::optional<double>& event, double at) const
+{
+    // A clock that went back ends the spell too.
+    return event && at >= *event && at < *event + kQuietSpan;
+}
+
+void LoadMonitor::pressureTriggered(MemoryPressure level)
+{
+    followsTriggers_ = true;
+    const double at = now();
+    if (level == MemoryPressure::critical)
+        lastCriticalEvent_ = at;
+    else if (level == MemoryPressure::low)
+        lastLowEvent_ = at;
+    memoryPressureChanged();
+}
+
 void LoadMonitor::memoryPressureChanged()
 {
-    lastPressureRead_ = now();
+    const double at = now();
+    if (followsTriggers_) {
+        if (recent(lastCriticalEvent_, at))
+            setMemory(MemoryPressure::critical);
+        else if (recent(lastLowEvent_, at))
+            setMemory(MemoryPressure::low);
+        else
+            setMemory(MemoryPressure::normal);
+        return;
+    }
+    lastPressureRead_ = at;
     const auto text = readers_.files.read("/proc/pressure/memory");
     if (!text)
         return;
-    const auto level = pressureFrom(*text);
-    if (!level || *level == memory_)
+    if (const auto level = pressureFrom(*text))
+        setMemory(*level);
+}
+
+void LoadMonitor::setMemory(MemoryPressure level)
+{
+    if (level == memory_)
         return;
-    memory_ = *level;
+    memory_ = level;
     qCInfo(Log::effects()).noquote() << QStringLiteral("Memory pressure: %1").arg(Log::qstr(toString(memory_)));
 }
 
@@ -158,10 +219,10 @@ MacStrain LoadMonitor::strain()
             if (const auto ticks = ticksFrom(*text))
                 processor_.record(*ticks, at);
     }
-    // Without a trigger, and while the pressure lasts (a trigger only says
-    // when it rises), the averages are read here.
-    if ((!trigger_ || memory_ != MemoryPressure::normal)
-        && (!lastPressureRead_ || at >= *lastPressureRead_ + kPressureReadGap || at < *lastPressureRead_))
+    // Triggers only say when the pressure rises: its easing is noticed here.
+    // Without them the averages are read here, at most every 2 s.
+    if (followsTriggers_ || !lastPressureRead_ || at >= *lastPressureRead_ + kPressureReadGap
+        || at < *lastPressureRead_)
         memoryPressureChanged();
 
     const auto share = processor_.busyShare();

@@ -1,9 +1,11 @@
 // Rates the machine's overall strain from the power conditions, memory
 // pressure and the processor load. Processor ticks come from /proc/stat and
 // are read only when the strain is asked for. Memory pressure comes from the
-// kernel's pressure stall information: a trigger on /proc/pressure/memory
-// wakes us where the kernel allows one; elsewhere, and to notice the pressure
-// easing, its averages are read when the strain is asked for, at most every 2 s.
+// kernel's pressure stall information: two triggers on /proc/pressure/memory
+// (some tasks stalled: low; every task stalled: critical) wake us where the
+// kernel allows them, and a quiet spell without events brings it back to
+// normal; elsewhere its averages are read when the strain is asked for, at
+// most every 2 s.
 #pragma once
 
 #include <QObject>
@@ -32,6 +34,13 @@ public:
     static constexpr double kLowPressure = 10;
     static constexpr double kCriticalPressure = 10;
     static constexpr double kPressureReadGap = 2; // seconds
+    // 150 ms stalled within 2 s; windows of whole seconds are what the kernel
+    // lets an unprivileged process ask for.
+    static constexpr std::string_view kLowTrigger = "some 150000 2000000";
+    static constexpr std::string_view kCriticalTrigger = "full 150000 2000000";
+    // The kernel sends at most one event per 2 s window while the pressure
+    // lasts; two windows without one mean it has eased.
+    static constexpr double kQuietSpan = 4; // seconds
 
     struct Readers {
         MachineFiles files;
@@ -49,10 +58,14 @@ public:
 
     MemoryPressure memory() const { return memory_; }
     const ProcessorLoad& processor() const { return processor_; }
-    bool hasPressureTrigger() const { return trigger_ != nullptr; }
+    bool hasPressureTrigger() const { return lowTrigger_ != nullptr; }
 
-    // Reads the pressure file and logs a new level.
+    // Takes the level afresh (from the triggers' last events, or else the
+    // pressure file) and logs a new one.
     void memoryPressureChanged();
+    // A trigger fired: `low` for stalls of some tasks, `critical` for stalls
+    // of all of them. From then on the level follows the triggers.
+    void pressureTriggered(MemoryPressure level);
 
     // The first "cpu" line folded into four counters: nice apart, iowait as
     // idle, interrupts as system; stolen time is left out.
@@ -63,15 +76,23 @@ public:
 
 private:
     double now() const;
-    void armTrigger();
+    void armTriggers();
+    void closeTriggers();
+    bool recent(const std::optional<double>& event, double at) const;
+    void setMemory(MemoryPressure level);
 
     PowerMonitor& power_;
     Readers readers_;
     MemoryPressure memory_ = MemoryPressure::normal;
     ProcessorLoad processor_;
     MacStrain said_ = MacStrain::none;
-    int triggerFd_ = -1;
-    QSocketNotifier* trigger_ = nullptr;
+    int lowFd_ = -1;
+    int criticalFd_ = -1;
+    QSocketNotifier* lowTrigger_ = nullptr;
+    QSocketNotifier* criticalTrigger_ = nullptr;
+    bool followsTriggers_ = false;
+    std::optional<double> lastLowEvent_;
+    std::optional<double> lastCriticalEvent_;
     std::optional<double> lastPressureRead_;
 };
 

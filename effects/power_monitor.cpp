@@ -47,6 +47,10 @@ PowerMonitor::PowerMonitor(Readers readers, QObject* parent)
             if (self)
                 self->refresh("power state changed");
         });
+        readers_.sources->setOnPowerSourceChange([self] {
+            if (self)
+                self->refresh("power source changed");
+        });
     }
     qCInfo(Log::effects()).noquote()
         << QStringLiteral("Power conditions at launch: %1").arg(QString::fromStdString(conditions_.description()));
@@ -54,8 +58,10 @@ PowerMonitor::PowerMonitor(Readers readers, QObject* parent)
 
 PowerMonitor::~PowerMonitor()
 {
-    if (readers_.sources)
+    if (readers_.sources) {
         readers_.sources->setOnPowerStateChange({});
+        readers_.sources->setOnPowerSourceChange({});
+    }
 }
 
 double PowerMonitor::now() const
@@ -69,12 +75,13 @@ const PowerConditions& PowerMonitor::conditions()
     if (at >= lastRead_ + kHeatReadGap || at < lastRead_) {
         lastRead_ = at;
         const PowerConditions fresh = read();
-        // Stands in for the notifications other systems send. A new power
-        // source alone does not count as a change.
+        // Stands in for the notifications the files cannot send.
         if (fresh.heat != conditions_.heat)
             refresh("heat state changed");
         else if (fresh.lowPowerMode != conditions_.lowPowerMode)
             refresh("power state changed");
+        else if (fresh.onBattery != conditions_.onBattery)
+            refresh("power source changed");
     }
     return conditions_;
 }
@@ -157,18 +164,23 @@ std::optional<bool> PowerMonitor::lowPowerFromFiles() const
 std::optional<bool> PowerMonitor::batteryFromFiles() const
 {
     const MachineFiles& files = readers_.files;
-    const auto supplies = files.list("/sys/class/power_supply");
-    if (supplies.empty())
-        return std::nullopt;
+    bool anySupply = false;
     bool discharging = false;
-    for (const std::string& name : supplies) {
+    for (const std::string& name : files.list("/sys/class/power_supply")) {
         const std::string folder = "/sys/class/power_supply/" + name + "/";
+        // A wireless mouse's or headset's battery says nothing of what
+        // powers this machine.
+        if (files.readValue(folder + "scope") == "Device")
+            continue;
+        anySupply = true;
         const auto type = files.readValue(folder + "type");
         if (type == "Mains" && files.readNumber(folder + "online") == 1)
             return false;
         if (type == "Battery" && files.readValue(folder + "status") == "Discharging")
             discharging = true;
     }
+    if (!anySupply)
+        return std::nullopt;
     return discharging;
 }
 

@@ -1,8 +1,9 @@
 // The machine's heat, Low Power Mode and power source as one observable value.
 // Heat comes from the kernel's thermal zones, which send us nothing when they
 // warm up: asking for the conditions re-reads them, at most every 2 s. Low
-// Power Mode changes come from the power sources' listener. A change of the
-// power source alone is picked up with the next change of the others.
+// Power Mode and power source changes come from the power sources' listeners;
+// without those services, /sys is re-read along with the heat. Unplugging
+// counts on its own: a long effect on battery must pace down.
 #pragma once
 
 #include <QObject>

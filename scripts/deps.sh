@@ -14,6 +14,7 @@ QUILLET_BUILD_PACKAGES=(
 QUILLET_TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   dbus dbus-x11 xcompmgr x11-utils gnome-keyring libsecret-tools xdotool
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 )
 
 quillet_install_packages() {

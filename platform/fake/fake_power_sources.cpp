@@ -9,4 +9,11 @@ void FakePowerSources::switchLowPowerMode(std::optional<bool> on)
         onChange_();
 }
 
+void FakePowerSources::switchBattery(std::optional<bool> on)
+{
+    battery = on;
+    if (onSourceChange_)
+        onSourceChange_();
+}
+
 } // namespace quillet

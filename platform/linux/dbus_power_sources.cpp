@@ -10,8 +10,10 @@ namespace quillet {
 namespace {
 
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
-const QString kProfilesService = QStringLiteral("net.hadess.PowerProfiles");
-const QString kProfilesPath = QStringLiteral("/net/hadess/PowerProfiles");
+const QString kProfilesService = QStringLiteral("org.freedesktop.UPower.PowerProfiles");
+const QString kProfilesPath = QStringLiteral("/org/freedesktop/UPower/PowerProfiles");
+const QString kLegacyProfilesService = QStringLiteral("net.hadess.PowerProfiles");
+const QString kLegacyProfilesPath = QStringLiteral("/net/hadess/PowerProfiles");
 const QString kActiveProfile = QStringLiteral("ActiveProfile");
 const QString kUPowerService = QStringLiteral("org.freedesktop.UPower");
 const QString kUPowerPath = QStringLiteral("/org/freedesktop/UPower");
@@ -38,10 +40,11 @@ DbusPowerSources::DbusPowerSources(QDBusConnection bus, QObject* parent)
     // Subscribe first, so a change between the read and the subscription is not lost.
     bus_.connect(kProfilesService, kProfilesPath, kProperties, QStringLiteral("PropertiesChanged"), this,
         SLOT(profilesChanged(QString, QVariantMap, QStringList)));
+    bus_.connect(kLegacyProfilesService, kLegacyProfilesPath, kProperties, QStringLiteral("PropertiesChanged"), this,
+        SLOT(legacyProfilesChanged(QString, QVariantMap, QStringList)));
     bus_.connect(kUPowerService, kUPowerPath, kProperties, QStringLiteral("PropertiesChanged"), this,
         SLOT(upowerChanged(QString, QVariantMap, QStringList)));
-    if (const auto profile = get(kProfilesService, kProfilesPath, kProfilesService, kActiveProfile))
-        lowPowerMode_ = profileIsPowerSaver(*profile);
+    lowPowerMode_ = readProfile();
     if (const auto battery = get(kUPowerService, kUPowerPath, kUPowerService, kOnBattery))
         onBattery_ = boolOf(*battery);
 }
@@ -52,6 +55,8 @@ DbusPowerSources::~DbusPowerSources()
         return;
     bus_.disconnect(kProfilesService, kProfilesPath, kProperties, QStringLiteral("PropertiesChanged"), this,
         SLOT(profilesChanged(QString, QVariantMap, QStringList)));
+    bus_.disconnect(kLegacyProfilesService, kLegacyProfilesPath, kProperties, QStringLiteral("PropertiesChanged"),
+        this, SLOT(legacyProfilesChanged(QString, QVariantMap, QStringList)));
     bus_.disconnect(kUPowerService, kUPowerPath, kProperties, QStringLiteral("PropertiesChanged"), this,
         SLOT(upowerChanged(QString, QVariantMap, QStringList)));
 }
@@ -81,18 +86,37 @@ std::optional<bool> DbusPowerSources::boolOf(const QVariant& value)
     return value.toBool();
 }
 
+std::optional<bool> DbusPowerSources::readProfile() const
+{
+    if (const auto profile = get(kProfilesService, kProfilesPath, kProfilesService, kActiveProfile))
+        return profileIsPowerSaver(*profile);
+    if (const auto profile = get(kLegacyProfilesService, kLegacyProfilesPath, kLegacyProfilesService, kActiveProfile))
+        return profileIsPowerSaver(*profile);
+    return std::nullopt;
+}
+
 void DbusPowerSources::profilesChanged(
     const QString& interface, const QVariantMap& changed, const QStringList& invalidated)
 {
-    if (interface != kProfilesService)
-        return;
+    if (interface == kProfilesService)
+        takeProfile(changed, invalidated);
+}
+
+void DbusPowerSources::legacyProfilesChanged(
+    const QString& interface, const QVariantMap& changed, const QStringList& invalidated)
+{
+    if (interface == kLegacyProfilesService)
+        takeProfile(changed, invalidated);
+}
+
+void DbusPowerSources::takeProfile(const QVariantMap& changed, const QStringList& invalidated)
+{
     std::optional<bool> now = lowPowerMode_;
     if (const auto found = changed.constFind(kActiveProfile); found != changed.constEnd())
         now = profileIsPowerSaver(unwrap(*found));
-    else if (invalidated.contains(kActiveProfile)) {
-        const auto value = get(kProfilesService, kProfilesPath, kProfilesService, kActiveProfile);
-        now = value ? profileIsPowerSaver(*value) : std::nullopt;
-    } else
+    else if (invalidated.contains(kActiveProfile))
+        now = readProfile();
+    else
         return;
     lowPowerMode_ = now;
     if (onChange_)
@@ -103,12 +127,17 @@ void DbusPowerSources::upowerChanged(const QString& interface, const QVariantMap
 {
     if (interface != kUPowerService)
         return;
+    std::optional<bool> now = onBattery_;
     if (const auto found = changed.constFind(kOnBattery); found != changed.constEnd())
-        onBattery_ = boolOf(unwrap(*found));
+        now = boolOf(unwrap(*found));
     else if (invalidated.contains(kOnBattery)) {
         const auto value = get(kUPowerService, kUPowerPath, kUPowerService, kOnBattery);
-        onBattery_ = value ? boolOf(*value) : std::nullopt;
-    }
+        now = value ? boolOf(*value) : std::nullopt;
+    } else
+        return;
+    onBattery_ = now;
+    if (onSourceChange_)
+        onSourceChange_();
 }
 
 } // namespace quillet

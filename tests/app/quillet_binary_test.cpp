@@ -59,7 +59,9 @@ protected:
             GTEST_SKIP() << "no X server for the test";
         ASSERT_TRUE(display.startWindowManager());
         ASSERT_TRUE(bus.isUp());
-        home = QString::fromStdString((testing::throwawayHome() / "binary").string());
+        // A home of its own per test: no state carries over from the last one.
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        home = QString::fromStdString((testing::throwawayHome() / ("binary-" + name)).string());
         for (const char* sub : {"config", "data/Quillet", "cache", "runtime"})
             ASSERT_TRUE(QDir().mkpath(home + QLatin1Char('/') + QLatin1String(sub)));
         QFile::setPermissions(home + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
@@ -272,9 +274,12 @@ void setFullScreen(const QByteArray& display, std::uint32_t window, bool on)
     event.data.data32[1] = atom("_NET_WM_STATE_FULLSCREEN");
     event.data.data32[3] = 1;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-        reinterpret_cast<const char*>(&event));
-    xcb_flush(c);
+    xcb_generic_error_t* error = xcb_request_check(c,
+        xcb_send_event_checked(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char*>(&event)));
+    EXPECT_EQ(error, nullptr) << "X error " << int(error ? error->error_code : 0);
+    std::free(error);
+
     xcb_disconnect(c);
 }
 
@@ -289,19 +294,24 @@ TEST_F(QuilletBinaryTest, AFullScreenWindowOfAnotherProgramHidesTheIsland)
 
     QProcess other;
     other.setProcessEnvironment(display.environment());
-    other.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("300x100+200+300"),
-                                                QStringLiteral("another program")});
+    other.start(QStringLiteral("xev"), {QStringLiteral("-geometry"), QStringLiteral("300x200+200+300"),
+                                           QStringLiteral("-name"), QStringLiteral("another program")});
     ASSERT_TRUE(other.waitForStarted(5000));
     QString window;
     ASSERT_TRUE(waitFor([&] {
         window = tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                     QStringLiteral("--class"), QStringLiteral("Xmessage")})
+                                                     QStringLiteral("--name"), QStringLiteral("^another program$")})
                      .section(QLatin1Char('\n'), 0, 0);
         return !window.isEmpty();
     }));
-    tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), window});
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    // Once the window manager has settled the new window.
+    QThread::msleep(300);
     setFullScreen(display.name(), window.toUInt(), true);
-    EXPECT_TRUE(waitForLine(QStringLiteral("Notch hidden: full-screen app on this display (")));
+    ASSERT_TRUE(waitForLine(QStringLiteral("Notch hidden: full-screen app on this display (")))
+        << tool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")}).toStdString()
+        << tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}).toStdString()
+        << " window " << window.toStdString();
     EXPECT_TRUE(waitFor([&] { return islands().isEmpty(); }));
 
     setFullScreen(display.name(), window.toUInt(), false);
@@ -397,8 +407,7 @@ TEST_F(TwoScreenTest, EachScreenHasItsIslandAndAScreenTakenAwayTakesItsIsland)
         const QStringList left = islands();
         return left.size() == 1 && geometry(left.front()) == QRect(880, 0, 159, 30);
     }));
-    EXPECT_TRUE(log(program).endsWith(QStringLiteral("Screens: pill 150×30\n"))
-        || log(program).contains(QStringLiteral("Screens: pill 150×30\n")));
+    EXPECT_TRUE(waitForLine(QStringLiteral("Screens: pill 150×30\n")));
     screenshot(QStringLiteral("two-screens-after-removal.png"));
 }
 

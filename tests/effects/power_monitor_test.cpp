@@ -88,7 +88,7 @@ TEST_F(PowerMonitorTest, AWarmingZoneIsNoticedWhenConditionsAreAskedForAtMostEve
     QObject::connect(power.get(), &PowerMonitor::changed, [&] { ++changed; });
     capture.clear();
 
-    zone(0, 96'000);
+    zone(0, 88'000); // past the passive trip
     uptime += 1.9;
     EXPECT_EQ(power->conditions().heat, HeatState::nominal) << "read less than 2 s ago";
     uptime += 0.1;
@@ -109,25 +109,48 @@ TEST_F(PowerMonitorTest, AWarmingZoneIsNoticedWhenConditionsAreAskedForAtMostEve
     EXPECT_EQ(capture.messages(kEffects).size(), 1u);
 }
 
-TEST_F(PowerMonitorTest, UnpluggingAloneChangesNothingUntilTheNextChange)
+TEST_F(PowerMonitorTest, UnpluggingIsAChangeOfItsOwn)
 {
     auto power = makePower();
     int changed = 0;
     QObject::connect(power.get(), &PowerMonitor::changed, [&] { ++changed; });
     capture.clear();
 
-    sources->battery = true;
-    uptime += 10;
-    EXPECT_EQ(power->conditions().onBattery, false);
-    EXPECT_EQ(changed, 0);
-    EXPECT_TRUE(capture.messages(kEffects).empty());
-
-    sources->switchLowPowerMode(true);
-    EXPECT_EQ(power->lastConditions(), (PowerConditions {HeatState::nominal, true, true}));
-    EXPECT_EQ(changed, 1);
+    sources->switchBattery(true);
+    EXPECT_EQ(power->lastConditions(), (PowerConditions {HeatState::nominal, false, true}));
+    sources->switchBattery(true); // the same source again
+    sources->switchBattery(false);
+    EXPECT_EQ(changed, 2);
     EXPECT_EQ(capture.messages(kEffects),
-        std::vector<QString> {QStringLiteral("power state changed: heat nominal, Low Power Mode off, on AC power -> "
-                                             "heat nominal, Low Power Mode on, on battery")});
+        (std::vector<QString> {
+            QStringLiteral("power source changed: heat nominal, Low Power Mode off, on AC power -> "
+                           "heat nominal, Low Power Mode off, on battery"),
+            QStringLiteral("power source changed: heat nominal, Low Power Mode off, on battery -> "
+                           "heat nominal, Low Power Mode off, on AC power"),
+        }));
+    EXPECT_EQ(marksNamed("Power conditions changed").size(), 2u);
+}
+
+TEST_F(PowerMonitorTest, WithoutPowerServicesUnpluggingIsReadWithTheHeat)
+{
+    const std::string supply = "/sys/class/power_supply/";
+    write(supply + "AC/type", "Mains\n");
+    write(supply + "AC/online", "1\n");
+    write(supply + "BAT0/type", "Battery\n");
+    write(supply + "BAT0/status", "Charging\n");
+    auto power = makePower(false);
+    ASSERT_EQ(power->lastConditions().onBattery, false);
+    capture.clear();
+
+    write(supply + "AC/online", "0\n");
+    write(supply + "BAT0/status", "Discharging\n");
+    uptime += 1;
+    EXPECT_EQ(power->conditions().onBattery, false) << "read less than 2 s ago";
+    uptime += 1;
+    EXPECT_EQ(power->conditions().onBattery, true);
+    EXPECT_EQ(capture.messages(kEffects),
+        std::vector<QString> {QStringLiteral("power source changed: heat nominal, Low Power Mode off, on AC power -> "
+                                             "heat nominal, Low Power Mode off, on battery")});
 }
 
 TEST_F(PowerMonitorTest, NoteLogsAndSignpostsTheCurrentConditions)
@@ -163,6 +186,14 @@ TEST_F(PowerMonitorTest, WithoutPowerServicesSysIsRead)
         {{{"/sys/firmware/acpi/platform_profile", "balanced\n"},
              {"/sys/class/thermal/thermal_zone1/temp", "not a number\n"}},
             {HeatState::fair, false, std::nullopt}},
+        // A desktop whose only battery is in its wireless mouse.
+        {{{supply + "hidpp_battery_0/type", "Battery\n"}, {supply + "hidpp_battery_0/scope", "Device\n"},
+             {supply + "hidpp_battery_0/status", "Discharging\n"}},
+            {HeatState::nominal, false, std::nullopt}},
+        {{{supply + "BAT0/type", "Battery\n"}, {supply + "BAT0/scope", "System\n"},
+             {supply + "BAT0/status", "Discharging\n"}, {supply + "hidpp_battery_0/type", "Battery\n"},
+             {supply + "hidpp_battery_0/scope", "Device\n"}, {supply + "hidpp_battery_0/status", "Full\n"}},
+            {HeatState::nominal, false, true}},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(root / "sys/class/power_supply");
@@ -276,14 +307,48 @@ TEST_F(LoadMonitorTest, MemoryPressureLevels)
                        "processor not known yet)")));
 }
 
+TEST_F(LoadMonitorTest, WithTriggersTheLevelFollowsTheirEventsUntilAQuietSpell)
+{
+    pressure(50, 50); // the averages no longer count
+    struct Step {
+        double advance;
+        std::optional<MemoryPressure> fired;
+        MemoryPressure memory;
+        MacStrain strain;
+    };
+    const Step steps[] = {
+        {0, MemoryPressure::low, MemoryPressure::low, MacStrain::some},
+        {2, MemoryPressure::critical, MemoryPressure::critical, MacStrain::heavy},
+        {2, MemoryPressure::low, MemoryPressure::critical, MacStrain::heavy},
+        {1.9, std::nullopt, MemoryPressure::critical, MacStrain::heavy},
+        {0.1, std::nullopt, MemoryPressure::low, MacStrain::some}, // no full stall for 4 s
+        {1.9, std::nullopt, MemoryPressure::low, MacStrain::some},
+        {0.1, std::nullopt, MemoryPressure::normal, MacStrain::none},
+    };
+    for (const Step& s : steps) {
+        uptime += s.advance;
+        if (s.fired)
+            load->pressureTriggered(*s.fired);
+        EXPECT_EQ(load->strain(), s.strain) << uptime;
+        EXPECT_EQ(load->memory(), s.memory) << uptime;
+    }
+    std::vector<QString> memoryLines;
+    for (const QString& line : capture.messages(kEffects))
+        if (line.startsWith(QStringLiteral("Memory pressure: ")))
+            memoryLines.push_back(line);
+    EXPECT_EQ(memoryLines,
+        (std::vector<QString> {QStringLiteral("Memory pressure: low"), QStringLiteral("Memory pressure: critical"),
+            QStringLiteral("Memory pressure: low"), QStringLiteral("Memory pressure: normal")}));
+}
+
 TEST_F(LoadMonitorTest, LowPowerModeAndHeatRaiseTheStrain)
 {
     sources->switchLowPowerMode(true);
     EXPECT_EQ(load->strain(), MacStrain::some);
-    zone(0, 90'000);
+    zone(0, 80'000);
     uptime += 2;
     EXPECT_EQ(load->strain(), MacStrain::some) << "fair heat";
-    zone(0, 99'000);
+    zone(0, 85'000);
     uptime += 2;
     EXPECT_EQ(load->strain(), MacStrain::heavy);
 }

@@ -44,6 +44,16 @@ private:
     QString profile_ = QStringLiteral("balanced");
 };
 
+// Its newer name, on newer daemons.
+class NewProfilesStandIn : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.UPower.PowerProfiles")
+    Q_PROPERTY(QString ActiveProfile READ activeProfile)
+
+public:
+    QString activeProfile() const { return QStringLiteral("power-saver"); }
+};
+
 class UPowerStandIn : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.UPower")
@@ -79,6 +89,7 @@ protected:
         client = bus.connect(QStringLiteral("program-side"));
         // The services answer from their own thread, as the program's reads block.
         profiles.moveToThread(&thread);
+        newerProfiles.moveToThread(&thread);
         upower.moveToThread(&thread);
         thread.start();
     }
@@ -88,6 +99,7 @@ protected:
         if (!service.isConnected())
             return;
         service.unregisterObject(QStringLiteral("/net/hadess/PowerProfiles"));
+        service.unregisterObject(QStringLiteral("/org/freedesktop/UPower/PowerProfiles"));
         service.unregisterObject(QStringLiteral("/org/freedesktop/UPower"));
         QDBusConnection::disconnectFromBus(QStringLiteral("power-side"));
         QDBusConnection::disconnectFromBus(QStringLiteral("program-side"));
@@ -129,7 +141,8 @@ protected:
     {
         std::vector<QString> found;
         for (const QString& line : capture.messages(QStringLiteral("effects")))
-            if (line.startsWith(QStringLiteral("power state changed")) || line.startsWith(QStringLiteral("heat state")))
+            if (line.startsWith(QStringLiteral("power state changed")) || line.startsWith(QStringLiteral("heat state"))
+                || line.startsWith(QStringLiteral("power source changed")))
                 found.push_back(line);
         return found;
     }
@@ -146,6 +159,7 @@ protected:
     QDBusConnection client {QString()};
     QThread thread;
     ProfilesStandIn profiles;
+    NewProfilesStandIn newerProfiles;
     UPowerStandIn upower;
     std::filesystem::path emptyMachine = testing::throwawayHome() / "no-machine";
     std::shared_ptr<RecordingSignposter> signposts = std::make_shared<RecordingSignposter>();
@@ -188,7 +202,7 @@ TEST_F(DbusPowerSourcesTest, AProfileChangeIsOnePowerStateChange)
     EXPECT_EQ(changeMarks(), 2u);
 }
 
-TEST_F(DbusPowerSourcesTest, TheBatteryAloneWaitsForTheNextProfileChange)
+TEST_F(DbusPowerSourcesTest, AnUnplugIsOnePowerSourceChange)
 {
     startServices();
     auto sources = std::make_shared<DbusPowerSources>(client);
@@ -196,16 +210,31 @@ TEST_F(DbusPowerSourcesTest, TheBatteryAloneWaitsForTheNextProfileChange)
     upower.set(true);
     propertiesChanged(QStringLiteral("/org/freedesktop/UPower"), QStringLiteral("org.freedesktop.UPower"),
         {{QStringLiteral("OnBattery"), true}});
-    ASSERT_TRUE(waitUntil([&] { return sources->onBattery() == true; }));
-    EXPECT_EQ(power->lastConditions().onBattery, false);
-    EXPECT_TRUE(changeLines().empty());
-
-    switchProfile(QStringLiteral("power-saver"));
     ASSERT_TRUE(waitUntil([&] { return !changeLines().empty(); }));
+    EXPECT_EQ(power->lastConditions().onBattery, true);
     EXPECT_EQ(changeLines(),
-        std::vector<QString> {QStringLiteral("power state changed: heat nominal, Low Power Mode off, on AC power -> "
-                                             "heat nominal, Low Power Mode on, on battery")});
+        std::vector<QString> {QStringLiteral("power source changed: heat nominal, Low Power Mode off, on AC power -> "
+                                             "heat nominal, Low Power Mode off, on battery")});
     EXPECT_EQ(changeMarks(), 1u);
+
+    // Another UPower property leaves the source alone.
+    propertiesChanged(QStringLiteral("/org/freedesktop/UPower"), QStringLiteral("org.freedesktop.UPower"),
+        {{QStringLiteral("LidIsClosed"), true}});
+    upower.set(false);
+    propertiesChanged(QStringLiteral("/org/freedesktop/UPower"), QStringLiteral("org.freedesktop.UPower"), {},
+        {QStringLiteral("OnBattery")});
+    ASSERT_TRUE(waitUntil([&] { return changeLines().size() > 1; }));
+    EXPECT_EQ(changeLines().size(), 2u);
+    EXPECT_EQ(power->lastConditions().onBattery, false);
+}
+
+TEST_F(DbusPowerSourcesTest, TheProfileServiceIsAlsoFoundUnderItsNewerName)
+{
+    ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/UPower/PowerProfiles"), &newerProfiles,
+        QDBusConnection::ExportAllProperties));
+    ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.UPower.PowerProfiles")));
+    auto sources = std::make_shared<DbusPowerSources>(client);
+    EXPECT_EQ(sources->lowPowerMode(), true);
 }
 
 TEST_F(DbusPowerSourcesTest, WithoutTheServicesNothingIsKnown)

@@ -1,2 +1,0 @@
-#pragma once
-#include "core/app_command.h"
