@@ -10,6 +10,7 @@
 #include "app/app_menu.h"
 #include "notch/menu_timer_card.h"
 #include "tests/app/app_harness_support.h"
+#include "tests/support/renders.h"
 
 namespace quillet {
 namespace {
@@ -223,9 +224,7 @@ TEST_F(AppMenuTest, OpeningRebuildsAndTicksClosingStops)
 
     // What the card and the menu look like, for a look by eye.
     menu.menu()->adjustSize();
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/renders");
-    QDir().mkpath(folder);
-    menu.menu()->grab().save(folder + QStringLiteral("/app_menu_idle.png"));
+    testing::saveRender(menu.menu()->grab().toImage(), QStringLiteral("app_menu_idle"));
 
     menu.menu()->hide();
     drainEvents();

@@ -12,6 +12,7 @@
 #include "app/mode_settings_view.h"
 #include "settings/minutes_row.h"
 #include "tests/app/app_harness_support.h"
+#include "tests/support/renders.h"
 
 namespace quillet {
 namespace {
@@ -56,12 +57,8 @@ public:
     }
     void render(const QString& name)
     {
-        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(view.palette().color(QPalette::Window));
-        view.render(&image, {}, {}, QWidget::DrawChildren);
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/renders");
-        QDir().mkpath(folder);
-        image.save(folder + QStringLiteral("/mode_view_%1.png").arg(name));
+        testing::saveRender(testing::renderWidget(view, view.palette().color(QPalette::Window)),
+            QStringLiteral("mode_view_") + name);
     }
 
     AppHarness app;

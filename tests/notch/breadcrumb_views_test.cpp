@@ -21,9 +21,12 @@
 #include "notch/breadcrumb_ask_view.h"
 #include "notch/breadcrumb_show_view.h"
 #include "platform/fake/fake_announcer.h"
+#include "tests/support/renders.h"
 
 namespace quillet {
 namespace {
+
+using testing::ManualAnimations;
 
 using Kind = AppCommand::Kind;
 
@@ -32,34 +35,11 @@ public:
     double sinceTyping() const override { return 1e6; }
 };
 
-// Moves every Qt animation by hand, so a press can be looked at once it has settled.
-class ManualAnimations final : public QAnimationDriver {
-public:
-    ManualAnimations() { install(); }
-    ~ManualAnimations() override { uninstall(); }
-    qint64 elapsed() const override { return now_; }
-    void step(qint64 ms)
-    {
-        // Animations join the timer through a queued call.
-        QCoreApplication::processEvents();
-        now_ += ms;
-        advance();
-    }
-
-private:
-    qint64 now_ = 0;
-};
-
-QString renders() { return QCoreApplication::applicationDirPath() + QStringLiteral("/renders"); }
-
 // The island's dark ground under the card, then the card.
 QImage render(QWidget& view, const QString& name)
 {
-    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(0, 0, 0));
-    view.render(&image, {}, {}, QWidget::DrawChildren);
-    QDir().mkpath(renders());
-    image.save(renders() + QStringLiteral("/%1.png").arg(name));
+    const QImage image = testing::renderWidget(view, QColor(0, 0, 0));
+    testing::saveRender(image, name);
     return image;
 }
 

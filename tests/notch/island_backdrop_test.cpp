@@ -9,6 +9,7 @@
 
 #include "core/enum_names.h"
 #include "notch/island_backdrop.h"
+#include "tests/support/renders.h"
 
 namespace quillet {
 namespace {
@@ -40,9 +41,7 @@ QImage render(const IslandBackdrop& b, const std::string& name)
         QPainter painter(&image);
         b.paint(painter, kBounds);
     }
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/renders");
-    QDir().mkpath(folder);
-    image.save(folder + QStringLiteral("/backdrop_%1.png").arg(QString::fromStdString(name)));
+    testing::saveRender(image, QStringLiteral("backdrop_") + QString::fromStdString(name));
     return image;
 }
 

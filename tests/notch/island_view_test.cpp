@@ -27,6 +27,7 @@
 #include "notch/timer_controls.h"
 #include "platform/fake/fake_announcer.h"
 #include "platform/fake/fake_input_idle.h"
+#include "tests/support/renders.h"
 
 namespace quillet {
 namespace {
@@ -108,11 +109,9 @@ protected:
         QImage onDesk(island.size(), QImage::Format_ARGB32_Premultiplied);
         onDesk.fill(QColor(120, 124, 130));
         QPainter(&onDesk).drawImage(0, 0, island);
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/renders");
-        QDir().mkpath(folder);
         QString file = QString::fromStdString(name);
         file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-        onDesk.save(folder + QStringLiteral("/island_%1.png").arg(file));
+        testing::saveRender(onDesk, QStringLiteral("island_") + file);
         return island;
     }
 

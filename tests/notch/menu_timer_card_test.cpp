@@ -17,6 +17,7 @@
 #include "notch/round_bars.h"
 #include "notch/symbol_button.h"
 #include "notch/timer_controls.h"
+#include "tests/support/renders.h"
 
 namespace quillet {
 namespace {
@@ -46,12 +47,8 @@ FocusPlan reminderPlan()
 QImage render(MenuTimerCard& card, const QString& name)
 {
     card.resize(MenuItems::kCardWidth, MenuItems::cardHeight(card.display()));
-    QImage image(card.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(card.palette().color(QPalette::Window));
-    card.render(&image, {}, {}, QWidget::DrawChildren);
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/renders");
-    QDir().mkpath(folder);
-    image.save(folder + QStringLiteral("/menu_card_%1.png").arg(name));
+    const QImage image = testing::renderWidget(card, card.palette().color(QPalette::Window));
+    testing::saveRender(image, QStringLiteral("menu_card_") + name);
     return image;
 }
 

@@ -15,9 +15,12 @@
 #include "core/focus_engine.h"
 #include "core/manual_clock.h"
 #include "notch/round_bars.h"
+#include "tests/support/renders.h"
 
 namespace quillet {
 namespace {
+
+using testing::ManualAnimations;
 
 const QColor kFill(255, 0, 0);
 const QColor kTrack(0, 255, 0);
@@ -39,31 +42,9 @@ std::unique_ptr<RoundBars> bars(const TimerDisplay& display, int width = 200)
     return view;
 }
 
-// Moves every Qt animation by hand.
-class ManualAnimations final : public QAnimationDriver {
-public:
-    ManualAnimations() { install(); }
-    ~ManualAnimations() override { uninstall(); }
-    qint64 elapsed() const override { return now_; }
-    void step(qint64 ms)
-    {
-        // Animations join the timer through a queued call.
-        QCoreApplication::processEvents();
-        now_ += ms;
-        advance();
-    }
-
-private:
-    qint64 now_ = 0;
-};
-
 QImage render(RoundBars& view, const QString& name)
 {
-    QImage image(view.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    view.render(&image, {}, {}, QWidget::DrawChildren);
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/renders");
-    QDir().mkpath(folder);
+    const QImage image = testing::renderWidget(view, Qt::transparent);
     // Saved larger on a dark ground, so the 4-point bars can be looked at.
     QImage shown(image.size(), QImage::Format_ARGB32_Premultiplied);
     shown.fill(QColor(0, 0, 0));
@@ -71,7 +52,7 @@ QImage render(RoundBars& view, const QString& name)
         QPainter p(&shown);
         p.drawImage(0, 0, image);
     }
-    shown.scaled(shown.size() * 3).save(folder + QStringLiteral("/round_bars_%1.png").arg(name));
+    testing::saveRender(shown.scaled(shown.size() * 3), QStringLiteral("round_bars_") + name);
     return image;
 }
 

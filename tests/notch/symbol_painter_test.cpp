@@ -9,6 +9,7 @@
 #include <string>
 
 #include "notch/symbol_painter.h"
+#include "tests/support/renders.h"
 
 namespace quillet {
 namespace {
@@ -45,8 +46,6 @@ Ink inkOf(const QImage& image)
             }
     return ink;
 }
-
-QString renders() { return QCoreApplication::applicationDirPath() + QStringLiteral("/renders"); }
 
 TEST(SymbolPainterTest, KnowsExactlyTheNamesTheViewsUse)
 {
@@ -139,8 +138,7 @@ TEST(SymbolPainterTest, SavesASheetOfEverySymbol)
         SymbolPainter::paint(painter, kNames[i], cell.adjusted(10, 10, -10, -10), Qt::white);
     }
     painter.end();
-    QDir().mkpath(renders());
-    EXPECT_TRUE(sheet.save(renders() + QStringLiteral("/symbols.png")));
+    testing::saveRender(sheet, QStringLiteral("symbols"));
 }
 
 } // namespace

@@ -21,9 +21,12 @@
 #include "core/manual_clock.h"
 #include "notch/symbol_button.h"
 #include "notch/timer_controls.h"
+#include "tests/support/renders.h"
 
 namespace quillet {
 namespace {
+
+using testing::ManualAnimations;
 
 using Kind = AppCommand::Kind;
 using Action = TimerDisplay::PrimaryAction;
@@ -38,34 +41,11 @@ TimerDisplay idleDisplay()
     return display;
 }
 
-// Moves every Qt animation by hand, so a press can be looked at once it has settled.
-class ManualAnimations final : public QAnimationDriver {
-public:
-    ManualAnimations() { install(); }
-    ~ManualAnimations() override { uninstall(); }
-    qint64 elapsed() const override { return now_; }
-    void step(qint64 ms)
-    {
-        // Animations join the timer through a queued call.
-        QCoreApplication::processEvents();
-        now_ += ms;
-        advance();
-    }
-
-private:
-    qint64 now_ = 0;
-};
-
-QString renders() { return QCoreApplication::applicationDirPath() + QStringLiteral("/renders"); }
-
 QImage render(QWidget& widget, const QString& name)
 {
     widget.adjustSize();
-    QImage image(widget.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(0, 0, 0));
-    widget.render(&image, {}, {}, QWidget::DrawChildren);
-    QDir().mkpath(renders());
-    image.save(renders() + QStringLiteral("/controls_%1.png").arg(name));
+    const QImage image = testing::renderWidget(widget, QColor(0, 0, 0));
+    testing::saveRender(image, QStringLiteral("controls_") + name);
     return image;
 }
 
