@@ -8,28 +8,12 @@
 
 #include "core/focus_engine.h"
 #include "core/manual_clock.h"
+#include "tests/core/engine_support.h"
 
 namespace quillet {
-
-inline void PrintTo(const Duration& d, std::ostream* os) { *os << d.toString(); }
-inline void PrintTo(const WallDate& d, std::ostream* os) { *os << d.toString(); }
-inline void PrintTo(const TimerSnapshot& s, std::ostream* os) { *os << s.encoded(); }
-
 namespace {
 
 using Status = TimerSnapshot::Status;
-using Texts = std::vector<std::string>;
-
-Duration secs(std::int64_t s) { return Duration::seconds(s); }
-
-Texts texts(const FocusEvents& events)
-{
-    Texts out;
-    for (const auto& e : events)
-        out.push_back(e.toString());
-    return out;
-}
-
 // 2026-01-01 10:00:00 UTC.
 const WallDate kTen = ManualClock::defaultDate().plusSeconds(10 * 3600);
 

@@ -9,24 +9,10 @@
 
 #include "core/focus_engine.h"
 #include "core/manual_clock.h"
+#include "tests/core/engine_support.h"
 
 namespace quillet {
-
-inline void PrintTo(const Duration& d, std::ostream* os) { *os << d.toString(); }
-inline void PrintTo(const WallDate& d, std::ostream* os) { *os << d.toString(); }
-inline void PrintTo(const TimerSnapshot& s, std::ostream* os) { *os << s.encoded(); }
-
 namespace {
-
-Duration secs(std::int64_t s) { return Duration::seconds(s); }
-
-std::vector<std::string> texts(const FocusEvents& events)
-{
-    std::vector<std::string> out;
-    for (const auto& e : events)
-        out.push_back(e.toString());
-    return out;
-}
 
 FocusPlan plan(bool autoStart = false)
 {
