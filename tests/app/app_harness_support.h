@@ -95,6 +95,9 @@ struct AppHarness {
             QString::fromStdString((folder / "Quillet.conf").string()), QSettings::IniFormat);
         if (options.settings)
             options.settings(*defaults);
+        // Refused: the user was asked before and capture still fails.
+        if (options.screenRecording == ScreenRecordingStatus::denied)
+            defaults->setValue(QStringLiteral("askedForScreenRecording"), true);
         defaults->sync();
 
         AppModel::Platform platform;
@@ -157,6 +160,11 @@ struct AppHarness {
             modes->setIntro(*options.intro);
         model = std::make_unique<AppModel>(options.stats.value_or(StatsStoreFile::Location::memory()),
             std::move(modes), std::move(platform));
+        // Granted during this run: capture works only after a relaunch.
+        if (options.screenRecording == ScreenRecordingStatus::needsRestart) {
+            capture->grantsOnRequest = true;
+            model->screenRecording().request();
+        }
     }
 
     ~AppHarness()

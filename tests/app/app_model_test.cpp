@@ -484,5 +484,18 @@ TEST(AppModelFocus, InTheBreakReminderTheBreakIsWhatUpdatesWaitFor)
     EXPECT_TRUE(installed);
 }
 
+// The harness reaches each permission state the real way, so command tables
+// that name a state really run in it.
+TEST(AppModelHarness, ScreenRecordingStatesAreReal)
+{
+    for (auto status : {ScreenRecordingStatus::allowed, ScreenRecordingStatus::notAsked,
+             ScreenRecordingStatus::denied, ScreenRecordingStatus::needsRestart}) {
+        AppHarness::Options options;
+        options.screenRecording = status;
+        AppHarness app(options);
+        EXPECT_EQ(app.model->screenRecording().status(), status) << toString(status);
+    }
+}
+
 } // namespace
 } // namespace quillet
