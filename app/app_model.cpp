@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "app/edition.h"
+#include "app/mode_settings_view.h"
 #include "app/timer_fan_out.h"
 #include "core/chime_sound.h"
 #include "core/shuffle_bag.h"
@@ -261,8 +262,10 @@ std::unique_ptr<IntroController> AppModel::makeIntro(std::optional<IntroReturn> 
 
 SettingsWindowController& AppModel::settingsWindow()
 {
-    if (!settingsWindow_)
+    if (!settingsWindow_) {
         settingsWindow_ = std::make_unique<SettingsWindowController>(*preferences_);
+        settingsWindow_->setPaneContent(SettingsPane::timer, new ModeSettingsView(*this));
+    }
     return *settingsWindow_;
 }
 

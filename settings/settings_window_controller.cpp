@@ -1,5 +1,8 @@
 #include "settings/settings_window_controller.h"
 
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "app/preferences.h"
@@ -13,10 +16,52 @@ SettingsWindowController::SettingsWindowController(Preferences& preferences)
 {
     pane_ = fromString<SettingsPane>(preferences_.lastSettingsPane()).value_or(SettingsPane::general);
     window_->setWindowTitle(QStringLiteral("Settings"));
-    auto* layout = new QVBoxLayout(window_.get());
-    paneLabel_ = new QLabel(window_.get());
-    layout->addWidget(paneLabel_);
+    auto* layout = new QHBoxLayout(window_.get());
+    paneList_ = new QListWidget(window_.get());
+    for (SettingsPane p : allCases<SettingsPane>())
+        paneList_->addItem(Log::qstr(title(p)));
+    paneList_->setFixedWidth(180);
+    layout->addWidget(paneList_);
+    auto* area = new QWidget(window_.get());
+    paneArea_ = new QVBoxLayout(area);
+    paneLabel_ = new QLabel(area);
+    paneLabel_->setTextFormat(Qt::PlainText);
+    paneArea_->addWidget(paneLabel_);
+    paneArea_->addStretch(1);
+    layout->addWidget(area, 1);
     paneLabel_->setText(Log::qstr(title(pane_)));
+    showSelectedRow();
+    QObject::connect(paneList_, &QListWidget::currentRowChanged, window_.get(), [this](int row) {
+        const auto panes = allCases<SettingsPane>();
+        if (row >= 0 && std::size_t(row) < panes.size() && panes[std::size_t(row)] != pane_)
+            select(panes[std::size_t(row)]);
+    });
+}
+
+void SettingsWindowController::setPaneContent(SettingsPane pane, QWidget* content)
+{
+    if (auto old = contents_[pane])
+        delete old.data();
+    content->setParent(paneLabel_->parentWidget());
+    paneArea_->insertWidget(1, content);
+    contents_[pane] = content;
+    content->setVisible(pane == pane_);
+}
+
+void SettingsWindowController::showSelectedRow()
+{
+    const auto panes = allCases<SettingsPane>();
+    for (std::size_t i = 0; i < panes.size(); ++i)
+        if (panes[i] == pane_ && paneList_->currentRow() != int(i)) {
+            const QSignalBlocker quiet(paneList_);
+            paneList_->setCurrentRow(int(i));
+        }
+}
+
+QWidget* SettingsWindowController::paneContent(SettingsPane pane) const
+{
+    auto it = contents_.find(pane);
+    return it == contents_.end() ? nullptr : it->second.data();
 }
 
 SettingsWindowController::~SettingsWindowController() = default;
@@ -36,6 +81,10 @@ void SettingsWindowController::select(SettingsPane pane)
 {
     pane_ = pane;
     paneLabel_->setText(Log::qstr(title(pane)));
+    for (const auto& [p, content] : contents_)
+        if (content)
+            content->setVisible(p == pane);
+    showSelectedRow();
     preferences_.setLastSettingsPane(std::string(toString(pane)));
 }
 

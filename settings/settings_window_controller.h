@@ -1,15 +1,19 @@
-// The settings window. For now a plain window that names the pane it shows;
-// the panes' forms come later and keep this controller.
+// The settings window: a list of the panes and the chosen pane's form. Panes
+// whose form is not built yet show only their name.
 #pragma once
 
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <optional>
 
 #include "settings/settings_pane.h"
+
+class QListWidget;
+class QVBoxLayout;
 
 namespace quillet {
 
@@ -26,16 +30,23 @@ public:
     void show(std::optional<SettingsPane> pane = std::nullopt);
 
     SettingsPane pane() const { return pane_; }
+    // The form of one pane; the window owns it from now on.
+    void setPaneContent(SettingsPane pane, QWidget* content);
+    QWidget* paneContent(SettingsPane pane) const;
     // Its screen tells on which display a try-it plays.
     QWidget* window() const { return window_.get(); }
     bool isMarkedVisible() const { return markedVisible_; }
 
 private:
     void select(SettingsPane pane);
+    void showSelectedRow();
 
     Preferences& preferences_;
     std::unique_ptr<QWidget> window_;
     QLabel* paneLabel_ = nullptr;
+    QListWidget* paneList_ = nullptr;
+    QVBoxLayout* paneArea_ = nullptr;
+    std::map<SettingsPane, QPointer<QWidget>> contents_;
     SettingsPane pane_ = SettingsPane::general;
     bool markedVisible_ = false;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -43,6 +44,30 @@ TEST_F(SettingsWindowControllerTest, ShowSelectsAGivenPaneStoresItAndLogs)
     controller.show(); // keeps the pane it shows
     EXPECT_EQ(controller.pane(), SettingsPane::screenEffects);
     EXPECT_EQ(log.messages("app").size(), 2u);
+}
+
+TEST_F(SettingsWindowControllerTest, ThePaneListSelectsAndShowsThatPanesForm)
+{
+    preferences.setLastSettingsPane("timer");
+    SettingsWindowController controller(preferences);
+    auto* form = new QWidget;
+    controller.setPaneContent(SettingsPane::timer, form);
+    EXPECT_EQ(controller.paneContent(SettingsPane::timer), form);
+    controller.show();
+    EXPECT_TRUE(form->isVisible());
+
+    auto* list = controller.window()->findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), int(allCases<SettingsPane>().size()));
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Timer"));
+    list->setCurrentRow(0);
+    EXPECT_EQ(controller.pane(), allCases<SettingsPane>()[0]);
+    EXPECT_EQ(preferences.lastSettingsPane(), std::string(toString(allCases<SettingsPane>()[0])));
+    EXPECT_FALSE(form->isVisible());
+
+    controller.show(SettingsPane::timer);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Timer"));
 }
 
 } // namespace
