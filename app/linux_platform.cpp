@@ -38,6 +38,7 @@ public:
         writeUtilityType(windowId);
     }
     void reassertIslandType(quintptr windowId) override { writeUtilityType(windowId); }
+    bool hasCompositor() const override { return base_.hasCompositor(); }
 
 private:
     static xcb_atom_t intern(xcb_connection_t* c, const char* name)

@@ -14,6 +14,7 @@
 #include "app/app_menu.h"
 #include "app/app_model.h"
 #include "notch/fullscreen_detector.h"
+#include "notch/island_effect_layer.h"
 #include "notch/island_panel.h"
 #include "notch/island_state.h"
 #include "notch/island_view.h"
@@ -47,6 +48,8 @@ public:
 
     IslandPanel* panel() const { return panel_; }
     NotchEffectWindow* effectWindow() const { return effect_; }
+    // Makes the content of the effect window when it is put up.
+    std::function<QWidget*(IslandState&)> makeEffectLayer;
 
     bool isVisible() const override { return panel_ && panel_->isVisible(); }
     void orderOut() override
@@ -112,10 +115,9 @@ public:
             return;
         if (!effect_) {
             effect_ = new NotchEffectWindow(state_->geometry());
-            // The drawings' layer; it draws nothing until they come.
-            auto* layer = new QWidget;
-            layer->setAttribute(Qt::WA_TranslucentBackground);
-            effect_->setContent(layer);
+            // The drawings' layer; it draws nothing while there is no light.
+            if (makeEffectLayer)
+                effect_->setContent(makeEffectLayer(*state_));
         }
         effect_->orderBelow(panel_);
     }
@@ -426,6 +428,7 @@ void NotchController::makeIsland(std::uint32_t displayId, const NotchGeometry& g
     auto* panel = new IslandPanel(frame, options_.hints);
     panel->setWindowTitle(QStringLiteral("Quillet"));
     auto* state = new IslandState(geometry, ears, panel);
+    panel->followOutline(state);
     island->panel = panel;
     island->state = state;
 
@@ -476,6 +479,15 @@ void NotchController::makeIsland(std::uint32_t displayId, const NotchGeometry& g
 
     island->surface = std::make_unique<Surface>(
         panel, state, [this] { return model_.accessibility().current().reduceMotion; });
+    island->surface->makeEffectLayer = [this](IslandState& held) -> QWidget* {
+        IslandEffectLayer::Sources layerSources;
+        layerSources.light = [this] { return model_.notchEffects().light(); };
+        layerSources.displayOptions = [this] { return model_.accessibility().current(); };
+        auto* layer = new IslandEffectLayer(held, std::move(layerSources));
+        connect(&model_.notchEffects(), &NotchEffects::lightChanged, layer, &IslandEffectLayer::refresh);
+        connect(&model_.accessibility(), &AccessibilityOptions::changed, layer, &IslandEffectLayer::refresh);
+        return layer;
+    };
     island->surface->setFrameSize(closed);
     island->record = &visibility_->addIsland(displayId, state, island->surface.get());
     island->surface->applySharing(model_.preferences().hideFromCapture());

@@ -2,9 +2,15 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QPolygon>
+#include <QResizeEvent>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include "notch/island_shape.h"
+#include "notch/island_state.h"
 
 namespace quillet {
 
@@ -19,6 +25,7 @@ IslandPanel::IslandPanel(const Rect& frame, std::shared_ptr<WindowHints> hints)
     , hints_(std::move(hints))
     , hover_(new IslandHoverView(this))
 {
+    compositor_ = !hints_ || hints_->hasCompositor();
     // Showing the panel must never take focus from the user's window.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -83,6 +90,20 @@ void IslandPanel::takeKeyboard()
         handle->requestActivate();
 }
 
+bool IslandPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window manager that copies a shaped window's outline to its frame
+    // reshapes the frame on each resize, and the pointer gets a leave
+    // without an enter although it never moved. Looked at again once the
+    // leave is handled, a pointer still over the island counts as inside.
+    if (shaped_ && event->type() == QEvent::Leave && watched == windowHandle())
+        QTimer::singleShot(0, hover_, [hover = QPointer<IslandHoverView>(hover_)] {
+            if (hover)
+                hover->recheckPointer();
+        });
+    return QWidget::eventFilter(watched, event);
+}
+
 bool IslandPanel::event(QEvent* event)
 {
     switch (event->type()) {
@@ -111,9 +132,54 @@ bool IslandPanel::event(QEvent* event)
 void IslandPanel::showEvent(QShowEvent* event)
 {
     // Before the window is mapped: the window manager reads these at map time.
-    if (hints_)
+    if (hints_) {
         hints_->markAsIsland(quintptr(winId()));
+        // A compositor may have started or stopped since the last show.
+        compositor_ = hints_->hasCompositor();
+    }
+    updateOutline();
+    if (QWindow* handle = windowHandle())
+        handle->installEventFilter(this);
     QWidget::showEvent(event);
+}
+
+void IslandPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateOutline();
+}
+
+void IslandPanel::followOutline(const IslandState* state)
+{
+    disconnect(outlineConnection_);
+    outlineState_ = state;
+    if (state)
+        outlineConnection_ = connect(state, &IslandState::changed, this, &IslandPanel::updateOutline);
+    updateOutline();
+}
+
+QRegion IslandPanel::outlineRegion(const QPainterPath& outline, const QSize& size)
+{
+    const QRegion whole(QRect(QPoint(0, 0), size));
+    const QRegion inside = QRegion(outline.toFillPolygon().toPolygon(), Qt::WindingFill).intersected(whole);
+    return inside.isEmpty() ? whole : inside;
+}
+
+void IslandPanel::updateOutline()
+{
+    const bool shape = !compositor_ && outlineState_ && !size().isEmpty();
+    if (!shape) {
+        if (shaped_) {
+            clearMask();
+            shaped_ = false;
+        }
+        return;
+    }
+    const QRegion region = outlineRegion(IslandShape(*outlineState_).path(QRectF(rect())), size());
+    // The state changes on every animation frame; an unchanged shape is not sent again.
+    if (!shaped_ || region != mask())
+        setMask(region);
+    shaped_ = true;
 }
 
 } // namespace quillet

@@ -8,8 +8,14 @@
 // its own utility type) and go through WindowHints. Stacking above another
 // program's full-screen window has no managed-window equivalent; the
 // island hides over full-screen windows instead.
+//
+// Without a compositing manager a translucent window shows black where it
+// is clear, so the panel then shapes its window to the island's outline.
 #pragma once
 
+#include <QPainterPath>
+#include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -20,6 +26,8 @@
 #include "platform/window_hints.h"
 
 namespace quillet {
+
+class IslandState;
 
 class IslandPanel : public QWidget {
     Q_OBJECT
@@ -46,12 +54,31 @@ public:
 
     IslandHoverView* hoverView() const { return hover_; }
 
+    // The island whose outline bounds the window while no compositor runs;
+    // the mask follows each change of the state and of the panel's size.
+    void followOutline(const IslandState* state);
+    // True while the window is cut to the outline (no compositor).
+    bool isShapedToOutline() const { return shaped_; }
+    // The window region for an outline: the part inside the panel, or the
+    // whole panel when none is. Never empty: an X11 shape also bounds where
+    // the window takes the pointer, and the hidden pill's strip must keep
+    // taking it so the pill can come back.
+    static QRegion outlineRegion(const QPainterPath& outline, const QSize& size);
+
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void updateOutline();
+
     std::shared_ptr<WindowHints> hints_;
+    QPointer<const IslandState> outlineState_;
+    QMetaObject::Connection outlineConnection_;
+    bool compositor_ = true;
+    bool shaped_ = false;
     IslandHoverView* hover_;
     bool acceptsKeyboard_ = false;
     bool isKey_ = false;

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <vector>
 
+#include "notch/auto_hide_slide.h"
 #include "notch/breadcrumb.h"
 #include "notch/breadcrumb_ask_view.h"
 #include "notch/breadcrumb_show_view.h"
@@ -365,10 +366,11 @@ void IslandView::followState()
     earsFade_->to(earsOpacity(), kEarsFadeMs, 0, QEasingCurve::OutQuad);
 
     const double hidden = std::clamp(state_.hiddenAmount(), 0.0, 1.0);
+    const AutoHideSlide slide {hidden, bodyHeight(), options_.reduceMotion};
     if (options_.reduceMotion)
-        slideFade_->to(1 - hidden, kSlideFadeMs, 0, QEasingCurve::OutQuad);
+        slideFade_->to(slide.opacity(), kSlideFadeMs, 0, QEasingCurve::OutQuad);
     else
-        slideFade_->set(1);
+        slideFade_->set(slide.opacity());
 
     const double hint = showsHintLine() ? std::max((hidden - 0.5) * 2, 0.0) : 0.0;
     if (options_.reduceMotion)
@@ -664,9 +666,7 @@ double IslandView::hintOpacity() const { return hintFade_->value(); }
 
 double IslandView::slideOffset() const
 {
-    if (options_.reduceMotion)
-        return 0;
-    return std::clamp(state_.hiddenAmount(), 0.0, 1.0) * bodyHeight();
+    return AutoHideSlide {state_.hiddenAmount(), bodyHeight(), options_.reduceMotion}.offset();
 }
 
 double IslandView::slideOpacity() const { return slideFade_->value(); }

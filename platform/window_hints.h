@@ -16,6 +16,10 @@ public:
     // Writes the dock window type again; the toolkit puts its own type back
     // whenever the window's flags change.
     virtual void reassertIslandType(quintptr windowId) = 0;
+    // Whether a compositing manager runs on the display. Without one a
+    // translucent window shows black where it is clear, so the island then
+    // shapes its window to its outline instead.
+    virtual bool hasCompositor() const = 0;
 };
 
 } // namespace quillet

@@ -8,7 +8,7 @@ QUILLET_BUILD_PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libsodium-dev
   libxss-dev libxcb1-dev libxcb-screensaver0-dev libxcb-keysyms1-dev libxcb-xinput-dev libx11-dev
   libsecret-1-dev
-  xvfb xauth openbox
+  xvfb xauth openbox trayer
 )
 
 QUILLET_TEST_PACKAGES=(

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace quillet {
@@ -37,7 +38,36 @@ void writeDockType(xcb_connection_t* c, xcb_window_t window)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, type, XCB_ATOM_ATOM, 32, 1, &dock);
 }
 
+// The X screen of $DISPLAY (":0.1" -> 1); Qt keeps one screen per connection.
+int displayScreen()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    const int colon = display.lastIndexOf(':');
+    const int dot = display.lastIndexOf('.');
+    if (colon < 0 || dot < colon)
+        return 0;
+    bool ok = false;
+    const int screen = display.mid(dot + 1).toInt(&ok);
+    return ok && screen >= 0 ? screen : 0;
+}
+
 } // namespace
+
+bool X11WindowHints::hasCompositor() const
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return true;
+    const std::string name = "_NET_WM_CM_S" + std::to_string(displayScreen());
+    const xcb_atom_t selection = intern(c, name.c_str());
+    if (selection == XCB_ATOM_NONE)
+        return false;
+    xcb_get_selection_owner_reply_t* reply
+        = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+    const bool owned = reply && reply->owner != XCB_WINDOW_NONE;
+    std::free(reply);
+    return owned;
+}
 
 void X11WindowHints::reassertIslandType(quintptr windowId)
 {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "notch/island_panel.h"
+#include "notch/island_shape.h"
+#include "notch/island_state.h"
 #include "platform/fake/fake_window_hints.h"
 
 namespace quillet {
@@ -178,6 +181,169 @@ TEST(IslandPanelHover, FollowsThePointerOverTheWholeWindow)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(panel.windowHandle(), &leave);
     EXPECT_THAT(reports, ::testing::ElementsAre(true, false, true, false));
+}
+
+// Without a compositor clear pixels show black, so the window is cut to the
+// island's outline; with one the translucent window is left whole.
+class IslandPanelOutlineTest : public ::testing::Test {
+protected:
+    // A pill screen 1920 wide: the closed island is 159 x 30 at x 880.
+    static constexpr Rect kPillClosed {880, -30, 159, 30};
+    static constexpr Rect kPillOpen {740, -160, 440, 160};
+    static constexpr Rect kPillHidden {880, -2, 159, 2};
+
+    IslandPanelOutlineTest() { hints->compositor = false; }
+
+    std::shared_ptr<FakeWindowHints> hints = std::make_shared<FakeWindowHints>();
+    IslandState state {{NotchGeometry::Kind::pill, NotchGeometry::kPillBody, 960, 0}, TimerDisplay::Ears::normal};
+};
+
+TEST_F(IslandPanelOutlineTest, CutsTheWindowToTheOutlineOfEachSize)
+{
+    struct Case {
+        const char* name;
+        Rect frame;
+        double openness;
+        double hiddenAmount;
+    };
+    const Case cases[] = {
+        {"closed pill", kPillClosed, 0, 0},
+        {"open island", kPillOpen, 1, 0},
+        {"hidden pill strip", kPillHidden, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.setOpenness(c.openness);
+        state.setHiddenAmount(c.hiddenAmount);
+        IslandPanel panel(c.frame, hints);
+        panel.followOutline(&state);
+        panel.show();
+        QApplication::processEvents();
+
+        EXPECT_TRUE(panel.isShapedToOutline());
+        const QRegion mask = panel.mask();
+        ASSERT_FALSE(mask.isEmpty()) << "an empty shape takes no pointer and shows nothing to bring it back";
+        EXPECT_EQ(mask, IslandPanel::outlineRegion(IslandShape(state).path(QRectF(panel.rect())), panel.size()));
+        EXPECT_TRUE(panel.rect().contains(mask.boundingRect()));
+        // The top edge's middle takes the pointer in every size.
+        EXPECT_TRUE(mask.contains(QPoint(panel.width() / 2, 0)));
+        EXPECT_TRUE(mask.contains(QPoint(panel.width() / 2, panel.height() - 1)));
+    }
+}
+
+TEST_F(IslandPanelOutlineTest, TheMaskFollowsTheShapeAsItOpensAndCloses)
+{
+    IslandPanel panel(kPillClosed, hints);
+    panel.followOutline(&state);
+    panel.show();
+    QApplication::processEvents();
+    const QRegion closed = panel.mask();
+    // Beside the rounded bottom corners the window is cut away.
+    EXPECT_FALSE(closed.contains(QPoint(0, 29)));
+    EXPECT_FALSE(closed.contains(QPoint(158, 29)));
+    EXPECT_EQ(closed.boundingRect().height(), 30);
+
+    panel.setFrame(kPillOpen);
+    state.setOpenness(1);
+    const QRegion open = panel.mask();
+    EXPECT_GT(open.boundingRect().width(), 400);
+    EXPECT_EQ(open.boundingRect().height(), 160);
+    EXPECT_FALSE(open.contains(QPoint(0, 159)));
+
+    // Half open: between the two.
+    state.setOpenness(0.5);
+    const QRect half = panel.mask().boundingRect();
+    EXPECT_LT(half.width(), open.boundingRect().width());
+    EXPECT_GT(half.width(), closed.boundingRect().width());
+
+    state.setOpenness(0);
+    panel.setFrame(kPillClosed);
+    EXPECT_EQ(panel.mask(), closed);
+
+    // A panel that no longer follows an island keeps no stale cut.
+    panel.followOutline(nullptr);
+    EXPECT_FALSE(panel.isShapedToOutline());
+    EXPECT_TRUE(panel.mask().isEmpty());
+}
+
+// A window manager reshaping its frame after a resize sends a leave though
+// the pointer stayed over the island; the hover must not end on it.
+TEST_F(IslandPanelOutlineTest, AStrayLeaveWithThePointerStillInsideKeepsTheHover)
+{
+    IslandPanel panel(kPillClosed, hints);
+    panel.followOutline(&state);
+    panel.hoverView()->setTargetSize({159, 30});
+    std::vector<bool> reports;
+    panel.hoverView()->onHoverChange = [&](bool inside) { reports.push_back(inside); };
+    panel.show();
+    QApplication::processEvents();
+    ASSERT_NE(panel.windowHandle(), nullptr);
+
+    QCursor::setPos(panel.mapToGlobal(QPoint(80, 10)));
+    QApplication::processEvents();
+    panel.hoverView()->recheckPointer();
+    ASSERT_THAT(reports, ::testing::ElementsAre(true));
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(panel.windowHandle(), &leave);
+    QApplication::processEvents();
+    EXPECT_TRUE(panel.hoverView()->isPointerInside());
+    EXPECT_THAT(reports, ::testing::ElementsAre(true, false, true));
+
+    // A real leave stays a leave.
+    QCursor::setPos(panel.mapToGlobal(QPoint(80, 200)));
+    QApplication::sendEvent(panel.windowHandle(), &leave);
+    QApplication::processEvents();
+    EXPECT_FALSE(panel.hoverView()->isPointerInside());
+    EXPECT_THAT(reports, ::testing::ElementsAre(true, false, true, false));
+}
+
+TEST(IslandPanelOutlineRegion, IsNeverEmpty)
+{
+    const QSize strip(159, 2);
+    QPainterPath outside;
+    outside.addRect(200, 10, 50, 50);
+    QPainterPath inside;
+    inside.addRect(10, 0, 100, 30);
+    struct Case {
+        const char* name;
+        QPainterPath outline;
+        QRegion expected;
+    };
+    const Case cases[] = {
+        {"no outline", QPainterPath(), QRegion(0, 0, 159, 2)},
+        {"outline beside the panel", outside, QRegion(0, 0, 159, 2)},
+        {"outline across the panel", inside, QRegion(10, 0, 100, 2)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IslandPanel::outlineRegion(c.outline, strip), c.expected) << c.name;
+}
+
+TEST_F(IslandPanelOutlineTest, WithACompositorTheTranslucentWindowStaysWhole)
+{
+    hints->compositor = true;
+    IslandPanel panel(kPillClosed, hints);
+    panel.followOutline(&state);
+    panel.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(panel.isShapedToOutline());
+    EXPECT_TRUE(panel.mask().isEmpty());
+    EXPECT_TRUE(panel.testAttribute(Qt::WA_TranslucentBackground));
+    state.setOpenness(0.5);
+    EXPECT_TRUE(panel.mask().isEmpty());
+
+    // The compositor went away: the next show cuts the window...
+    panel.hide();
+    hints->compositor = false;
+    panel.show();
+    EXPECT_TRUE(panel.isShapedToOutline());
+    EXPECT_FALSE(panel.mask().isEmpty());
+    // ...and one that came back lifts the cut again.
+    panel.hide();
+    hints->compositor = true;
+    panel.show();
+    EXPECT_FALSE(panel.isShapedToOutline());
+    EXPECT_TRUE(panel.mask().isEmpty());
 }
 
 } // namespace

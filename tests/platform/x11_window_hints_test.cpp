@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -16,6 +18,8 @@ namespace quillet {
 namespace {
 
 constexpr const char* kChildSwitch = "QUILLET_X11_HINTS_CHILD";
+// "1" when the parent started a compositor on the display, "0" when not.
+constexpr const char* kCompositorSwitch = "QUILLET_X11_HINTS_COMPOSITOR";
 
 QString xprop(const QString& window, const QString& property)
 {
@@ -60,12 +64,72 @@ TEST(X11WindowHintsOnDisplay, MarksTheWindowForEveryWorkspaceAboveOthers)
     EXPECT_TRUE(xprop(id, QStringLiteral("WM_HINTS")).contains(QStringLiteral("True")));
 }
 
+TEST(X11WindowHintsOnDisplay, SeesWhetherACompositorRuns)
+{
+    if (!qEnvironmentVariableIsSet(kCompositorSwitch))
+        GTEST_SKIP() << "runs only inside the X11 test below";
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const bool expected = qEnvironmentVariable(kCompositorSwitch) == QStringLiteral("1");
+    X11WindowHints hints;
+    // A compositor just started takes its selection within moments.
+    QDeadlineTimer deadline(expected ? 5000 : 0);
+    bool seen = hints.hasCompositor();
+    while (seen != expected && !deadline.hasExpired()) {
+        QThread::msleep(20);
+        seen = hints.hasCompositor();
+    }
+    EXPECT_EQ(seen, expected);
+}
+
+// Starts this binary again on the display, running only `filter`.
+QString runChild(const testing::PrivateDisplay& display, const char* filter, const char* switchName,
+    const QString& value, int* exitCode)
+{
+    QProcess child;
+    auto env = display.environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QString::fromLatin1(switchName), value);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(filter)});
+    const bool finished = child.waitForFinished(30000);
+    *exitCode = finished ? child.exitCode() : -1;
+    return QString::fromUtf8(child.readAll());
+}
+
+TEST(X11WindowHints, TellsACompositedDisplayFromABareOne)
+{
+    for (const char* tool : {"Xvfb", "xcompmgr"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    if (qEnvironmentVariableIsSet(kChildSwitch) || qEnvironmentVariableIsSet(kCompositorSwitch))
+        GTEST_SKIP();
+
+    testing::PrivateDisplay display;
+    ASSERT_TRUE(display.isUp());
+    const char* filter = "X11WindowHintsOnDisplay.SeesWhetherACompositorRuns";
+    int exitCode = 0;
+    QString output = runChild(display, filter, kCompositorSwitch, QStringLiteral("0"), &exitCode);
+    EXPECT_EQ(exitCode, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+
+    QProcess compositor;
+    compositor.setProcessEnvironment(display.environment());
+    compositor.start(QStringLiteral("xcompmgr"), {});
+    ASSERT_TRUE(compositor.waitForStarted(5000));
+    output = runChild(display, filter, kCompositorSwitch, QStringLiteral("1"), &exitCode);
+    compositor.terminate();
+    compositor.waitForFinished(5000);
+    EXPECT_EQ(exitCode, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
 TEST(X11WindowHints, OnARealXServer)
 {
     for (const char* tool : {"Xvfb", "xprop"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             GTEST_SKIP() << tool << " is not installed";
-    if (qEnvironmentVariableIsSet(kChildSwitch))
+    if (qEnvironmentVariableIsSet(kChildSwitch) || qEnvironmentVariableIsSet(kCompositorSwitch))
         GTEST_SKIP();
 
     testing::PrivateDisplay display;
