@@ -8,13 +8,13 @@ QUILLET_BUILD_PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libsodium-dev
   libxss-dev libxcb1-dev libxcb-screensaver0-dev libxcb-keysyms1-dev libxcb-xinput-dev libx11-dev
   libsecret-1-dev
-  xvfb xauth openbox trayer
+  xvfb xauth openbox trayer x11-utils x11-xserver-utils
 )
 
 QUILLET_TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  dbus dbus-x11 xcompmgr x11-utils gnome-keyring libsecret-tools xdotool
-  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
+  dbus dbus-x11 xcompmgr gnome-keyring libsecret-tools xdotool
+  xserver-xorg-core xserver-xorg-video-dummy
 )
 
 quillet_install_packages() {
