@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/preference_values.h"
 #include "platform/log.h"
 
 namespace quillet {
@@ -28,53 +29,17 @@ constexpr const char* kWelcomeSeenKey = "welcomeSeen";
 
 std::string storedText(const QSettings* settings, const char* key)
 {
-    if (!settings)
-        return {};
-    const QVariant value = settings->value(QLatin1String(key));
-    if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray)
-        return {};
-    return value.toString().toStdString();
+    return settings ? StoredValue::text(*settings, QLatin1String(key)).value_or(std::string()) : std::string();
 }
 
-// Integers as Qt keeps them in a text file ("25") or as typed values.
 std::optional<std::int64_t> storedInteger(const QSettings* settings, const char* key)
 {
-    if (!settings)
-        return std::nullopt;
-    const QVariant value = settings->value(QLatin1String(key));
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return value.toLongLong();
-    case QMetaType::QString: {
-        bool ok = false;
-        const qlonglong number = value.toString().toLongLong(&ok);
-        return ok ? std::optional<std::int64_t>(number) : std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
+    return settings ? StoredValue::integer(*settings, QLatin1String(key)) : std::nullopt;
 }
 
-// Booleans as typed values or as the "true" / "false" Qt writes.
 std::optional<bool> storedBool(const QSettings* settings, const char* key)
 {
-    if (!settings)
-        return std::nullopt;
-    const QVariant value = settings->value(QLatin1String(key));
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
-    if (value.typeId() == QMetaType::QString) {
-        const QString text = value.toString();
-        if (text == QLatin1String("true"))
-            return true;
-        if (text == QLatin1String("false"))
-            return false;
-    }
-    return std::nullopt;
+    return settings ? StoredValue::boolean(*settings, QLatin1String(key)) : std::nullopt;
 }
 
 int clampTo(ClosedRange range, std::int64_t value)

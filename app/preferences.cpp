@@ -1,5 +1,7 @@
 #include "app/preferences.h"
 
+#include "app/preference_values.h"
+
 #include <QStandardPaths>
 #include <QStringList>
 #include <QVariant>
@@ -16,83 +18,11 @@ namespace {
 QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 QString keyOf(const SettingInfo& info) { return qtext(info.key); }
 
-bool isType(const QVariant& v, QMetaType::Type type) { return v.metaType().id() == int(type); }
 
-// An INI file gives every value back as text: a boolean as "true" or "false".
-std::optional<bool> storedBool(const QSettings& store, const QString& key)
-{
-    const QVariant v = store.value(key);
-    if (isType(v, QMetaType::Bool))
-        return v.toBool();
-    if (isType(v, QMetaType::QString)) {
-        const QString s = v.toString();
-        if (s == QLatin1String("true"))
-            return true;
-        if (s == QLatin1String("false"))
-            return false;
-    }
-    return std::nullopt;
-}
-
-// An integer comes back from an INI file as its decimal text.
-std::optional<std::int64_t> storedInt(const QSettings& store, const QString& key)
-{
-    const QVariant v = store.value(key);
-    bool ok = false;
-    std::int64_t n = 0;
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-        n = v.toLongLong(&ok);
-        break;
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::UShort: {
-        const qulonglong u = v.toULongLong(&ok);
-        ok = ok && u <= qulonglong(std::numeric_limits<std::int64_t>::max());
-        n = std::int64_t(u);
-        break;
-    }
-    case QMetaType::QString:
-        n = v.toString().toLongLong(&ok, 10);
-        break;
-    default:
-        break;
-    }
-    if (!ok)
-        return std::nullopt;
-    return n;
-}
-
-std::optional<std::string> storedText(const QSettings& store, const QString& key)
-{
-    const QVariant v = store.value(key);
-    if (!isType(v, QMetaType::QString))
-        return std::nullopt;
-    return v.toString().toStdString();
-}
-
-// An INI file gives a one-element list back as a lone text and an empty list
-// as an invalid value ("@Invalid()").
-std::vector<std::string> storedList(const QSettings& store, const QString& key)
-{
-    const QVariant v = store.value(key);
-    std::vector<std::string> out;
-    if (isType(v, QMetaType::QString)) {
-        out.push_back(v.toString().toStdString());
-    } else if (isType(v, QMetaType::QStringList)) {
-        for (const QString& s : v.toStringList())
-            out.push_back(s.toStdString());
-    } else if (isType(v, QMetaType::QVariantList)) {
-        for (const QVariant& item : v.toList()) {
-            if (!isType(item, QMetaType::QString))
-                return {};
-            out.push_back(item.toString().toStdString());
-        }
-    }
-    return out;
-}
+std::optional<bool> storedBool(const QSettings& store, const QString& key) { return StoredValue::boolean(store, key); }
+std::optional<std::int64_t> storedInt(const QSettings& store, const QString& key) { return StoredValue::integer(store, key); }
+std::optional<std::string> storedText(const QSettings& store, const QString& key) { return StoredValue::text(store, key); }
+std::vector<std::string> storedList(const QSettings& store, const QString& key) { return StoredValue::list(store, key); }
 
 QStringList toQStringList(const std::vector<std::string>& list)
 {

@@ -131,9 +131,9 @@ bool LinuxSystemEvents::armClockWatch()
 {
     timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
-    itimerspec spec {};
-    spec.it_value.tv_sec = now.tv_sec + kClockWatchSpan;
-    return timerfd_settime(clockFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0;
+    itimerspec when {};
+    when.it_value.tv_sec = now.tv_sec + kClockWatchSpan;
+    return timerfd_settime(clockFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) == 0;
 }
 
 void LinuxSystemEvents::readClockWatch()

@@ -66,11 +66,11 @@ void TimerfdWakeTimer::arm(Duration at, Duration tolerance)
     (void)tolerance;
     if (fd_ < 0)
         return;
-    itimerspec spec {};
-    spec.it_value = toTimespec(at);
+    itimerspec when {};
+    when.it_value = toTimespec(at);
     // Setting the time also clears expirations not yet read, so a replaced
     // wake cannot fire.
-    if (timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr) != 0) {
+    if (timerfd_settime(fd_, TFD_TIMER_ABSTIME, &when, nullptr) != 0) {
         qCWarning(Log::timer()).noquote()
             << QStringLiteral("Wake could not be armed: %1").arg(QString::fromUtf8(std::strerror(errno)));
         armed_ = false;
