@@ -17,15 +17,29 @@ struct HotKeyCombination {
     bool operator==(const HotKeyCombination&) const = default;
 };
 
-enum class HotKeyError { notAvailable, taken };
+// `unmapped`: the key has no key on this keyboard, so nothing is grabbed.
+enum class HotKeyError { notAvailable, taken, unmapped };
 
 inline std::string_view describe(HotKeyError error)
 {
     switch (error) {
     case HotKeyError::notAvailable: return "global hot keys are not available";
     case HotKeyError::taken: return "another program holds the key";
+    case HotKeyError::unmapped: return "the key is not on this keyboard";
     }
     return "unknown hot key error";
+}
+
+// The status number a refusal is logged with: the X error code where there is
+// one (BadAccess 10, BadValue 2), -1 when there is no X server.
+inline int statusOf(HotKeyError error)
+{
+    switch (error) {
+    case HotKeyError::notAvailable: return -1;
+    case HotKeyError::taken: return 10;
+    case HotKeyError::unmapped: return 2;
+    }
+    return -1;
 }
 
 class HotKeys {

@@ -8,7 +8,7 @@ namespace quillet {
 PlayEffectShortcut::PlayEffectShortcut(Preferences& preferences, HotKeys& hotKeys, QObject* parent)
     : QObject(parent)
     , preferences_(preferences)
-    , hotKey_(hotKeys)
+    , hotKey_(hotKeys, HotKey::kPlayEffectId, "Play effect")
 {
     hotKey_.onPress = [this] {
         if (onPress)

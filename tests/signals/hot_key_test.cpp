@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/preferences.h"
+#include "platform/fake/log_capture.h"
 #include "platform/fake/fake_hot_keys.h"
 #include "signals/hot_key.h"
 #include "signals/play_effect_shortcut.h"
@@ -48,6 +49,51 @@ TEST(HotKey, ARefusedGrabIsNotKeptSoALaterCallTriesAgain)
     system.failing.reset();
     key.registerKey(53, 0);
     EXPECT_TRUE(key.isRegistered());
+}
+
+TEST(HotKey, RefusalsAreReportedAndLogged)
+{
+    struct Case {
+        HotKeyError error;
+        QString line;
+    };
+    const Case cases[] {
+        {HotKeyError::taken, QStringLiteral("Play effect: macOS refused the hot key (10)")},
+        {HotKeyError::unmapped, QStringLiteral("Play effect: macOS refused the hot key (2)")},
+        {HotKeyError::notAvailable, QStringLiteral("Play effect: couldn't install the hot key handler (-1)")},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        FakeHotKeys system;
+        HotKey key(system, HotKey::kPlayEffectId, "Play effect");
+        EXPECT_TRUE(key.registerKey(49, 8));
+        system.failing = c.error;
+        // The old combination is given up even though the new one is refused.
+        EXPECT_FALSE(key.registerKey(14, 11));
+        EXPECT_FALSE(key.isRegistered());
+        EXPECT_TRUE(system.held().empty());
+        EXPECT_EQ(log.messages(QStringLiteral("effects")), std::vector<QString> {c.line});
+    }
+}
+
+TEST(HotKey, APressIsLoggedWithItsNameAndReachesOnlyItsHolder)
+{
+    LogCapture log;
+    FakeHotKeys system;
+    HotKey escape(system, HotKey::kStageEscapeId, "Esc");
+    HotKey play(system, HotKey::kPlayEffectId, "Play effect");
+    int escapes = 0;
+    int plays = 0;
+    escape.onPress = [&] { ++escapes; };
+    play.onPress = [&] { ++plays; };
+    EXPECT_TRUE(escape.registerKey(HotKey::kEscapeKeyCode, 0));
+    EXPECT_TRUE(play.registerKey(14, 11));
+    EXPECT_TRUE(escape.registerKey(HotKey::kEscapeKeyCode, 0)); // already in force
+    system.press({14, 11});
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(escapes, 0);
+    EXPECT_EQ(log.messages(QStringLiteral("effects")),
+        std::vector<QString> {QStringLiteral("Play effect: the key press arrived")});
 }
 
 TEST(HotKey, ReleasesItsCombinationWhenDestroyed)

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "core/effect_shortcut.h"
+#include "platform/fake/log_capture.h"
+#include "platform/linux/linux_hot_keys.h"
+#include "signals/hot_key.h"
+#include "tests/support/private_display.h"
+
+namespace quillet {
+namespace {
+
+using testing::PrivateDisplay;
+
+// Another program on the same display that grabs a key first.
+class OtherClient {
+public:
+    explicit OtherClient(const QByteArray& display) : connection_(xcb_connect(display.constData(), nullptr))
+    {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        symbols_ = xcb_key_symbols_alloc(connection_);
+    }
+    ~OtherClient()
+    {
+        xcb_key_symbols_free(symbols_);
+        xcb_disconnect(connection_);
+    }
+    // True when the server let this client have it.
+    bool grab(xcb_keysym_t keysym)
+    {
+        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols_, keysym);
+        const xcb_keycode_t code = codes ? codes[0] : 0;
+        std::free(codes);
+        auto* error = xcb_request_check(connection_,
+            xcb_grab_key_checked(connection_, 0, root_, 0, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        std::free(error);
+        return code != 0 && error == nullptr;
+    }
+
+private:
+    xcb_connection_t* connection_;
+    xcb_window_t root_ = 0;
+    xcb_key_symbols_t* symbols_ = nullptr;
+};
+
+class LinuxHotKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        display_ = std::make_unique<PrivateDisplay>();
+        ASSERT_TRUE(display_->isUp());
+        system_ = std::make_unique<LinuxHotKeys>(display_->name().constData());
+    }
+
+    bool xdotool(const QStringList& args) { return display_->run(QStringLiteral("xdotool"), args); }
+
+    // Reads events until `done` holds or the server has clearly sent all it will.
+    void pump(const std::function<bool()>& done)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 3000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            system_->processEvents();
+        }
+        // Anything still on its way (a second press) would arrive here.
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            system_->processEvents();
+        }
+    }
+
+    std::unique_ptr<PrivateDisplay> display_;
+    std::unique_ptr<LinuxHotKeys> system_;
+};
+
+TEST_F(LinuxHotKeysTest, EachKeyIsOnePressEvenWithLocksOnOrHeld)
+{
+    LogCapture log;
+    HotKey escape(*system_, HotKey::kStageEscapeId, "Esc");
+    HotKey play(*system_, HotKey::kPlayEffectId, "Play effect");
+    int escapes = 0;
+    int plays = 0;
+    escape.onPress = [&] { ++escapes; };
+    play.onPress = [&] { ++plays; };
+    const auto shortcut = EffectShortcut::defaultShortcut();
+    ASSERT_TRUE(escape.registerKey(HotKey::kEscapeKeyCode, 0));
+    ASSERT_TRUE(play.registerKey(shortcut.keyCode, shortcut.modifiers.rawValue));
+
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    pump([&] { return escapes > 0; });
+    EXPECT_EQ(escapes, 1);
+    EXPECT_EQ(plays, 0);
+
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+super+e")}));
+    pump([&] { return plays > 0; });
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(escapes, 1);
+    EXPECT_EQ(log.messages(QStringLiteral("effects")),
+        (std::vector<QString> {QStringLiteral("Esc: the key press arrived"),
+            QStringLiteral("Play effect: the key press arrived")}));
+
+    // With Caps Lock on the press still arrives.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Caps_Lock")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    pump([&] { return escapes > 1; });
+    EXPECT_EQ(escapes, 2);
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Caps_Lock")}));
+
+    // A held key repeats quickly here, yet counts once.
+    ASSERT_TRUE(display_->run(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("rate"),
+                                                         QStringLiteral("50"), QStringLiteral("50")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("Escape")}));
+    QThread::msleep(300);
+    ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("Escape")}));
+    pump([&] { return escapes > 2; });
+    EXPECT_EQ(escapes, 3);
+}
+
+TEST_F(LinuxHotKeysTest, AKeyAnotherClientHoldsIsRefusedAndUnregisterGivesItBack)
+{
+    LogCapture log;
+    OtherClient other(display_->name());
+    ASSERT_TRUE(other.grab('e'));
+
+    HotKey play(*system_, HotKey::kPlayEffectId, "Play effect");
+    EXPECT_FALSE(play.registerKey(14, 0));
+    EXPECT_FALSE(play.isRegistered());
+    EXPECT_EQ(log.messages(QStringLiteral("effects")),
+        std::vector<QString> {QStringLiteral("Play effect: macOS refused the hot key (10)")});
+
+    // Ours, then released: the other client can take it.
+    HotKey escape(*system_, HotKey::kStageEscapeId, "Esc");
+    ASSERT_TRUE(escape.registerKey(HotKey::kEscapeKeyCode, 0));
+    OtherClient third(display_->name());
+    EXPECT_FALSE(third.grab(0xff1b));
+    escape.unregister();
+    EXPECT_TRUE(third.grab(0xff1b));
+}
+
+TEST_F(LinuxHotKeysTest, AnUnknownKeyGrabsNothing)
+{
+    HotKey key(*system_, HotKey::kPlayEffectId, "Play effect");
+    EXPECT_FALSE(key.registerKey(10, 0));
+    // Nothing grabbed, so every key is still free for others.
+    OtherClient other(display_->name());
+    EXPECT_TRUE(other.grab('a'));
+    EXPECT_TRUE(other.grab(0xff1b));
+}
+
+} // namespace
+} // namespace quillet
