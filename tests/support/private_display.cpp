@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <xcb/xcb.h>
+
 namespace quillet::testing {
 
 namespace {
@@ -27,8 +29,21 @@ PrivateDisplay::PrivateDisplay(const QString& screen)
     for (int i = 0; i < 100 && !server_.canReadLine(); ++i)
         server_.waitForReadyRead(100);
     const QByteArray line = server_.readLine().trimmed();
-    if (!line.isEmpty())
-        name_ = ":" + line;
+    if (line.isEmpty())
+        return;
+    // Up once a client gets through; under a loaded machine the first
+    // connection can still be refused right after the number is written.
+    const QByteArray name = ":" + line;
+    for (int i = 0; i < 100; ++i) {
+        xcb_connection_t* probe = xcb_connect(name.constData(), nullptr);
+        const bool connected = !xcb_connection_has_error(probe);
+        xcb_disconnect(probe);
+        if (connected) {
+            name_ = name;
+            return;
+        }
+        QThread::msleep(50);
+    }
 }
 
 PrivateDisplay::~PrivateDisplay()
