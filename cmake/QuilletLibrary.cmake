@@ -29,5 +29,13 @@ function(quillet_tests folder)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} quillet_test_main_${ARG_MAIN} GTest::gmock)
     add_test(NAME ${folder}/${stem} COMMAND ${target})
     set_tests_properties(${folder}/${stem} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    # Tests that start X servers of their own run one at a time: their timing
+    # (grabs, window managers, focus) does not hold up when a dozen servers
+    # start together.
+    file(READ ${test} source)
+    string(REGEX MATCH "PrivateDisplay|\"Xvfb\"|\"Xorg\"" startsXServer "${source}")
+    if(startsXServer)
+      set_tests_properties(${folder}/${stem} PROPERTIES RESOURCE_LOCK x-server)
+    endif()
   endforeach()
 endfunction()
