@@ -83,13 +83,14 @@ bool PrivateDisplay::startWindowManager()
     windowManager_->start(QStringLiteral("openbox"), {});
     if (!windowManager_->waitForStarted(3000))
         return false;
-    // Up once it owns the window manager selection and sets _NET_SUPPORTING_WM_CHECK.
-    for (int i = 0; i < 100; ++i) {
+    // Up once it owns the window manager selection and sets _NET_SUPPORTING_WM_CHECK;
+    // its first start on a fresh machine (fonts, menus) can take seconds.
+    for (int i = 0; i < 300; ++i) {
         QByteArray out;
         if (run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, &out)
             && out.contains("window id"))
             return true;
-        QThread::msleep(50);
+        QThread::msleep(100);
     }
     return false;
 }
