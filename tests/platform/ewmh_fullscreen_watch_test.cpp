@@ -267,19 +267,11 @@ TEST_F(EwmhFullScreenWatchTest, QtsScreensAreTheDisplays)
     if (qEnvironmentVariableIsSet(kChildSwitch))
         GTEST_SKIP();
     ASSERT_TRUE(display_->startWindowManager());
-    QProcess child;
-    auto env = display_->environment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QString::fromLatin1(kChildSwitch), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=EwmhFullScreenWatchOnQtScreens.*")});
-    const bool finished = child.waitForFinished(30000);
-    const QString output = QString::fromUtf8(child.readAll());
-    ASSERT_TRUE(finished) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    const auto child = display_->runThisBinary(QStringLiteral("EwmhFullScreenWatchOnQtScreens.*"), kChildSwitch);
+    const std::string output = child.output.toStdString();
+    ASSERT_TRUE(child.finished) << output;
+    EXPECT_EQ(child.exitCode, 0) << output;
+    EXPECT_TRUE(child.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output;
 }
 
 } // namespace

@@ -85,16 +85,9 @@ TEST(X11WindowHintsOnDisplay, SeesWhetherACompositorRuns)
 QString runChild(const testing::PrivateDisplay& display, const char* filter, const char* switchName,
     const QString& value, int* exitCode)
 {
-    QProcess child;
-    auto env = display.environment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QString::fromLatin1(switchName), value);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(filter)});
-    const bool finished = child.waitForFinished(30000);
-    *exitCode = finished ? child.exitCode() : -1;
-    return QString::fromUtf8(child.readAll());
+    const auto child = display.runThisBinary(QLatin1String(filter), switchName, value);
+    *exitCode = child.finished ? child.exitCode : -1;
+    return child.output;
 }
 
 TEST(X11WindowHints, TellsACompositedDisplayFromABareOne)
@@ -135,19 +128,11 @@ TEST(X11WindowHints, OnARealXServer)
     testing::PrivateDisplay display;
     ASSERT_TRUE(display.isUp());
 
-    QProcess child;
-    auto env = display.environment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QString::fromLatin1(kChildSwitch), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=X11WindowHintsOnDisplay.*")});
-    const bool finished = child.waitForFinished(30000);
-    const QString output = QString::fromUtf8(child.readAll());
-    ASSERT_TRUE(finished) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    const auto child = display.runThisBinary(QStringLiteral("X11WindowHintsOnDisplay.*"), kChildSwitch);
+    const std::string output = child.output.toStdString();
+    ASSERT_TRUE(child.finished) << output;
+    EXPECT_EQ(child.exitCode, 0) << output;
+    EXPECT_TRUE(child.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output;
 }
 
 } // namespace

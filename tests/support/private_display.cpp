@@ -1,5 +1,6 @@
 #include "tests/support/private_display.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <xcb/xcb.h>
@@ -70,6 +71,23 @@ bool PrivateDisplay::run(const QString& tool, const QStringList& args, QByteArra
     if (output)
         *output = process.readAllStandardOutput();
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+PrivateDisplay::ChildRun PrivateDisplay::runThisBinary(
+    const QString& filter, const char* childSwitch, const QString& value) const
+{
+    QProcess child;
+    auto env = environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QString::fromLatin1(childSwitch), value);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    ChildRun run;
+    run.finished = child.waitForFinished(30000);
+    run.output = QString::fromUtf8(child.readAll());
+    run.exitCode = child.exitCode();
+    return run;
 }
 
 bool PrivateDisplay::startWindowManager()

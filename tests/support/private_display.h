@@ -31,6 +31,16 @@ public:
     // Runs a tool (xdotool, xprop, ...) on this display; true when it exits 0.
     bool run(const QString& tool, const QStringList& args, QByteArray* output = nullptr) const;
 
+    // This test binary run again on this display under Qt's X11 platform, with
+    // `childSwitch` set to `value` in its environment and only the tests of `filter`.
+    struct ChildRun {
+        bool finished = false;
+        int exitCode = -1;
+        QString output;
+    };
+    ChildRun runThisBinary(
+        const QString& filter, const char* childSwitch, const QString& value = QStringLiteral("1")) const;
+
 private:
     QProcess server_;
     std::unique_ptr<QProcess> windowManager_;
