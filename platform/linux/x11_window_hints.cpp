@@ -1,4 +1,5 @@
 #include "platform/linux/x11_window_hints.h"
+#include "platform/linux/xcb_properties.h"
 
 #include <QGuiApplication>
 
@@ -14,14 +15,7 @@ namespace quillet {
 
 namespace {
 
-xcb_atom_t intern(xcb_connection_t* c, const char* name)
-{
-    auto cookie = xcb_intern_atom(c, 0, std::uint16_t(strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
+using Xcb::intern;
 
 xcb_connection_t* connection()
 {
@@ -92,15 +86,7 @@ void X11WindowHints::markAsIsland(quintptr windowId)
 
     // Merge with what is there: the toolkit writes its own states (above)
     // into the same property when it maps the window, keeping ours.
-    std::vector<xcb_atom_t> atoms;
-    auto cookie = xcb_get_property(c, 0, window, state, XCB_ATOM_ATOM, 0, 64);
-    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
-        if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-            atoms.assign(values, values + xcb_get_property_value_length(reply) / 4);
-        }
-        std::free(reply);
-    }
+    std::vector<xcb_atom_t> atoms = Xcb::values32(c, window, state, XCB_ATOM_ATOM, 64);
     for (const char* name : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
              "_NET_WM_STATE_SKIP_PAGER"}) {
         const xcb_atom_t atom = intern(c, name);
