@@ -11,6 +11,7 @@
 
 #include "notch/island_shape.h"
 #include "notch/island_state.h"
+#include "platform/window_level.h"
 
 namespace quillet {
 
@@ -27,6 +28,7 @@ IslandPanel::IslandPanel(const Rect& frame, std::shared_ptr<WindowHints> hints)
 {
     compositor_ = !hints_ || hints_->hasCompositor();
     // Showing the panel must never take focus from the user's window.
+    setProperty(WindowLevel::kProperty, WindowLevel::kIsland);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);

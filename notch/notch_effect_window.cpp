@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/window_level.h"
+
 namespace quillet {
 
 Qt::WindowFlags NotchEffectWindow::windowFlags()
@@ -30,6 +32,7 @@ QRect NotchEffectWindow::windowRect(const Rect& frame)
 NotchEffectWindow::NotchEffectWindow(const NotchGeometry& geometry)
     : QWidget(nullptr, windowFlags())
 {
+    setProperty(WindowLevel::kProperty, WindowLevel::kIsland);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);

@@ -24,7 +24,9 @@ PrivateDisplay::PrivateDisplay(const QString& screen)
     // -displayfd 1: the server writes its display number on stdout when ready.
     server_.start(QStringLiteral("Xvfb"),
         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"), screen,
-            QStringLiteral("+extension"), QStringLiteral("GLX"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            QStringLiteral("+extension"), QStringLiteral("GLX"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+            // Keeps what a tool set (the root colour) when its client leaves.
+            QStringLiteral("-noreset")});
     if (!server_.waitForStarted(3000))
         return;
     for (int i = 0; i < 100 && !server_.canReadLine(); ++i)
