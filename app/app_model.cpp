@@ -17,6 +17,7 @@
 #include "core/shuffle_bag.h"
 #include "effects/hardware_reader.h"
 #include "platform/log.h"
+#include "platform/main_schedule.h"
 #include "timer/data_folder.h"
 #include "timer/timer_state_file.h"
 
@@ -61,9 +62,15 @@ AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<Break
     screenRecording_ = std::make_unique<ScreenRecordingAccess>(*preferences_, *platform_.screenCapture);
     power_ = std::make_unique<PowerMonitor>(PowerMonitor::Readers {platform_.powerSources, MachineFiles(), {}});
     hardware_ = HardwareReader::read();
-    effects_ = std::make_unique<EffectDirector>(*preferences_, *screenRecording_,
-        [this] { return accessibility_->current(); }, *power_, hardware_, *platform_.hotKeys);
-    effectShortcut_ = std::make_unique<PlayEffectShortcut>(*preferences_, *platform_.hotKeys);
+    EffectStage::Services stage = platform_.stage;
+    stage.hotKeys = platform_.hotKeys;
+    stage.screens = platform_.screens;
+    stage.clock = platform_.clock;
+    stage.schedule = platform_.schedule ? platform_.schedule : mainThreadSchedule();
+    stage.announcer = platform_.announcer;
+    effects_ = std::make_unique<EffectDirector>(*preferences_, *screenRecording_, *platform_.screenCapture,
+        [this] { return accessibility_->current(); }, *power_, hardware_, std::move(stage));
+    effectShortcut_ = std::make_unique<PlayEffectShortcut>(*preferences_, *platform_.hotKeys, platform_.clock);
 
     timerState_ = platform_.timerState ? platform_.timerState
                                        : std::make_shared<TimerStateFile>(DataFolder::timerStateFile());
@@ -79,15 +86,15 @@ AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<Break
 
     updates_ = std::make_unique<Updater>([this] { return isFocusRunning(); });
 
-    smartPause_ = std::make_unique<SmartPause>(*preferences_, *timer_, *platform_.inputIdle,
-        std::make_unique<CameraSignal>(), std::make_unique<MicrophoneSignal>(), SystemVideo {});
+    smartPause_ = std::make_unique<SmartPause>(*preferences_, *timer_, platform_.inputIdle,
+        platform_.video, std::move(platform_.camera), std::move(platform_.microphone),
+        clock_, platform_.schedule ? platform_.schedule : mainThreadSchedule());
     notchEffects_ = std::make_unique<NotchEffects>(*preferences_, *timer_,
         [this] { return accessibility_->current(); }, [this] { return isQuiet(); });
-    alerts_ = std::make_unique<Alerts>(*preferences_, *timer_, *platform_.notifications, *platform_.sound,
-        [this] { return isQuiet(); }, [this] { return modes_->reminderWords(); });
-    alerts_->randomChime = [this](const std::vector<std::string>& ids, const std::optional<std::string>& last) {
-        return platform_.random ? randomChimeAvoiding(ids, last, platform_.random) : randomChimeAvoiding(ids, last);
-    };
+    alerts_ = std::make_unique<Alerts>(*preferences_, *timer_, *platform_.notifications, *platform_.sound, clock_,
+        platform_.schedule ? platform_.schedule : mainThreadSchedule(), [this] { return isQuiet(); },
+        [this] { return modes_->reminderWords(); });
+    alerts_->random = platform_.random;
 
     Breadcrumb::Services crumbs;
     crumbs.clock = clock_;
@@ -145,6 +152,9 @@ void AppModel::wire()
     connect(smartPause_.get(), &SmartPause::cameraChanged, breadcrumb_.get(), [this] { breadcrumb_->quietChanged(); });
     connect(smartPause_.get(), &SmartPause::microphoneChanged, breadcrumb_.get(),
         [this] { breadcrumb_->quietChanged(); });
+    // So do the alerts: a call silences the coming banner's chime.
+    connect(smartPause_.get(), &SmartPause::cameraChanged, alerts_.get(), [this] { alerts_->quietChanged(); });
+    connect(smartPause_.get(), &SmartPause::microphoneChanged, alerts_.get(), [this] { alerts_->quietChanged(); });
 
     watchKeyboard();
 
@@ -157,7 +167,14 @@ void AppModel::wire()
     breadcrumb_->onNoteSaved = [this](const SessionRecord& record) { stats_->saveNote(record); };
     breadcrumb_->onAskEnded = [this](bool saved) { askEnded(saved); };
 
-    timer_->onSystemChange = [this](TimerController::SystemChange change) { fanOut_->handleSystemChange(change); };
+    timer_->onSystemChange = [this](TimerController::SystemChange change) {
+        // A show ends when the machine or its screens go to sleep.
+        if (change == TimerController::SystemChange::willSleep)
+            effects_->stage().systemWillSleep();
+        else if (change == TimerController::SystemChange::screensSlept)
+            effects_->stage().screensDidSleep();
+        fanOut_->handleSystemChange(change);
+    };
 
     effectShortcut_->onPress = [this] { perform(AppCommand::plain(AppCommand::Kind::toggleShortcutEffect)); };
     effectShortcut_->start();
@@ -271,8 +288,16 @@ SettingsWindowController& AppModel::settingsWindow()
 
 ScreenRecordingPrompt& AppModel::screenRecordingPrompt()
 {
-    if (!screenRecordingPrompt_)
-        screenRecordingPrompt_ = std::make_unique<ScreenRecordingPrompt>(*screenRecording_);
+    if (!screenRecordingPrompt_) {
+        QPointer<AppModel> self(this);
+        ScreenRecordingPrompt::Actions actions;
+        actions.perform = [self](const AppCommand& command) {
+            if (self)
+                self->perform(command);
+        };
+        actions.openPrivacySettings = platform_.openPrivacySettings;
+        screenRecordingPrompt_ = std::make_unique<ScreenRecordingPrompt>(*screenRecording_, std::move(actions));
+    }
     return *screenRecordingPrompt_;
 }
 
@@ -362,15 +387,9 @@ void AppModel::keyboardChanged(bool hasKeyboard)
     EffectStage& stage = effects_->stage();
     if (hasKeyboard == stage.ownsKeyboard)
         return;
+    // Esc belongs to the note's text field while it types.
     stage.ownsKeyboard = hasKeyboard;
-    const auto& show = stage.show();
-    if (show && !show->preview && !show->leaving && !hasKeyboard) {
-        stage.escape().registerKey(HotKey::kEscapeKeyCode, 0);
-    } else {
-        // Esc belongs to the note's text field while it types.
-        stage.escape().unregister();
-        stage.notice().hide(true);
-    }
+    stage.updateEscape();
 }
 
 void AppModel::removeDeliveredNotifications() { alerts_->removeAllDelivered(); }
@@ -495,7 +514,7 @@ void AppModel::perform(const AppCommand& command)
         if (timer_->perform(FocusCommand::start)) {
             removeDeliveredNotifications();
             if (alerts_->access().kind == NotificationAccess::Kind::notAsked)
-                QMetaObject::invokeMethod(alerts_.get(), &Alerts::requestAccess, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(alerts_.get(), &Alerts::askForAccess, Qt::QueuedConnection);
         }
         break;
     case K::pause:

@@ -34,6 +34,8 @@
 #include "platform/announcer.h"
 #include "platform/desktop_settings.h"
 #include "platform/hot_keys.h"
+#include "platform/key_layout.h"
+#include "platform/system_shortcuts.h"
 #include "platform/input_idle.h"
 #include "platform/notifications.h"
 #include "platform/screen_capture_permission.h"
@@ -45,7 +47,9 @@
 #include "settings/settings_window_controller.h"
 #include "signals/alerts.h"
 #include "signals/play_effect_shortcut.h"
+#include "signals/in_use_signal.h"
 #include "signals/smart_pause.h"
+#include "signals/video_reading.h"
 #include "telemetry/usage_telemetry.h"
 #include "timer/day_progress.h"
 #include "timer/stats.h"
@@ -74,6 +78,10 @@ public:
         // Where the mode memory keeps the mode when no BreakModes is given.
         std::shared_ptr<SecretStore> secrets;
         std::shared_ptr<const InputIdleReading> inputIdle;
+        // The call signals and the video reading of smart pause.
+        std::unique_ptr<InUseSignal> camera;
+        std::unique_ptr<InUseSignal> microphone;
+        std::shared_ptr<const VideoReading> video;
         std::shared_ptr<Announcer> announcer;
         std::shared_ptr<Notifications> notifications;
         std::shared_ptr<HotKeys> hotKeys;
@@ -99,6 +107,16 @@ public:
         std::function<std::optional<std::uint32_t>()> keyWindowDisplay;
         // Optional. The display a top-level window is on; none when it is on none.
         std::function<std::optional<std::uint32_t>(const QWidget*)> windowDisplay;
+        // Optional. Names keys in the layout in force; the US layout when empty.
+        std::shared_ptr<KeyLayout> keyLayout;
+        // Optional. The shortcuts the desktop keeps for itself; none when empty.
+        std::shared_ptr<SystemShortcuts> systemShortcuts;
+        // Optional. Opens the desktop's privacy settings; false when it has none.
+        std::function<bool()> openPrivacySettings;
+        // Optional. The effect stage's seams to the desktop (input, screens,
+        // compositor, window hints, stills); the model fills in hot keys,
+        // screens, clock, schedule and announcer.
+        EffectStage::Services stage;
     };
 
     // `modes`: a ready-made mode store, else one on the settings with the
@@ -130,6 +148,9 @@ public:
     // Made on first use and kept.
     SettingsWindowController& settingsWindow();
     ScreenRecordingPrompt& screenRecordingPrompt();
+    // For the shortcut recorder row; null when the platform gave none.
+    KeyLayout* keyLayout() const { return platform_.keyLayout.get(); }
+    SystemShortcuts* systemShortcuts() const { return platform_.systemShortcuts.get(); }
     bool hasSettingsWindow() const { return bool(settingsWindow_); }
     bool hasScreenRecordingPrompt() const { return bool(screenRecordingPrompt_); }
 

@@ -1,6 +1,7 @@
 #include "app/linux_platform.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 
 #include <xcb/xcb.h>
 
@@ -9,21 +10,31 @@
 
 #include "app/mode_memory.h"
 #include "platform/linux/accessible_announcer.h"
+#include "platform/linux/dbus_display_inhibitors.h"
 #include "platform/linux/dbus_power_sources.h"
 #include "platform/linux/dbus_notifications.h"
+#include "platform/linux/desktop_privacy_settings.h"
 #include "platform/linux/ewmh_fullscreen_watch.h"
+#include "platform/linux/gnome_system_shortcuts.h"
 #include "platform/linux/libsecret_secret_store.h"
 #include "platform/linux/linux_hot_keys.h"
 #include "platform/linux/linux_screen_capture_permission.h"
 #include "platform/linux/linux_sound_player.h"
 #include "platform/linux/linux_system_events.h"
 #include "platform/linux/portal_desktop_settings.h"
+#include "platform/linux/pulse_audio_server.h"
 #include "platform/linux/qt_screens.h"
 #include "platform/linux/system_focus_clock.h"
 #include "platform/linux/timer_slack_activity.h"
 #include "platform/linux/timerfd_wake_timer.h"
+#include "platform/linux/v4l_camera_devices.h"
 #include "platform/linux/x11_input_idle.h"
+#include "platform/linux/x11_show_input.h"
 #include "platform/linux/x11_window_hints.h"
+#include "platform/linux/xkb_key_layout.h"
+#include "signals/camera_signal.h"
+#include "signals/microphone_signal.h"
+#include "signals/system_video.h"
 
 namespace quillet {
 
@@ -80,12 +91,39 @@ AppModel::Platform LinuxPlatform::make()
     platform.activity = std::make_unique<TimerSlackActivity>();
     platform.secrets = std::make_shared<LibsecretSecretStore>(KeychainModeMemory::kSchema);
     platform.inputIdle = std::make_shared<X11InputIdle>();
+    // One sound-server connection tells both who records and what plays.
+    auto sound = std::make_shared<PulseAudioServer>();
+    platform.camera = std::make_unique<CameraSignal>(std::make_shared<V4lCameraDevices>());
+    platform.microphone = std::make_unique<MicrophoneSignal>(sound);
+    platform.video = std::make_shared<SystemVideo>(sound, std::make_shared<DbusDisplayInhibitors>());
     platform.announcer = std::make_shared<AccessibleAnnouncer>();
     platform.notifications = std::make_shared<DbusNotifications>();
     platform.hotKeys = std::make_shared<LinuxHotKeys>();
     platform.sound = std::make_shared<LinuxSoundPlayer>();
     platform.screenCapture = std::make_shared<LinuxScreenCapturePermission>();
     platform.powerSources = std::make_shared<DbusPowerSources>();
+    platform.keyLayout = std::make_shared<XkbKeyLayout>();
+    platform.systemShortcuts = std::make_shared<GnomeSystemShortcuts>();
+    platform.openPrivacySettings = [] { return DesktopPrivacySettings::open(); };
+
+    platform.stage.input = std::make_shared<X11ShowInput>();
+    platform.stage.hasCompositor = [] { return X11WindowHints().hasCompositor(); };
+    platform.stage.markWindow = &X11ShowInput::markAsOverlay;
+    // The screens' own change callback belongs to the islands; the stage
+    // hears Qt's screen signals itself.
+    platform.stage.listenToScreens = [](std::function<void()> onChange) {
+        auto follow = [onChange](QScreen* screen) {
+            QObject::connect(screen, &QScreen::geometryChanged, qGuiApp, [onChange] { onChange(); });
+            QObject::connect(screen, &QScreen::physicalDotsPerInchChanged, qGuiApp, [onChange] { onChange(); });
+        };
+        for (QScreen* screen : QGuiApplication::screens())
+            follow(screen);
+        QObject::connect(qGuiApp, &QGuiApplication::screenAdded, qGuiApp, [onChange, follow](QScreen* screen) {
+            follow(screen);
+            onChange();
+        });
+        QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, qGuiApp, [onChange] { onChange(); });
+    };
     return platform;
 }
 

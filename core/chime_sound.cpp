@@ -1,5 +1,7 @@
 #include "core/chime_sound.h"
 
+#include "core/chime_shape_table.h"
+
 namespace quillet {
 
 namespace {
@@ -58,7 +60,7 @@ std::vector<ChimeSound> makeCatalog()
     std::vector<ChimeSound> out;
     out.reserve(std::size(rows));
     for (const auto& r : rows)
-        out.push_back(ChimeSound {r.id, r.name, r.group, r.summary, r.length, {}});
+        out.push_back(ChimeSound {r.id, r.name, r.group, r.summary, r.length, chimeShapeTable(r.id)});
     return out;
 }
 
@@ -80,7 +82,8 @@ std::string_view summary(ChimeGroup group)
     switch (group) {
     case ChimeGroup::games: return "Little tunes and zaps from 8-bit games.";
     case ChimeGroup::computers: return "Beeps, dial tones and buzzes from old computers.";
-    case ChimeGroup::classic: return "The sound style of early Mac and Windows.";
+    // Shown in the settings, so no platform is named.
+    case ChimeGroup::classic: return "The sound style of early desktop computers.";
     case ChimeGroup::gentle: return "Soft bells, wood, piano and guitar.";
     }
     return {};
@@ -124,3 +127,17 @@ std::vector<ChimeSound> ChimeSound::sounds(ChimeGroup group)
 }
 
 } // namespace quillet
+
+std::size_t std::hash<quillet::ChimeSound>::operator()(const quillet::ChimeSound& sound) const noexcept
+{
+    std::size_t seed = 0;
+    const auto mix = [&seed](std::size_t value) { seed ^= value + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2); };
+    mix(std::hash<std::string> {}(sound.id));
+    mix(std::hash<std::string> {}(sound.name));
+    mix(std::size_t(sound.group));
+    mix(std::hash<std::string> {}(sound.summary));
+    mix(std::hash<double> {}(sound.length));
+    for (double v : sound.shape)
+        mix(std::hash<double> {}(v));
+    return seed;
+}

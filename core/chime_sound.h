@@ -3,11 +3,14 @@
 // name the sound files; never rename one.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/chime_shape.h"
 #include "core/enum_names.h"
 
 namespace quillet {
@@ -33,9 +36,11 @@ struct ChimeSound {
     std::string name; // English display name, the key of its translation
     ChimeGroup group = ChimeGroup::gentle;
     std::string summary; // English, what it sounds like
-    double length = 0; // seconds
-    // Loudness envelope over the sound, 0...1 with the loudest value 1. Computed
-    // from the sound's own file; empty until the file is loaded.
+    // Seconds; the length of the sound's file, and its stand-in when the file
+    // does not tell.
+    double length = 0;
+    // Loudness envelope: kChimeShapeBins values from the sound's start to its
+    // end, 0...1 with the loudest exactly 1, measured from the sound's own file.
     std::vector<double> shape;
 
     bool operator==(const ChimeSound&) const = default;
@@ -59,4 +64,27 @@ struct ChimeSound {
     std::string fileName() const { return "QuilletChime-" + id + ".wav"; }
 };
 
+// The user's choice of chime: one sound, or a new one for each phase drawn
+// without repeats.
+class ChimeSelection {
+public:
+    static ChimeSelection one(std::string id) { return ChimeSelection(std::move(id)); }
+    static ChimeSelection random() { return ChimeSelection(std::nullopt); }
+
+    bool isRandom() const { return !id_; }
+    // The chosen identifier; none when random.
+    const std::optional<std::string>& id() const { return id_; }
+
+    bool operator==(const ChimeSelection&) const = default;
+
+private:
+    explicit ChimeSelection(std::optional<std::string> id) : id_(std::move(id)) {}
+    std::optional<std::string> id_;
+};
+
 } // namespace quillet
+
+template <>
+struct std::hash<quillet::ChimeSound> {
+    std::size_t operator()(const quillet::ChimeSound& sound) const noexcept;
+};

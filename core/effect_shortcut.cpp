@@ -1,5 +1,6 @@
 #include "core/effect_shortcut.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <utility>
@@ -67,6 +68,64 @@ constexpr std::array<std::pair<std::uint16_t, std::string_view>, 64> kUsLayout {
     {83, "1"}, {84, "2"}, {85, "3"}, {86, "4"}, {87, "5"}, {88, "6"}, {89, "7"},
     {91, "8"}, {92, "9"},
 }};
+
+struct ModifierRow {
+    std::uint8_t bit;
+    std::string_view symbol;
+    std::string_view name;
+    std::uint32_t carbon;
+    std::string_view keyCap;
+    std::string_view spokenKeyCap;
+};
+
+// Every display lists the members in this order.
+constexpr std::array<ModifierRow, 4> kModifierRows {{
+    {EffectShortcut::Modifiers::control, "⌃", "Control", 0x1000, "Ctrl", "Control"},
+    {EffectShortcut::Modifiers::option, "⌥", "Option", 0x800, "Alt", "Alt"},
+    {EffectShortcut::Modifiers::shift, "⇧", "Shift", 0x200, "Shift", "Shift"},
+    {EffectShortcut::Modifiers::command, "⌘", "Command", 0x100, "Super", "Super"},
+}};
+
+constexpr std::uint8_t C = EffectShortcut::Modifiers::control;
+constexpr std::uint8_t A = EffectShortcut::Modifiers::option;
+constexpr std::uint8_t S = EffectShortcut::Modifiers::shift;
+constexpr std::uint8_t W = EffectShortcut::Modifiers::command;
+
+// Keys the Linux desktops keep for themselves whatever they report, by key
+// name: virtual terminals, ending the session, workspaces and tiling, the
+// window switcher, input methods, the lock screen and the launcher keys of
+// GNOME, KDE and Xfce. Only sets with Control or Command are listed; the
+// others are refused before this table is read.
+struct Reserved {
+    std::string_view name;
+    std::array<std::uint8_t, 4> sets; // 0 ends the list
+};
+
+constexpr std::array<Reserved, 42> kReserved {{
+    {"Space", {C, W, S | W, 0}},
+    {"⇥", {C, C | S, W, S | W}},
+    {"⎋", {C, C | A, 0, 0}},
+    {"⌫", {C | A, 0, 0, 0}},
+    {"⌦", {C | A, 0, 0, 0}},
+    {"F1", {C | A, 0, 0, 0}}, {"F2", {C | A, 0, 0, 0}}, {"F3", {C | A, 0, 0, 0}},
+    {"F4", {C | A, 0, 0, 0}}, {"F5", {C | A, 0, 0, 0}}, {"F6", {C | A, 0, 0, 0}},
+    {"F7", {C | A, 0, 0, 0}}, {"F8", {C | A, 0, 0, 0}}, {"F9", {C | A, 0, 0, 0}},
+    {"F10", {C | A, 0, 0, 0}}, {"F11", {C | A, 0, 0, 0}}, {"F12", {C | A, 0, 0, 0}},
+    {"←", {C | A, C | A | S, W, S | W}}, {"→", {C | A, C | A | S, W, S | W}},
+    {"↑", {C | A, C | A | S, W, S | W}}, {"↓", {C | A, C | A | S, W, S | W}},
+    {"⇞", {C | A, W, S | W, 0}}, {"⇟", {C | A, W, S | W, 0}},
+    {"↖", {W, 0, 0, 0}}, {"↘", {W, 0, 0, 0}},
+    {"T", {C | A, 0, 0, 0}},
+    {"L", {W, C | A, 0, 0}},
+    {"D", {W, C | A, 0, 0}},
+    {"A", {W, 0, 0, 0}}, {"E", {W, 0, 0, 0}}, {"H", {W, 0, 0, 0}}, {"M", {W, 0, 0, 0}},
+    {"N", {W, 0, 0, 0}}, {"P", {W, 0, 0, 0}}, {"S", {W, 0, 0, 0}}, {"V", {W, 0, 0, 0}},
+    {"1", {W, 0, 0, 0}}, {"2", {W, 0, 0, 0}}, {"3", {W, 0, 0, 0}}, {"4", {W, 0, 0, 0}},
+    {"5", {W, 0, 0, 0}}, {"6", {W, 0, 0, 0}},
+}};
+
+// The program's own menu keys take Control on Linux.
+constexpr std::array<std::string_view, 5> kQuilletKeys {",", "Q", "W", "[", "]"};
 
 template <class Table>
 auto lookUp(const Table& table, std::uint16_t keyCode) -> const typename Table::value_type*
@@ -143,6 +202,107 @@ std::optional<EffectShortcut> EffectShortcut::parse(std::string_view text)
 std::string EffectShortcut::text() const
 {
     return std::to_string(keyCode) + ":" + std::to_string(unsigned(modifiers.rawValue));
+}
+
+bool EffectShortcut::holdsCommandOrControl() const
+{
+    return (modifiers.rawValue & (Modifiers::control | Modifiers::command)) != 0;
+}
+
+std::string EffectShortcut::Modifiers::symbols() const
+{
+    std::string out;
+    for (const auto& row : kModifierRows)
+        if (rawValue & row.bit)
+            out += row.symbol;
+    return out;
+}
+
+std::vector<std::string> EffectShortcut::Modifiers::names() const
+{
+    std::vector<std::string> out;
+    for (const auto& row : kModifierRows)
+        if (rawValue & row.bit)
+            out.emplace_back(row.name);
+    return out;
+}
+
+std::uint32_t EffectShortcut::Modifiers::carbonFlags() const
+{
+    std::uint32_t flags = 0;
+    for (const auto& row : kModifierRows)
+        if (rawValue & row.bit)
+            flags |= row.carbon;
+    return flags;
+}
+
+std::vector<std::string> EffectShortcut::Modifiers::keyCapNames() const
+{
+    std::vector<std::string> out;
+    for (const auto& row : kModifierRows)
+        if (rawValue & row.bit)
+            out.emplace_back(row.keyCap);
+    return out;
+}
+
+EffectShortcut::Modifiers EffectShortcut::Modifiers::fromCarbonFlags(std::uint32_t flags)
+{
+    Modifiers out;
+    for (const auto& row : kModifierRows)
+        if (flags & row.carbon)
+            out.rawValue |= row.bit;
+    return out;
+}
+
+std::string EffectShortcut::symbolText(std::string_view keyName) const
+{
+    return modifiers.symbols() + std::string(keyName);
+}
+
+std::string EffectShortcut::spokenText(std::string_view keyName) const
+{
+    std::string out;
+    for (const auto& name : modifiers.names())
+        out += name + " ";
+    return out + std::string(keyName);
+}
+
+std::string EffectShortcut::keyCapText(std::string_view keyName) const
+{
+    std::string out;
+    for (const auto& name : modifiers.keyCapNames())
+        out += name + "+";
+    return out + std::string(keyName);
+}
+
+std::string EffectShortcut::keyCapSpokenText(std::string_view keyName) const
+{
+    std::string out;
+    for (const auto& row : kModifierRows)
+        if (modifiers.rawValue & row.bit)
+            out += std::string(row.spokenKeyCap) + " ";
+    return out + std::string(keyName);
+}
+
+std::optional<EffectShortcut::Refusal> EffectShortcut::refusal(
+    std::string_view keyName, const std::vector<EffectShortcut>& systemShortcuts, const EffectShortcut& shortcut)
+{
+    if (!shortcut.holdsCommandOrControl())
+        return Refusal::needsCommandOrControl;
+    if (shortcut.modifiers.rawValue == Modifiers::control
+        && std::find(kQuilletKeys.begin(), kQuilletKeys.end(), keyName) != kQuilletKeys.end())
+        return Refusal::usedByQuillet;
+    for (const auto& taken : systemShortcuts)
+        if (taken.keyCode == shortcut.keyCode && taken.modifiers == shortcut.modifiers)
+            return Refusal::usedByMacOS;
+    for (const auto& row : kReserved) {
+        if (row.name != keyName)
+            continue;
+        for (std::uint8_t set : row.sets)
+            if (set != 0 && set == shortcut.modifiers.rawValue)
+                return Refusal::usedByMacOS;
+    }
+    return std::nullopt;
 }
 
 std::string EffectShortcut::keyName(std::uint16_t keyCode, std::string_view typed)

@@ -16,23 +16,24 @@ BreakCoverController::BreakCoverController(std::function<void()> endBreak, std::
 {
 }
 
-void BreakCoverController::tryIt(ScreenEffect effect, std::optional<int>, bool)
+void BreakCoverController::show(const EffectDue& due)
 {
-    qCDebug(coverLog()).noquote() << QStringLiteral("Cover: try it %1").arg(Log::qstr(toString(effect)));
+    qCDebug(coverLog()).noquote() << QStringLiteral("Cover: show %1 (random: %2)")
+                                         .arg(Log::qstr(due.name()))
+                                         .arg(Log::boolText(due.fromRandom));
+    due_ = due;
 }
 
-void BreakCoverController::handleFocusEvents(const FocusEvents& events, const FocusEngine& engine, bool uncovered)
+void BreakCoverController::end(bool atOnce)
 {
-    qCDebug(coverLog()).noquote() << QStringLiteral("Cover: focus events %1 (uncovered: %2)")
-                                         .arg(events.size())
-                                         .arg(Log::boolText(uncovered));
-    const FocusPhase phase = engine.phase();
-    breakDue_ = !uncovered && !engine.isDone() && (phase == FocusPhase::shortBreak || phase == FocusPhase::longBreak);
+    qCDebug(coverLog()).noquote() << QStringLiteral("Cover: end (at once: %1)").arg(Log::boolText(atOnce));
+    due_.reset();
 }
 
-void BreakCoverController::callStarted()
+bool BreakCoverController::tryOut(ScreenEffect effect, std::optional<std::uint32_t>, bool)
 {
-    qCDebug(coverLog()).noquote() << QStringLiteral("Cover: call started");
+    qCDebug(coverLog()).noquote() << QStringLiteral("Cover: try out %1").arg(Log::qstr(toString(effect)));
+    return false;
 }
 
 void BreakCoverController::escapePressed()

@@ -1,6 +1,6 @@
-// The full-screen cover over a break. Shows nothing yet: it follows the
-// breaks and keeps what it would show, and calls back into the program for
-// its Esc key and before it puts the cover up.
+// The full-screen cover over a break. Shows nothing yet: it keeps what the
+// director last asked it to show, and calls back into the program for its Esc
+// key and before it puts the cover up.
 #pragma once
 
 #include <functional>
@@ -16,21 +16,24 @@ public:
     // `yieldToBreakCover`: the after-focus note gives way before the cover goes up.
     BreakCoverController(std::function<void()> endBreak, std::function<void()> yieldToBreakCover);
 
+    void show(const EffectDue& due) override;
+    void end(bool atOnce) override;
+    bool tryOut(ScreenEffect effect, std::optional<std::uint32_t> displayID, bool simpler) override;
+    void endPreview() override {}
+
     bool isShowing() const override { return false; }
-    bool canTakeTryIt(ScreenEffect) const override { return false; }
-    void tryIt(ScreenEffect effect, std::optional<int> display, bool simpler) override;
-    void handleFocusEvents(const FocusEvents& events, const FocusEngine& engine, bool uncovered) override;
-    void callStarted() override;
+    bool isLeaving() const override { return false; }
+    bool previewShowing() const override { return false; }
 
     // The Esc key of the cover.
     void escapePressed();
-    // A break the cover would show now.
-    bool breakDue() const { return breakDue_; }
+    // What the cover would show now: the last due asked for, until it ends.
+    const std::optional<EffectDue>& due() const { return due_; }
 
 private:
     std::function<void()> endBreak_;
     std::function<void()> yieldToBreakCover_;
-    bool breakDue_ = false;
+    std::optional<EffectDue> due_;
 };
 
 } // namespace quillet

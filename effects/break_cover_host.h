@@ -1,11 +1,11 @@
 // What the effect director asks of the full-screen break cover.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
-#include "core/focus_engine.h"
-#include "core/focus_event.h"
 #include "core/screen_effect.h"
+#include "effects/effect_due.h"
 
 namespace quillet {
 
@@ -13,14 +13,20 @@ class BreakCoverHost {
 public:
     virtual ~BreakCoverHost() = default;
 
+    // Puts the cover up for the break with the due's effect (or none), taking
+    // over the stage's running show when the stage can hand it over.
+    virtual void show(const EffectDue& due) = 0;
+    // Fades the cover out, or hides it at once.
+    virtual void end(bool atOnce) = 0;
+    // Plays the effect on the cover's try-out preview when it can (no cover
+    // showing, no intro open); whether it did. `displayID`: none for every screen.
+    virtual bool tryOut(ScreenEffect effect, std::optional<std::uint32_t> displayID, bool simpler) = 0;
+    // Ends the try-out preview.
+    virtual void endPreview() = 0;
+
     virtual bool isShowing() const = 0;
-    // Whether a try-it of the effect can play on the cover now.
-    virtual bool canTakeTryIt(ScreenEffect effect) const = 0;
-    // `display`: none for every screen.
-    virtual void tryIt(ScreenEffect effect, std::optional<int> display, bool simpler) = 0;
-    // `uncovered`: the coming break is shown without the cover.
-    virtual void handleFocusEvents(const FocusEvents& events, const FocusEngine& engine, bool uncovered) = 0;
-    virtual void callStarted() = 0;
+    virtual bool isLeaving() const = 0;
+    virtual bool previewShowing() const = 0;
 };
 
 } // namespace quillet

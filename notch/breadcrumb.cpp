@@ -13,9 +13,9 @@ namespace quillet {
 
 namespace {
 
-// Seconds since the last key press treated as "not typing": a reading that
+// Time since the last key press treated as "not typing": a reading that
 // failed must let the note take the keyboard, not hold it off for ever.
-constexpr double kLongAgo = 1e9;
+constexpr Duration kLongAgo = Duration::seconds(1'000'000'000);
 
 bool isLineBreak(QChar first)
 {
@@ -255,10 +255,9 @@ void Breadcrumb::lookForKeyboard()
     cancel(keyboardLook);
     if (!askedRound_ || hasKeyboard_)
         return;
-    double since = services_.input ? services_.input->sinceTyping() : kLongAgo;
-    if (!std::isfinite(since) || since < 0)
-        since = kLongAgo;
-    const Duration typedAgo = Duration::fromSeconds(since);
+    Duration typedAgo = services_.input ? services_.input->sinceTyping() : kLongAgo;
+    if (typedAgo < Duration::zero())
+        typedAgo = kLongAgo;
     if (typedAgo < kKeyboardQuiet) {
         waitFor(keyboardLook, kKeyboardQuiet - typedAgo, kKeyboardTolerance, [this] { lookForKeyboard(); });
         return;

@@ -1,15 +1,21 @@
-// How long ago the user last pressed a key, anywhere on the desktop.
+// How long ago the user last typed, clicked or touched any input, anywhere on
+// the desktop.
 #pragma once
+
+#include "core/duration.h"
 
 namespace quillet {
 
 class InputIdleReading {
 public:
     virtual ~InputIdleReading() = default;
-    // Seconds since the last key press. A reader that cannot tell answers a
-    // large finite value ("long ago"), never 0: a broken reader must not look
-    // like a user who is typing.
-    virtual double sinceTyping() const = 0;
+    // Time since the last key press / mouse button press or drag / any input.
+    // A reader that cannot tell answers a long time ("long ago") for typing
+    // and clicking, never 0, so that a broken reader holds nothing back; for
+    // any input it answers 0, so that it never makes a busy user look away.
+    virtual Duration sinceTyping() const = 0;
+    virtual Duration sinceClicking() const = 0;
+    virtual Duration sinceAnyInput() const = 0;
 };
 
 } // namespace quillet

@@ -1,54 +1,80 @@
-// The desktop's notifications: the phase-end banner planned ahead, and the
-// ones already shown.
+// The desktop's notification server: banners are posted now and closed by the
+// number the server gave them. Servers cannot hold a banner for later; whoever
+// needs one at a deadline posts it then.
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/expected.h"
-#include "core/wall_date.h"
 
 namespace quillet {
 
-struct NotificationRequest {
-    std::string id;
+struct NotificationContent {
     std::string title;
+    // Plain text; the backend escapes it for servers that read markup.
     std::string body;
-    WallDate fireAt;
-    // The chime file to play with the banner; none for a silent one.
-    std::optional<std::string> soundFile;
-    bool operator==(const NotificationRequest&) const = default;
+    // Banners of one kind; servers without grouping ignore it.
+    std::string thread;
+    bool operator==(const NotificationContent&) const = default;
 };
 
-struct NotificationPermission {
-    bool granted = false;
-    bool soundsAllowed = false;
+struct NotificationServer {
+    std::string name;
+    std::string vendor;
+    std::string version;
+    std::vector<std::string> capabilities;
+
+    bool has(std::string_view capability) const
+    {
+        for (const auto& c : capabilities)
+            if (c == capability)
+                return true;
+        return false;
+    }
 };
 
-enum class NotificationError { noService, failed };
+enum class NotificationError { noBus, noServer, timedOut, refused };
 
 inline std::string_view describe(NotificationError error)
 {
     switch (error) {
-    case NotificationError::noService: return "no notification service";
-    case NotificationError::failed: return "the notification service failed";
+    case NotificationError::noBus: return "no session bus";
+    case NotificationError::noServer: return "no notification server";
+    case NotificationError::timedOut: return "the notification server did not answer";
+    case NotificationError::refused: return "the notification server refused";
     }
     return "unknown notification error";
 }
 
+struct NotificationFailure {
+    NotificationError error;
+    // The bus's or the server's own words, when it gave any.
+    std::string message;
+
+    // The server's words, else the error's description.
+    std::string text() const { return message.empty() ? std::string(describe(error)) : message; }
+};
+
 class Notifications {
 public:
+    using ServerAnswer = Expected<NotificationServer, NotificationFailure>;
+    using PostAnswer = Expected<std::uint32_t, NotificationFailure>;
+
     virtual ~Notifications() = default;
-    // Asks whether the program may notify; `done` runs later on the main thread.
-    virtual void requestPermission(std::function<void(Expected<NotificationPermission, NotificationError>)> done) = 0;
-    virtual void schedule(const NotificationRequest& request) = 0;
-    virtual void cancelPending(const std::vector<std::string>& ids) = 0;
-    virtual void removeAllPending() = 0;
-    // Withdraws every banner of the program already shown; planned ones stay.
-    virtual void removeAllDelivered() = 0;
+
+    // Who serves notifications, if anyone. `done` runs later on the main thread.
+    virtual void askServer(std::function<void(ServerAnswer)> done) = 0;
+    // Shows a banner at once; `done` gets the server's number for it.
+    virtual void post(const NotificationContent& content, std::function<void(PostAnswer)> done) = 0;
+    // Takes a shown banner away; an unknown number is no error.
+    virtual void close(std::uint32_t id) = 0;
+
+    // The server closed a banner (expired, dismissed or closed by us).
+    std::function<void(std::uint32_t id)> onClosed;
 };
 
 } // namespace quillet

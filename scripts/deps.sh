@@ -5,9 +5,11 @@
 QUILLET_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev libgl-dev
+  libgl1-mesa-dri libglx-mesa0
   libsqlite3-dev nlohmann-json3-dev libsodium-dev
   libxss-dev libxcb1-dev libxcb-screensaver0-dev libxcb-keysyms1-dev libxcb-xinput-dev libx11-dev
-  libsecret-1-dev
+  libsecret-1-dev libpulse-dev
+  libxkbcommon-dev libxkbcommon-x11-dev libglib2.0-dev
   xvfb xauth openbox trayer x11-utils x11-xserver-utils
 )
 
@@ -15,6 +17,8 @@ QUILLET_TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   dbus dbus-x11 xcompmgr gnome-keyring libsecret-tools xdotool
   xserver-xorg-core xserver-xorg-video-dummy
+  pulseaudio pulseaudio-utils
+  x11-xkb-utils libglib2.0-bin
 )
 
 quillet_install_packages() {

@@ -1,5 +1,4 @@
-// Whether a device of one kind is in use by any program. New: not in use, no
-// callback, listening to nothing until smart pause starts it.
+// Whether a device is in use for a call. Main thread only.
 #pragma once
 
 #include <functional>
@@ -8,23 +7,17 @@ namespace quillet {
 
 class InUseSignal {
 public:
-    explicit InUseSignal(const char* name) : name_(name) {}
     virtual ~InUseSignal() = default;
-
-    bool inUse() const { return inUse_; }
-    bool isListening() const { return listening_; }
-    // Called with the new value whenever it changes.
-    std::function<void(bool)> onChange;
-
-    void start();
-    void stop();
-    // What the system reports; ignored while not listening.
-    void report(bool inUse);
-
-private:
-    const char* name_;
-    bool inUse_ = false;
-    bool listening_ = false;
+    virtual bool isInUse() const = 0;
+    // Held by speech services only (dictation); always false for the camera.
+    virtual bool isSpeechOnly() const = 0;
+    // Keeps `onChange`, starts listening and reads the state at once (may call
+    // onChange before returning). A second start while started does nothing.
+    virtual void start(std::function<void(bool inUse)> onChange) = 0;
+    // Stops listening, drops onChange, clears the state. Nothing when stopped.
+    virtual void stop() = 0;
+    // Reads the state again now (nothing for the camera).
+    virtual void refresh() = 0;
 };
 
 } // namespace quillet

@@ -5,7 +5,7 @@ namespace quillet {
 std::string NotificationAccess::description() const
 {
     switch (kind) {
-    case Kind::allowed: return std::string("allowed(sounds: ") + (soundsAllowed ? "true" : "false") + ")";
+    case Kind::allowed: return std::string("allowed(sound: ") + (sound ? "true" : "false") + ")";
     case Kind::notAsked: return "notAsked";
     case Kind::denied: return "denied";
     }

@@ -9,15 +9,21 @@ struct NotificationAccess {
     enum class Kind { allowed, notAsked, denied };
 
     Kind kind = Kind::notAsked;
-    bool soundsAllowed = false; // meaningful when allowed
+    // Whether the banners' sound may play too; meaningful only when allowed.
+    bool sound = false;
 
-    static NotificationAccess allowed(bool sounds) { return {Kind::allowed, sounds}; }
+    static NotificationAccess allowed(bool sound) { return {Kind::allowed, sound}; }
     static NotificationAccess notAsked() { return {Kind::notAsked, false}; }
     static NotificationAccess denied() { return {Kind::denied, false}; }
 
-    bool operator==(const NotificationAccess&) const = default;
+    bool isAllowed() const { return kind == Kind::allowed; }
 
-    // "allowed(sounds: true)", "notAsked", "denied".
+    bool operator==(const NotificationAccess& other) const
+    {
+        return kind == other.kind && (kind != Kind::allowed || sound == other.sound);
+    }
+
+    // "allowed(sound: true)", "notAsked", "denied".
     std::string description() const;
 };
 

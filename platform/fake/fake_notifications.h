@@ -1,7 +1,9 @@
-// Notifications kept in lists; a permission request waits until answered by hand.
+// A notification server driven by hand: it records what was posted and
+// closed, and answers at once unless told to hold its answers.
 #pragma once
 
-#include <string>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/notifications.h"
@@ -10,20 +12,45 @@ namespace quillet {
 
 class FakeNotifications final : public Notifications {
 public:
-    using Answer = Expected<NotificationPermission, NotificationError>;
+    struct Posted {
+        std::uint32_t id;
+        NotificationContent content;
+    };
 
-    void requestPermission(std::function<void(Answer)> done) override { waiting.push_back(std::move(done)); }
-    void schedule(const NotificationRequest& request) override;
-    void cancelPending(const std::vector<std::string>& ids) override;
-    void removeAllPending() override { pending.clear(); }
-    void removeAllDelivered() override { ++deliveredRemovals; }
+    FakeNotifications();
 
-    // Answers every waiting request.
-    void answer(const Answer& result);
+    void askServer(std::function<void(ServerAnswer)> done) override;
+    void post(const NotificationContent& content, std::function<void(PostAnswer)> done) override;
+    void close(std::uint32_t id) override;
 
-    std::vector<NotificationRequest> pending;
-    std::vector<std::function<void(Answer)>> waiting;
-    int deliveredRemovals = 0;
+    // Answers every held question and post, in order.
+    void answerHeld();
+    // The user dismissed a banner.
+    void dismiss(std::uint32_t id);
+    // Posted and neither closed nor dismissed.
+    std::vector<Posted> showing() const;
+
+    // None: nobody serves notifications.
+    std::optional<NotificationServer> server;
+    // Questions fail with this while set, even with a server.
+    std::optional<NotificationFailure> askFailing;
+    // Posts fail with this while set.
+    std::optional<NotificationFailure> failing;
+    // While true, questions (or posts) wait for answerHeld().
+    bool holdQuestions = false;
+    bool holdPosts = false;
+
+    int questions = 0;
+    std::vector<Posted> posted;
+    // Closed by the program.
+    std::vector<std::uint32_t> closed;
+    std::vector<std::uint32_t> dismissed;
+
+private:
+    void answer(bool hold, const std::function<void()>& reply);
+
+    std::vector<std::function<void()>> held_;
+    std::uint32_t nextID_ = 1;
 };
 
 } // namespace quillet

@@ -2,12 +2,55 @@
 
 namespace quillet {
 
-Expected<Done, SoundError> FakeSoundPlayer::play(const std::string& fileName)
+FakeSound::FakeSound(FakeSoundPlayer& player, std::string fileName, double duration)
+    : player_(player)
+    , fileName_(std::move(fileName))
+    , duration_(duration)
 {
-    if (failing)
-        return unexpected(*failing);
-    played.push_back(fileName);
-    return Done {};
+}
+
+bool FakeSound::play()
+{
+    ++plays;
+    if (!player_.starts)
+        return false;
+    playing_ = true;
+    player_.played.push_back(fileName_);
+    return true;
+}
+
+void FakeSound::stop()
+{
+    ++stops;
+    ++player_.stops;
+    playing_ = false;
+}
+
+std::shared_ptr<Sound> FakeSoundPlayer::load(const std::string& fileName)
+{
+    loads.push_back(fileName);
+    if (!files.contains(fileName) || broken.contains(fileName))
+        return nullptr;
+    const auto length = durations.find(fileName);
+    auto sound = std::make_shared<FakeSound>(*this, fileName, length == durations.end() ? 1.0 : length->second);
+    sounds[fileName] = sound;
+    return sound;
+}
+
+std::shared_ptr<FakeSound> FakeSoundPlayer::playing() const
+{
+    for (const auto& [name, sound] : sounds)
+        if (sound->isPlaying())
+            return sound;
+    return nullptr;
+}
+
+int FakeSoundPlayer::playingCount() const
+{
+    int count = 0;
+    for (const auto& [name, sound] : sounds)
+        count += sound->isPlaying() ? 1 : 0;
+    return count;
 }
 
 } // namespace quillet

@@ -26,7 +26,9 @@ void LogCapture::handler(QtMsgType type, const QMessageLogContext& context, cons
     if (!self)
         return;
     std::lock_guard lock(self->mutex_);
-    self->lines_.push_back({type, QString::fromUtf8(context.category ? context.category : ""), message});
+    const QString category = QString::fromUtf8(context.category ? context.category : "");
+    self->lines_.push_back({type, category, message});
+    ++self->totals_[{category, message}];
 }
 
 std::vector<CapturedLine> LogCapture::lines() const
@@ -52,6 +54,13 @@ bool LogCapture::contains(const QString& shortCategory, const QString& message) 
         if (m == message)
             return true;
     return false;
+}
+
+int LogCapture::countSinceStart(const QString& shortCategory, const QString& message) const
+{
+    std::lock_guard lock(mutex_);
+    const auto found = totals_.find({QStringLiteral("com.quillet.app.") + shortCategory, message});
+    return found == totals_.end() ? 0 : found->second;
 }
 
 void LogCapture::clear()

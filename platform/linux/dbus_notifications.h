@@ -1,28 +1,47 @@
-// Desktop notifications over the session bus (org.freedesktop.Notifications).
-// The freedesktop service shows banners at once and cannot plan one ahead, so
-// planned banners are not posted yet; closing the shown ones works.
+// Banners through the desktop's notification server on the session bus
+// (org.freedesktop.Notifications). Every call is asynchronous with a short
+// time-out, so a stuck server never holds up the main thread.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include <QDBusConnection>
+#include <QObject>
+
+#include <optional>
 
 #include "platform/notifications.h"
 
+class QDBusError;
+
 namespace quillet {
 
-class DbusNotifications final : public Notifications {
+class DbusNotifications final : public QObject, public Notifications {
+    Q_OBJECT
+
 public:
-    // Permission means: a notification service answers on the session bus.
-    // Sounds are allowed when it lists the "sound" capability.
-    void requestPermission(std::function<void(Expected<NotificationPermission, NotificationError>)> done) override;
-    void schedule(const NotificationRequest& request) override;
-    void cancelPending(const std::vector<std::string>& ids) override;
-    void removeAllPending() override;
-    void removeAllDelivered() override;
+    // How long a call may wait for the server, in milliseconds.
+    static constexpr int kCallTimeoutMs = 3000;
+
+    explicit DbusNotifications(QDBusConnection bus = QDBusConnection::sessionBus(), int timeoutMs = kCallTimeoutMs,
+        QObject* parent = nullptr);
+
+    void askServer(std::function<void(ServerAnswer)> done) override;
+    void post(const NotificationContent& content, std::function<void(PostAnswer)> done) override;
+    void close(std::uint32_t id) override;
+
+    // Escapes the characters that body markup would read.
+    static QString escapeMarkup(const QString& text);
+
+private Q_SLOTS:
+    void serverClosed(uint id, uint reason);
 
 private:
-    // Identifiers the service gave the banners we showed.
-    std::vector<std::uint32_t> shown_;
+    void notify(const NotificationContent& content, std::function<void(PostAnswer)> done);
+    static NotificationFailure failure(const QDBusError& error);
+
+    QDBusConnection bus_;
+    int timeoutMs_;
+    // Whether the server reads markup in bodies; learnt from its capabilities.
+    std::optional<bool> bodyMarkup_;
 };
 
 } // namespace quillet

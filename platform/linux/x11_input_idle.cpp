@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/linux/system_focus_clock.h"
@@ -13,10 +14,20 @@
 
 namespace quillet {
 
+namespace {
+
+// Wheel buttons (4 to 7) scroll; they are no click.
+bool isClickButton(std::uint32_t button) { return button >= 1 && !(button >= 4 && button <= 7); }
+
+std::uint64_t buttonBit(std::uint32_t button) { return button < 64 ? std::uint64_t(1) << button : 0; }
+
+} // namespace
+
 X11InputIdle::X11InputIdle(const QByteArray& display, QObject* parent)
     : QObject(parent)
-    , lastKey_(SystemFocusClock::continuousNow() - Duration::fromSeconds(kUnknown))
 {
+    const Duration now = SystemFocusClock::continuousNow();
+    lastKey_ = lastClick_ = lastAny_ = now - kUnknown;
     xcb_ = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
     if (xcb_connection_has_error(xcb_)) {
         xcb_disconnect(xcb_);
@@ -26,37 +37,23 @@ X11InputIdle::X11InputIdle(const QByteArray& display, QObject* parent)
     }
     root_ = xcb_setup_roots_iterator(xcb_get_setup(xcb_)).data->root;
 
-    const xcb_query_extension_reply_t* xi = xcb_get_extension_data(xcb_, &xcb_input_id);
-    if (xi && xi->present) {
-        auto* version = xcb_input_xi_query_version_reply(xcb_, xcb_input_xi_query_version(xcb_, 2, 2), nullptr);
-        const bool xi2 = version && version->major_version >= 2;
-        std::free(version);
-        if (xi2) {
-            struct {
-                xcb_input_event_mask_t head;
-                std::uint32_t bits;
-            } mask {{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS};
-            xcb_generic_error_t* error
-                = xcb_request_check(xcb_, xcb_input_xi_select_events_checked(xcb_, root_, 1, &mask.head));
-            if (!error) {
-                xiOpcode_ = xi->major_opcode;
-                source_ = Source::keyEvents;
-            }
-            std::free(error);
-        }
-    }
-    if (source_ == Source::keyEvents) {
-        // Until the first key press, the idle time of all input is the best
-        // guess there is: no key can have been pressed more recently.
-        if (auto idle = screensaverIdle())
-            lastKey_ = SystemFocusClock::continuousNow() - Duration::fromSeconds(*idle);
+    const std::optional<Duration> idle = screensaverIdle();
+    if (selectRawEvents()) {
+        source_ = Source::inputEvents;
+        // Until the first event of a kind, the idle time of all input is the
+        // best guess there is; without the screensaver, "now" is the safe one
+        // for any input and "long ago" for the others.
+        lastAny_ = idle ? now - *idle : now;
+        if (idle)
+            lastKey_ = lastClick_ = now - *idle;
         notifier_ = new QSocketNotifier(xcb_get_file_descriptor(xcb_), QSocketNotifier::Read, this);
         connect(notifier_, &QSocketNotifier::activated, this, [this] { readEvents(); });
         return;
     }
-    if (screensaverIdle()) {
-        source_ = Source::anyInput;
-        qCInfo(Log::app()).noquote() << QStringLiteral("Key idle time: no XInput2, using the screensaver's idle time");
+    if (idle) {
+        source_ = Source::screensaver;
+        qCInfo(Log::app()).noquote()
+            << QStringLiteral("Input idle time: no XInput2, using the screensaver's idle time for any input");
         return;
     }
     fail("no XInput2 and no screensaver extension");
@@ -69,28 +66,89 @@ X11InputIdle::~X11InputIdle()
         xcb_disconnect(xcb_);
 }
 
+bool X11InputIdle::selectRawEvents()
+{
+    const xcb_query_extension_reply_t* xi = xcb_get_extension_data(xcb_, &xcb_input_id);
+    if (!xi || !xi->present)
+        return false;
+    auto* version = xcb_input_xi_query_version_reply(xcb_, xcb_input_xi_query_version(xcb_, 2, 2), nullptr);
+    const bool xi2 = version && version->major_version >= 2;
+    std::free(version);
+    if (!xi2)
+        return false;
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t bits;
+    } mask {{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+        XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS
+            | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE | XCB_INPUT_XI_EVENT_MASK_RAW_MOTION};
+    xcb_generic_error_t* error = xcb_request_check(xcb_, xcb_input_xi_select_events_checked(xcb_, root_, 1, &mask.head));
+    const bool selected = !error;
+    std::free(error);
+    if (selected)
+        xiOpcode_ = xi->major_opcode;
+    return selected;
+}
+
 void X11InputIdle::fail(const char* why)
 {
     source_ = Source::none;
     qCWarning(Log::app()).noquote()
-        << QStringLiteral("Key idle time unavailable (%1): counting as no recent key press").arg(QLatin1String(why));
+        << QStringLiteral("Input idle time unavailable (%1): counting as no recent key press or click")
+               .arg(QLatin1String(why));
 }
 
-void X11InputIdle::readEvents() const
+void X11InputIdle::connectionLost() const
+{
+    if (failureLogged_)
+        return;
+    failureLogged_ = true;
+    qCWarning(Log::app()).noquote() << QStringLiteral(
+        "Input idle time unavailable (the X connection failed): counting as no recent key press or click");
+}
+
+bool X11InputIdle::readEvents() const
 {
     if (!xcb_)
-        return;
+        return false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(xcb_)) {
         if ((event->response_type & 0x7F) == XCB_GE_GENERIC) {
             const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-            if (generic->extension == xiOpcode_ && generic->event_type == XCB_INPUT_RAW_KEY_PRESS)
-                lastKey_ = SystemFocusClock::continuousNow();
+            if (generic->extension == xiOpcode_) {
+                const Duration now = SystemFocusClock::continuousNow();
+                const std::uint32_t button
+                    = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event)->detail;
+                switch (generic->event_type) {
+                case XCB_INPUT_RAW_KEY_PRESS:
+                    lastKey_ = lastAny_ = now;
+                    break;
+                case XCB_INPUT_RAW_BUTTON_PRESS:
+                    lastAny_ = now;
+                    if (isClickButton(button)) {
+                        lastClick_ = now;
+                        heldButtons_ |= buttonBit(button);
+                    }
+                    break;
+                case XCB_INPUT_RAW_BUTTON_RELEASE:
+                    lastAny_ = now;
+                    heldButtons_ &= ~buttonBit(button);
+                    break;
+                case XCB_INPUT_RAW_MOTION:
+                    lastAny_ = now;
+                    if (heldButtons_)
+                        lastClick_ = now;
+                    break;
+                default:
+                    break;
+                }
+            }
         }
         std::free(event);
     }
+    return !xcb_connection_has_error(xcb_);
 }
 
-std::optional<double> X11InputIdle::screensaverIdle() const
+std::optional<Duration> X11InputIdle::screensaverIdle() const
 {
     if (!xcb_)
         return std::nullopt;
@@ -100,34 +158,55 @@ std::optional<double> X11InputIdle::screensaverIdle() const
     auto* info = xcb_screensaver_query_info_reply(xcb_, xcb_screensaver_query_info(xcb_, root_), nullptr);
     if (!info)
         return std::nullopt;
-    const double seconds = double(info->ms_since_user_input) / 1000.0;
+    const Duration idle = Duration::milliseconds(info->ms_since_user_input);
     std::free(info);
-    return seconds;
+    return idle;
 }
 
-double X11InputIdle::sinceTyping() const
+Duration X11InputIdle::since(Duration instant) const
+{
+    return std::max(Duration::zero(), SystemFocusClock::continuousNow() - instant);
+}
+
+Duration X11InputIdle::sinceTyping() const
+{
+    // Events may wait unread when the event loop has not run yet.
+    if (source_ != Source::inputEvents)
+        return kUnknown;
+    if (!readEvents()) {
+        connectionLost();
+        return kUnknown;
+    }
+    return since(lastKey_);
+}
+
+Duration X11InputIdle::sinceClicking() const
+{
+    if (source_ != Source::inputEvents)
+        return kUnknown;
+    if (!readEvents()) {
+        connectionLost();
+        return kUnknown;
+    }
+    return since(lastClick_);
+}
+
+Duration X11InputIdle::sinceAnyInput() const
 {
     switch (source_) {
-    case Source::keyEvents: {
-        // Events may wait unread when the event loop has not run yet.
-        readEvents();
-        if (xcb_connection_has_error(xcb_))
-            break;
-        return std::max(0.0, (SystemFocusClock::continuousNow() - lastKey_).toSeconds());
-    }
-    case Source::anyInput:
+    case Source::inputEvents:
+        if (readEvents())
+            return since(lastAny_);
+        break;
+    case Source::screensaver:
         if (auto idle = screensaverIdle())
             return *idle;
         break;
     case Source::none:
-        return kUnknown;
+        return Duration::zero();
     }
-    if (!failureLogged_) {
-        failureLogged_ = true;
-        qCWarning(Log::app()).noquote()
-            << QStringLiteral("Key idle time unavailable (the X connection failed): counting as no recent key press");
-    }
-    return kUnknown;
+    connectionLost();
+    return Duration::zero();
 }
 
 } // namespace quillet

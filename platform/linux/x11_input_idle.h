@@ -1,14 +1,21 @@
-// Time since the last key press on an X display, from XInput2 raw key events
-// selected on the root window (seen whatever window has the focus, without
-// grabbing anything). Without XInput2 it falls back to the X screensaver's
-// idle time, which counts the mouse too. Without either (no X display, a
-// Wayland session) it answers "long ago", logged once, so a caller waiting
-// for a pause in typing is never held off for good.
+// Times since the last key press, the last click or drag and the last input
+// of any kind on an X display, from XInput2 raw events selected on the root
+// window of a connection of our own (seen whatever window has the focus,
+// without grabbing anything). Before the first event of a kind, the X
+// screensaver's idle time at start stands in: nothing can have happened more
+// recently than the last input of any kind.
+//
+// Without XInput2 only the screensaver's idle time is left: typing and
+// clicking answer "long ago" (it cannot tell them apart), any input answers
+// that idle time. Without either (no X display, a Wayland session) typing and
+// clicking answer "long ago" and any input answers zero, logged once: a broken
+// reader must neither hold effects back nor make a busy user look away.
 #pragma once
 
 #include <QObject>
 
 #include <cstdint>
+#include <optional>
 
 #include "core/duration.h"
 #include "platform/input_idle.h"
@@ -22,21 +29,27 @@ class X11InputIdle final : public QObject, public InputIdleReading {
     Q_OBJECT
 
 public:
-    enum class Source { keyEvents, anyInput, none };
-    // What a failed reading answers, in seconds.
-    static constexpr double kUnknown = 1e6;
+    enum class Source { inputEvents, screensaver, none };
+    // What a typing or clicking reading answers when it cannot tell.
+    static constexpr Duration kUnknown = Duration::seconds(1'000'000);
 
     // `display`: an X display name; empty means $DISPLAY.
     explicit X11InputIdle(const QByteArray& display = {}, QObject* parent = nullptr);
     ~X11InputIdle() override;
 
-    double sinceTyping() const override;
+    Duration sinceTyping() const override;
+    Duration sinceClicking() const override;
+    Duration sinceAnyInput() const override;
     Source source() const { return source_; }
 
 private:
-    void readEvents() const;
-    std::optional<double> screensaverIdle() const;
+    bool selectRawEvents();
+    // Takes the events waiting on the connection; false when it has failed.
+    bool readEvents() const;
+    std::optional<Duration> screensaverIdle() const;
+    Duration since(Duration instant) const;
     void fail(const char* why);
+    void connectionLost() const;
 
     xcb_connection_t* xcb_ = nullptr;
     std::uint32_t root_ = 0;
@@ -44,6 +57,10 @@ private:
     Source source_ = Source::none;
     QSocketNotifier* notifier_ = nullptr;
     mutable Duration lastKey_;
+    mutable Duration lastClick_;
+    mutable Duration lastAny_;
+    // Buttons held now, one bit each (a motion while one is held is a drag).
+    mutable std::uint64_t heldButtons_ = 0;
     mutable bool failureLogged_ = false;
 };
 

@@ -93,8 +93,8 @@ void inShortBreak(AppHarness& app)
 }
 
 int removalsBefore = 0;
-void noteRemovals(AppHarness& app) { removalsBefore = app.notifications->deliveredRemovals; }
-int removalsSince(AppHarness& app) { return app.notifications->deliveredRemovals - removalsBefore; }
+void noteRemovals(AppHarness& app) { removalsBefore = app.deliveredRemovals(); }
+int removalsSince(AppHarness& app) { return app.deliveredRemovals() - removalsBefore; }
 
 Preferences& prefs(AppHarness& app) { return app.model->preferences(); }
 
@@ -161,30 +161,36 @@ const std::vector<Row>& rows()
             [](AppHarness& a) {
                 EXPECT_TRUE(a.model->screenRecordingPrompt().fromTryIt());
                 EXPECT_EQ(a.model->screenRecordingPrompt().subject(), E::rainOnGlass);
-                EXPECT_FALSE(a.model->effects().stage().show());
+                EXPECT_FALSE(a.model->effects().stage().hasShow());
             },
             Status::denied},
         {"previewScreenEffect plays on the settings window's display", C::previewScreenEffect(E::fireflies),
-            [](AppHarness& a) { a.settingsDisplay = 3; }, {"previewScreenEffect(fireflies)"},
             [](AppHarness& a) {
-                const auto& show = a.model->effects().stage().show();
-                ASSERT_TRUE(show);
-                EXPECT_EQ(show->effect, E::fireflies);
-                EXPECT_TRUE(show->preview);
-                EXPECT_FALSE(show->simpler);
-                EXPECT_EQ(show->display, 3);
+                a.screens->set({FakeScreens::plain(0, 0, 1920, 1080, 7), FakeScreens::plain(1920, 0, 1920, 1080, 3)});
+                a.settingsDisplay = 3;
+            },
+            {"previewScreenEffect(fireflies)"},
+            [](AppHarness& a) {
+                const EffectStage& stage = a.model->effects().stage();
+                ASSERT_TRUE(stage.hasShow());
+                EXPECT_EQ(stage.playingName(), "Fireflies");
+                EXPECT_TRUE(stage.showIsPreview());
+                EXPECT_EQ(stage.showScreenCount(), 1u);
             }},
-        {"previewScreenEffect off any screen plays everywhere", C::previewScreenEffect(E::wildfire), nullptr,
+        {"previewScreenEffect off any screen plays everywhere", C::previewScreenEffect(E::wildfire),
+            [](AppHarness& a) {
+                a.screens->set({FakeScreens::plain(0, 0, 1920, 1080, 7), FakeScreens::plain(1920, 0, 1920, 1080, 3)});
+            },
             {"previewScreenEffect(wildfire)"},
             [](AppHarness& a) {
-                ASSERT_TRUE(a.model->effects().stage().show());
-                EXPECT_EQ(a.model->effects().stage().show()->display, std::nullopt);
+                ASSERT_TRUE(a.model->effects().stage().hasShow());
+                EXPECT_EQ(a.model->effects().stage().showScreenCount(), 2u);
             }},
         {"previewSimplerScreenEffect skips the permission check", C::previewSimplerScreenEffect(E::realRipple),
             nullptr, {"previewSimplerScreenEffect(realRipple)"},
             [](AppHarness& a) {
-                ASSERT_TRUE(a.model->effects().stage().show());
-                EXPECT_TRUE(a.model->effects().stage().show()->simpler);
+                ASSERT_TRUE(a.model->effects().stage().hasShow());
+                EXPECT_EQ(a.model->effects().stage().playingName(), "Drawn ripple");
                 EXPECT_FALSE(a.model->hasScreenRecordingPrompt());
             },
             Status::denied},
@@ -234,20 +240,6 @@ const std::vector<Row>& rows()
             [](AppHarness& a) {
                 EXPECT_EQ(a.phase(), P::focus);
                 EXPECT_EQ(removalsSince(a), 1);
-                // The first start asks for notifications, on a later turn.
-                EXPECT_EQ(a.notifications->waiting.size(), 1u);
-            }},
-        {"start once the answer is stored asks no more", C::plain(K::start),
-            [](AppHarness& a) {
-                a.perform(K::start);
-                a.notifications->answer(NotificationPermission {true, true});
-                a.perform(K::stop);
-                a.log.clear();
-            },
-            {"start"},
-            [](AppHarness& a) {
-                EXPECT_EQ(a.phase(), P::focus);
-                EXPECT_TRUE(a.notifications->waiting.empty());
             }},
         {"start refused while a focus runs", C::plain(K::start),
             [](AppHarness& a) {
@@ -342,9 +334,9 @@ const std::vector<Row>& rows()
             [](AppHarness& a) {
                 // The scripted source takes the first of the others.
                 EXPECT_EQ(a.model->effects().lastTriedRandom, E::realRipple);
-                ASSERT_TRUE(a.model->effects().stage().show());
-                EXPECT_EQ(a.model->effects().stage().show()->effect, E::realRipple);
-                EXPECT_TRUE(a.model->effects().stage().show()->preview);
+                ASSERT_TRUE(a.model->effects().stage().hasShow());
+                EXPECT_EQ(a.model->effects().stage().playingName(), "Real ripple");
+                EXPECT_TRUE(a.model->effects().stage().showIsPreview());
             }},
         {"previewRandomEffect without Screen Recording keeps to the plain effects", C::plain(K::previewRandomEffect),
             [](AppHarness& a) { a.model->effects().lastTriedRandom = E::drawnRipple; }, {"previewRandomEffect"},
@@ -352,8 +344,8 @@ const std::vector<Row>& rows()
         {"toggleShortcutEffect plays the chosen effect", C::plain(K::toggleShortcutEffect), nullptr,
             {"toggleShortcutEffect"},
             [](AppHarness& a) {
-                ASSERT_TRUE(a.model->effects().stage().show());
-                EXPECT_TRUE(a.model->effects().stage().show()->shortcut);
+                ASSERT_TRUE(a.model->effects().stage().hasShow());
+                EXPECT_TRUE(a.model->effects().stage().showIsByShortcut());
             }},
         {"toggleShortcutEffect at the intro's keys step beats", C::plain(K::toggleShortcutEffect),
             [](AppHarness& a) { a.model->modes().setIntroController(std::make_unique<KeysIntro>()); },
@@ -362,7 +354,7 @@ const std::vector<Row>& rows()
                 auto* intro = dynamic_cast<KeysIntro*>(a.model->modes().introController());
                 ASSERT_TRUE(intro);
                 EXPECT_THAT(intro->beats, ElementsAre(a.clock->now()));
-                EXPECT_FALSE(a.model->effects().stage().show());
+                EXPECT_FALSE(a.model->effects().stage().hasShow());
             }},
         {"toggleShortcutEffect at another intro step does nothing", C::plain(K::toggleShortcutEffect),
             [](AppHarness& a) {
@@ -373,7 +365,7 @@ const std::vector<Row>& rows()
             {"toggleShortcutEffect"},
             [](AppHarness& a) {
                 EXPECT_TRUE(dynamic_cast<KeysIntro*>(a.model->modes().introController())->beats.empty());
-                EXPECT_FALSE(a.model->effects().stage().show());
+                EXPECT_FALSE(a.model->effects().stage().hasShow());
             }},
         {"previewWhileRunning", C::plain(K::previewWhileRunning), nullptr, {"previewWhileRunning"},
             [](AppHarness& a) {
@@ -495,7 +487,8 @@ TEST(AppCommandPerform, EscInTheBreakReminder)
     // While the effect before the break plays it starts the stretch over.
     app.advance(app.model->timer().engine().remaining() - lead + Duration::seconds(1));
     ASSERT_EQ(app.phase(), P::focus);
-    ASSERT_TRUE(app.model->effects().stage().show());
+    // The break reminder's effect goes up with the cover.
+    ASSERT_TRUE(app.model->cover().due());
     app.log.clear();
     app.perform(C::edition(EditionAction::endBreak));
     EXPECT_THAT(commandsOf(app.log), ElementsAre("edition(endBreak)", "restart"));
@@ -506,13 +499,14 @@ TEST(AppCommandPerform, EscInTheBreakReminder)
 TEST(AppCommandPerform, OnlyTheFirstAcceptedStartAsksForNotifications)
 {
     AppHarness app;
+    const auto asked = [&] { return app.log.countSinceStart(QStringLiteral("sound"), QStringLiteral("Notifications allowed")); };
+    EXPECT_EQ(app.model->alerts().access(), NotificationAccess::notAsked());
     app.perform(K::start);
-    ASSERT_EQ(app.notifications->waiting.size(), 1u);
-    app.notifications->answer(NotificationPermission {true, false});
-    EXPECT_EQ(app.model->alerts().access(), NotificationAccess::allowed(false));
+    EXPECT_EQ(asked(), 1);
+    EXPECT_EQ(app.model->alerts().access(), NotificationAccess::allowed(true));
     app.perform(K::stop);
     app.perform(K::start);
-    EXPECT_TRUE(app.notifications->waiting.empty());
+    EXPECT_EQ(asked(), 1);
 }
 
 } // namespace

@@ -25,13 +25,17 @@
 #include "platform/fake/fake_announcer.h"
 #include "platform/fake/fake_desktop_settings.h"
 #include "platform/fake/fake_hot_keys.h"
+#include "platform/fake/fake_in_use_signal.h"
 #include "platform/fake/fake_input_idle.h"
+#include "platform/fake/fake_key_layout.h"
+#include "platform/fake/fake_video_reading.h"
 #include "platform/fake/fake_notifications.h"
 #include "platform/fake/fake_screen_capture_permission.h"
 #include "platform/fake/fake_screens.h"
 #include "platform/fake/fake_secret_store.h"
 #include "platform/fake/fake_sound_player.h"
 #include "platform/fake/fake_system_events.h"
+#include "platform/fake/fake_system_shortcuts.h"
 #include "platform/fake/fake_wake_timer.h"
 #include "platform/fake/log_capture.h"
 #include "tests/support/test_environment.h"
@@ -122,9 +126,20 @@ struct AppHarness {
         auto fakeSecrets = std::make_shared<FakeSecretStore>();
         secrets = fakeSecrets.get();
         platform.secrets = fakeSecrets;
-        auto fakeIdle = std::make_shared<FakeInputIdle>(1000);
+        auto fakeIdle = std::make_shared<FakeInputIdle>(Duration::seconds(1000));
+        // At the desk, not typing: nobody is away unless a test says so.
+        fakeIdle->setAnyInput(Duration::zero());
         inputIdle = fakeIdle.get();
         platform.inputIdle = fakeIdle;
+        auto fakeCamera = std::make_unique<FakeInUseSignal>();
+        camera = fakeCamera.get();
+        platform.camera = std::move(fakeCamera);
+        auto fakeMicrophone = std::make_unique<FakeInUseSignal>();
+        microphone = fakeMicrophone.get();
+        platform.microphone = std::move(fakeMicrophone);
+        auto fakeVideo = std::make_shared<FakeVideoReading>();
+        video = fakeVideo.get();
+        platform.video = fakeVideo;
         auto fakeAnnouncer = std::make_shared<FakeAnnouncer>();
         announcer = fakeAnnouncer.get();
         platform.announcer = fakeAnnouncer;
@@ -142,6 +157,16 @@ struct AppHarness {
         auto fakeCapture = std::make_shared<FakeScreenCapturePermission>(options.screenRecording);
         capture = fakeCapture.get();
         platform.screenCapture = fakeCapture;
+        auto fakeLayout = std::make_shared<FakeKeyLayout>();
+        keyLayout = fakeLayout.get();
+        platform.keyLayout = fakeLayout;
+        auto fakeShortcuts = std::make_shared<FakeSystemShortcuts>();
+        systemShortcuts = fakeShortcuts.get();
+        platform.systemShortcuts = fakeShortcuts;
+        platform.openPrivacySettings = [this] {
+            ++privacySettingsOpened;
+            return false;
+        };
         platform.defaults = std::move(defaults);
         platform.timerState = timerState;
         Stats::Options statsOptions;
@@ -218,6 +243,13 @@ struct AppHarness {
 
     FocusPhase phase() const { return model->timer().engine().phase(); }
     bool isDone() const { return model->timer().engine().isDone(); }
+    // Phase-end banners waiting for their deadline.
+    std::size_t pendingBanners() const { return model->alerts().notifications().pendingIDs().size(); }
+    // How often the shown banners were withdrawn, as the alerts log it.
+    int deliveredRemovals() const
+    {
+        return log.countSinceStart(QStringLiteral("alerts"), QStringLiteral("Alerts: remove delivered"));
+    }
 
     std::int64_t storedRounds()
     {
@@ -240,11 +272,17 @@ struct AppHarness {
     FakeActivity* activity = nullptr;
     FakeSecretStore* secrets = nullptr;
     FakeInputIdle* inputIdle = nullptr;
+    FakeInUseSignal* camera = nullptr;
+    FakeInUseSignal* microphone = nullptr;
+    FakeVideoReading* video = nullptr;
     FakeAnnouncer* announcer = nullptr;
     FakeNotifications* notifications = nullptr;
     FakeHotKeys* hotKeys = nullptr;
     FakeSoundPlayer* sound = nullptr;
     FakeScreenCapturePermission* capture = nullptr;
+    FakeKeyLayout* keyLayout = nullptr;
+    FakeSystemShortcuts* systemShortcuts = nullptr;
+    int privacySettingsOpened = 0;
     std::vector<Wait> waits;
     int terminations = 0;
     std::optional<std::uint32_t> settingsDisplay;

@@ -82,7 +82,8 @@ TEST_F(AppMenuTest, PomodoroListFromTheModel)
 
     // Off: no shortcut; a playing effect reads "Stop Effect".
     app.model->preferences().setPlayEffectShortcut(std::nullopt);
-    app.model->effects().stage().play({});
+    app.model->effects().stage().play(
+        app.model->effects().makeScene(SceneVariant::choose(ScreenEffect::snowfall, false, true), false));
     menu.rebuild();
     QAction* effect = item(*menu.menu(), Role::effect);
     ASSERT_NE(effect, nullptr);

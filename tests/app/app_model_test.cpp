@@ -182,7 +182,7 @@ TEST(AppModelReminder, SwitchingTheModeStopsReplansAndStartsTheReminder)
     AppHarness app;
     app.perform(K::start);
     ASSERT_EQ(app.phase(), P::focus);
-    const int removals = app.notifications->deliveredRemovals;
+    const int removals = app.deliveredRemovals();
     app.log.clear();
     bool changed = false;
     app.model->switchMode([&] {
@@ -192,7 +192,7 @@ TEST(AppModelReminder, SwitchingTheModeStopsReplansAndStartsTheReminder)
         app.model->modes().setMode(BreakMode::breakReminder);
     });
     EXPECT_TRUE(changed);
-    EXPECT_EQ(app.notifications->deliveredRemovals, removals + 1);
+    EXPECT_EQ(app.deliveredRemovals(), removals + 1);
     EXPECT_EQ(app.phase(), P::focus);
     EXPECT_TRUE(app.model->timer().engine().plan().repeatsForever);
     const auto timerLines = app.log.messages(QStringLiteral("timer"));
@@ -271,8 +271,8 @@ TEST(AppModelKeyboard, EscBelongsToTheNoteWhileItTypesDuringAnEffect)
     app.perform(K::start);
     app.finishPhase();
     EffectStage& stage = app.model->effects().stage();
-    ASSERT_TRUE(stage.show());
-    ASSERT_FALSE(stage.show()->preview);
+    ASSERT_TRUE(stage.hasShow());
+    ASSERT_FALSE(stage.showIsPreview());
     ASSERT_TRUE(app.model->breadcrumb().askedRound());
     EXPECT_TRUE(holdsEsc());
     EXPECT_EQ(stage.ownKeyboardUntil(), std::nullopt);
@@ -300,8 +300,8 @@ TEST(AppModelKeyboard, APreviewNeverGetsEscFromTheWatch)
     ASSERT_TRUE(app.model->breadcrumb().askedRound());
     app.perform(AppCommand::previewScreenEffect(ScreenEffect::fireflies));
     EffectStage& stage = app.model->effects().stage();
-    ASSERT_TRUE(stage.show());
-    ASSERT_TRUE(stage.show()->preview);
+    ASSERT_TRUE(stage.hasShow());
+    ASSERT_TRUE(stage.showIsPreview());
     const int grabs = app.hotKeys->grabs;
     app.model->breadcrumb().setHasKeyboard(true);
     app.model->breadcrumb().setHasKeyboard(false);
@@ -312,6 +312,28 @@ TEST(AppModelKeyboard, APreviewNeverGetsEscFromTheWatch)
 
 // A focus that ended while the program was closed: its round is stored once,
 // also when the program died after storing it but before saving the timer.
+TEST(AppModelSleep, SleepAndSleepingScreensEndTheShowAndStillReachTheTimer)
+{
+    for (const bool machine : {true, false}) {
+        SCOPED_TRACE(machine ? "machine sleeps" : "screens sleep");
+        AppHarness app;
+        app.perform(K::start);
+        app.finishPhase();
+        ASSERT_TRUE(app.model->effects().stage().hasShow());
+        const QString stopped = QStringLiteral("Stopped %1: %2")
+                                    .arg(QString::fromStdString(*app.model->effects().stage().playingName()),
+                                        machine ? QStringLiteral("Mac going to sleep") : QStringLiteral("screens asleep"));
+        if (machine)
+            app.systemEvents->onWillSleep();
+        else
+            app.systemEvents->onScreensSlept();
+        EXPECT_FALSE(app.model->effects().stage().hasShow());
+        EXPECT_TRUE(app.log.contains(QStringLiteral("effects"), stopped));
+        EXPECT_TRUE(app.log.contains(QStringLiteral("timer"),
+            machine ? QStringLiteral("Mac going to sleep") : QStringLiteral("Screens asleep: the timer carries on")));
+    }
+}
+
 TEST(AppModelLaunch, ARoundThatEndedWhileClosedIsStoredOnce)
 {
     const auto folder = freshFolder("launch");
@@ -403,7 +425,7 @@ TEST(AppModelErase, EverythingGoesAndTheIdleTimerIsNotReset)
         app.model->breadcrumb().onAskEnded = [&](bool) { askEnded = true; };
 
         app.log.clear();
-        const int removals = app.notifications->deliveredRemovals;
+        const int removals = app.deliveredRemovals();
         app.perform(K::eraseAllData);
 
         EXPECT_EQ(app.phase(), P::idle);
@@ -419,7 +441,7 @@ TEST(AppModelErase, EverythingGoesAndTheIdleTimerIsNotReset)
         EXPECT_EQ(app.model->preferences().focusMinutes(), 25);
         EXPECT_EQ(app.model->modes().workMinutes(), BreakModes::kDefaultWorkMinutes);
         EXPECT_EQ(app.model->modes().mode(), BreakMode::pomodoro);
-        EXPECT_EQ(app.notifications->deliveredRemovals, removals + 1);
+        EXPECT_EQ(app.deliveredRemovals(), removals + 1);
         EXPECT_EQ(app.storedRounds(), 0);
         for (const auto& p : asides)
             EXPECT_FALSE(std::filesystem::exists(p)) << p;
@@ -443,9 +465,9 @@ TEST(AppModelQuit, WithdrawsThePlannedBannerAndLeavesTheSnapshotOnDisk)
 {
     AppHarness app;
     app.perform(K::start);
-    ASSERT_EQ(app.notifications->pending.size(), 1u);
+    ASSERT_EQ(app.pendingBanners(), 1u);
     app.model->prepareToQuit();
-    EXPECT_TRUE(app.notifications->pending.empty());
+    EXPECT_EQ(app.pendingBanners(), 0u);
     auto restored = app.timerState->load();
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->phase, P::focus);

@@ -66,13 +66,15 @@ TEST_F(ApplicationDelegateTest, QuittingWithdrawsThePlannedBannerAndKeepsTheQueu
     testing::drainEvents();
     delegate.model().perform(AppCommand::plain(AppCommand::Kind::start));
     testing::drainEvents();
-    ASSERT_EQ(harness.notifications->pending.size(), 1u);
+    // The delegate owns the model here, not the harness.
+    const auto pendingBanners = [&] { return delegate.model().alerts().notifications().pendingIDs().size(); };
+    ASSERT_EQ(pendingBanners(), 1u);
     delegate.applicationWillTerminate();
 
     const auto stored = harness.timerState->load();
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->phase, FocusPhase::focus);
-    EXPECT_TRUE(harness.notifications->pending.empty());
+    EXPECT_EQ(pendingBanners(), 0u);
 
     // A second call (aboutToQuit after the command's own quit) does nothing.
     harness.log.clear();

@@ -157,7 +157,7 @@ TEST(FanOutScenario, WakeAfterALongSleep)
             "alerts: Alerts system change: woke"));
     // A missed round is stored but not counted as a finished one.
     EXPECT_EQ(app.storedRounds(), 1);
-    EXPECT_TRUE(app.notifications->pending.empty());
+    EXPECT_EQ(app.pendingBanners(), 0u);
 }
 
 TEST(FanOutReminder, AStopStartsTheNextStretchInItsOwnBatch)

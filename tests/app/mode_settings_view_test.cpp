@@ -76,11 +76,11 @@ TEST_F(NoModeTest, PomodoroShowsSelectedYetChoosingItStillSwitches)
     EXPECT_TRUE(view.pomodoroTile()->isChecked());
     EXPECT_FALSE(view.breakReminderTile()->isChecked());
     EXPECT_FALSE(view.reminderSection()->isVisible());
-    const int removals = app.notifications->deliveredRemovals;
+    const int removals = app.deliveredRemovals();
     click(view.pomodoroTile());
     EXPECT_EQ(modes().mode(), BreakMode::pomodoro);
     EXPECT_EQ(kept(), BreakMode::pomodoro);
-    EXPECT_EQ(app.notifications->deliveredRemovals, removals + 1);
+    EXPECT_EQ(app.deliveredRemovals(), removals + 1);
 }
 
 TEST_F(NoModeTest, ChoosingBreakReminderSwitchesFromNoMode)
@@ -95,12 +95,12 @@ TEST_F(ModeViewTest, ChoosingTheSelectedTileChangesNothing)
 {
     app.perform(K::start);
     const int round = app.model->timer().engine().round();
-    const int removals = app.notifications->deliveredRemovals;
+    const int removals = app.deliveredRemovals();
     app.log.clear();
     click(view.pomodoroTile());
     EXPECT_EQ(app.phase(), P::focus);
     EXPECT_EQ(app.model->timer().engine().round(), round);
-    EXPECT_EQ(app.notifications->deliveredRemovals, removals);
+    EXPECT_EQ(app.deliveredRemovals(), removals);
     EXPECT_THAT(app.log.messages(QStringLiteral("timer")), ::testing::IsEmpty());
     EXPECT_TRUE(view.pomodoroTile()->isChecked());
 }

@@ -1,21 +1,22 @@
 #include <gtest/gtest.h>
 
-#include "core/manual_clock.h"
 #include "cover/break_cover_controller.h"
 
 namespace quillet {
 namespace {
 
-TEST(BreakCoverController, ShowsNothingTakesNoTryItAndItsEscEndsTheBreak)
+TEST(BreakCoverController, ShowsNothingTakesNoTryOutAndItsEscEndsTheBreak)
 {
     int endBreaks = 0;
     BreakCoverController cover([&] { ++endBreaks; }, [] {});
-    EXPECT_FALSE(cover.isShowing());
-    EXPECT_FALSE(cover.canTakeTryIt(ScreenEffect::snowfall));
+    EXPECT_FALSE(cover.tryOut(ScreenEffect::snowfall, std::nullopt, false));
 
-    FocusEngine engine(std::make_shared<ManualClock>(), FocusPlan::standard());
-    cover.handleFocusEvents({}, engine, false);
-    EXPECT_FALSE(cover.breakDue()); // idle
+    const EffectDue due {ScreenEffect::fireflies, true, true};
+    cover.show(due);
+    EXPECT_FALSE(cover.isShowing());
+    EXPECT_EQ(cover.due(), due);
+    cover.end(false);
+    EXPECT_FALSE(cover.due());
 
     cover.escapePressed();
     EXPECT_EQ(endBreaks, 1);

@@ -29,14 +29,16 @@ public:
 class KeyIdle final : public InputIdleReading {
 public:
     explicit KeyIdle(std::shared_ptr<TestClock> clock) : clock_(std::move(clock)) {}
-    double sinceTyping() const override
+    Duration sinceTyping() const override
     {
         if (failed)
             return *failed;
-        return lastKey ? (clock_->now() - *lastKey).toSeconds() : 1e6;
+        return lastKey ? clock_->now() - *lastKey : Duration::seconds(1'000'000);
     }
+    Duration sinceClicking() const override { return Duration::seconds(1'000'000); }
+    Duration sinceAnyInput() const override { return sinceTyping(); }
     std::optional<Duration> lastKey;
-    std::optional<double> failed;
+    std::optional<Duration> failed;
 
 private:
     std::shared_ptr<TestClock> clock_;
@@ -286,11 +288,11 @@ TEST_F(BreadcrumbTest, TypingElsewhereKeepsPushingTheKeyboardBack)
 
 TEST_F(BreadcrumbTest, AFailedKeyReadingLetsTheNoteTakeTheKeyboard)
 {
-    for (double failed : {std::numeric_limits<double>::quiet_NaN(), -1.0, std::numeric_limits<double>::infinity()}) {
+    for (Duration failed : {-Duration::seconds(1), -Duration::fromAttoseconds(1), Duration::seconds(1'000'000'000)}) {
         crumb->eraseAllData();
         idle->failed = failed;
         askAbout(record(1));
-        EXPECT_TRUE(crumb->wantsKeyboard()) << failed;
+        EXPECT_TRUE(crumb->wantsKeyboard()) << failed.toString();
     }
 }
 

@@ -32,7 +32,9 @@ using Kind = AppCommand::Kind;
 
 class NoTyping final : public InputIdleReading {
 public:
-    double sinceTyping() const override { return 1e6; }
+    Duration sinceTyping() const override { return Duration::seconds(1'000'000); }
+    Duration sinceClicking() const override { return Duration::seconds(1'000'000); }
+    Duration sinceAnyInput() const override { return Duration::seconds(1'000'000); }
 };
 
 // The island's dark ground under the card, then the card.

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
-#include <cmath>
-#include <string>
+#include <functional>
 
 #include "platform/fake/log_capture.h"
 #include "platform/linux/x11_input_idle.h"
@@ -16,40 +16,109 @@ namespace {
 
 using testing::PrivateDisplay;
 
-TEST(X11InputIdle, KeyPressesMoveItAndPointerMovesDoNot)
+// The X server's events reach our own connection a moment after the tool
+// that made them has exited.
+bool becomes(const std::function<bool()>& condition)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    PrivateDisplay display;
-    ASSERT_TRUE(display.isUp());
-    X11InputIdle idle(display.name());
-    ASSERT_EQ(idle.source(), X11InputIdle::Source::keyEvents);
-
-    ASSERT_TRUE(display.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("a")}));
-    QElapsedTimer sinceKey;
-    sinceKey.start();
-    EXPECT_LT(idle.sinceTyping(), 2.0);
-
-    // Moving the pointer afterwards must not count as a key press: the
-    // reading keeps growing from the key, not from the last move.
-    ASSERT_TRUE(display.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100")}));
-    ASSERT_TRUE(display.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("200"), QStringLiteral("150")}));
-    const double afterMouse = idle.sinceTyping();
-    EXPECT_GE(afterMouse, double(sinceKey.elapsed()) / 1000.0 - 0.002);
-
-    ASSERT_TRUE(display.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("b")}));
-    EXPECT_LT(idle.sinceTyping(), afterMouse);
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > 2000)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    return true;
 }
 
-TEST(X11InputIdle, NoDisplayCountsAsLongAgoAndSaysSoOnce)
+class X11InputIdleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        display = std::make_unique<PrivateDisplay>();
+        ASSERT_TRUE(display->isUp());
+        idle = std::make_unique<X11InputIdle>(display->name());
+        ASSERT_EQ(idle->source(), X11InputIdle::Source::inputEvents);
+    }
+
+    void xdotool(const QStringList& args) { ASSERT_TRUE(display->run(QStringLiteral("xdotool"), args)) << args.join(' ').toStdString(); }
+
+    // Lets the readings age, so that "just now" and "before" are told apart.
+    void age() { QThread::msleep(300); }
+    static constexpr Duration kRecent = Duration::milliseconds(250);
+
+    std::unique_ptr<PrivateDisplay> display;
+    std::unique_ptr<X11InputIdle> idle;
+};
+
+TEST_F(X11InputIdleTest, EachKindOfInputMovesOnlyItsOwnReadings)
+{
+    struct Case {
+        const char* name;
+        QList<QStringList> steps;
+        bool typing;
+        bool clicking;
+    };
+    const std::vector<Case> cases {
+        {"key press", {{"key", "a"}}, true, false},
+        {"left click", {{"click", "1"}}, false, true},
+        {"middle click", {{"click", "2"}}, false, true},
+        {"wheel is no click", {{"click", "4"}}, false, false},
+        // A relative move is made like a real mouse's; xdotool's absolute
+        // move warps the pointer, which is no input.
+        {"pointer move is no click", {{"mousemove_relative", "10", "10"}, {"mousemove_relative", "5", "0"}}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        age();
+        for (const QStringList& step : c.steps)
+            xdotool(step);
+        ASSERT_TRUE(becomes([&] { return idle->sinceAnyInput() < kRecent; }));
+        EXPECT_EQ(idle->sinceTyping() < kRecent, c.typing) << idle->sinceTyping().toString();
+        EXPECT_EQ(idle->sinceClicking() < kRecent, c.clicking) << idle->sinceClicking().toString();
+    }
+}
+
+TEST_F(X11InputIdleTest, ADragCountsAsClickingUntilTheButtonIsLetGo)
+{
+    xdotool({"mousemove", "50", "50"});
+    xdotool({"mousedown", "3"});
+    age();
+    // Held and moved: a right-button drag.
+    xdotool({"mousemove_relative", "10", "0"});
+    ASSERT_TRUE(becomes([&] { return idle->sinceClicking() < kRecent; }));
+    xdotool({"mouseup", "3"});
+    age();
+    // Moving after the release is no drag.
+    xdotool({"mousemove_relative", "10", "0"});
+    ASSERT_TRUE(becomes([&] { return idle->sinceAnyInput() < kRecent; }));
+    EXPECT_GE(idle->sinceClicking(), kRecent);
+}
+
+TEST_F(X11InputIdleTest, ReadingsGrowWhileNothingHappens)
+{
+    xdotool({"key", "a"});
+    xdotool({"click", "1"});
+    ASSERT_TRUE(becomes([&] { return idle->sinceTyping() < kRecent && idle->sinceClicking() < kRecent; }));
+    const Duration typing = idle->sinceTyping();
+    age();
+    EXPECT_GE(idle->sinceTyping() - typing, Duration::milliseconds(290));
+    EXPECT_GE(idle->sinceClicking(), Duration::milliseconds(290));
+    EXPECT_GE(idle->sinceAnyInput(), Duration::milliseconds(290));
+}
+
+TEST(X11InputIdle, NoDisplayHoldsNothingBackAndSaysSoOnce)
 {
     LogCapture logs;
     X11InputIdle idle("nonexistent-host:99");
     EXPECT_EQ(idle.source(), X11InputIdle::Source::none);
-    const double first = idle.sinceTyping();
-    EXPECT_TRUE(std::isfinite(first));
-    EXPECT_GE(first, 1000.0);
+    EXPECT_GE(idle.sinceTyping(), Duration::seconds(1000));
+    EXPECT_GE(idle.sinceClicking(), Duration::seconds(1000));
+    // Not away either: a focus never pauses on a reader that cannot tell.
+    EXPECT_EQ(idle.sinceAnyInput(), Duration::zero());
     idle.sinceTyping();
     EXPECT_EQ(logs.messages("app").size(), 1u);
 }

@@ -1,0 +1,73 @@
+#include "tests/effects/gl_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_3_3_Core>
+#include <QOpenGLVersionFunctionsFactory>
+
+#include "tests/support/private_display.h"
+
+namespace quillet::testing {
+
+bool isGLChild() { return qEnvironmentVariableIsSet(kGLChildSwitch); }
+
+void runOnDisplay(const QString& filter, int count, const QString& screen)
+{
+    if (isGLChild())
+        GTEST_SKIP();
+    PrivateDisplay display(screen);
+    ASSERT_TRUE(display.isUp());
+    const auto child = display.runThisBinary(filter, kGLChildSwitch);
+    const std::string output = child.output.toStdString();
+    ASSERT_TRUE(child.finished) << output;
+    EXPECT_EQ(child.exitCode, 0) << output;
+    EXPECT_TRUE(child.output.contains(QStringLiteral("[  PASSED  ] %1 test").arg(count))) << output;
+    EXPECT_FALSE(child.output.contains(QStringLiteral("SKIPPED"))) << output;
+}
+
+QOpenGLFunctions_3_3_Core& currentGL()
+{
+    return *QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext());
+}
+
+unsigned makeFloatTexture(int width, int height, const std::vector<float>& rgba, unsigned internalFormat)
+{
+    auto& gl = currentGL();
+    GLuint texture = 0;
+    gl.glGenTextures(1, &texture);
+    gl.glBindTexture(GL_TEXTURE_2D, texture);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GLint(internalFormat), width, height, 0, GL_RGBA, GL_FLOAT,
+        rgba.empty() ? nullptr : rgba.data());
+    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
+unsigned makeTarget(unsigned texture)
+{
+    auto& gl = currentGL();
+    GLuint framebuffer = 0;
+    gl.glGenFramebuffers(1, &framebuffer);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    EXPECT_EQ(gl.glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return framebuffer;
+}
+
+std::vector<float> readFloats(unsigned framebuffer, int width, int height)
+{
+    auto& gl = currentGL();
+    std::vector<float> out(std::size_t(width) * height * 4);
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    gl.glReadBuffer(GL_COLOR_ATTACHMENT0);
+    gl.glReadPixels(0, 0, width, height, GL_RGBA, GL_FLOAT, out.data());
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return out;
+}
+
+} // namespace quillet::testing

@@ -1,0 +1,32 @@
+// Helpers of the GL tests: running a test binary's GL cases on an X server of
+// its own, and small GL objects made by hand.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <vector>
+
+class QOpenGLFunctions_3_3_Core;
+
+namespace quillet::testing {
+
+// Set in the child run on the private display.
+inline constexpr const char* kGLChildSwitch = "QUILLET_GL_CHILD";
+bool isGLChild();
+
+// Runs the tests of `filter` of this binary on a fresh Xvfb (GLX on
+// llvmpipe) and checks that they all passed; `count` of them.
+void runOnDisplay(const QString& filter, int count, const QString& screen = QStringLiteral("640x480x24"));
+
+// The 3.3 core functions of the current context.
+QOpenGLFunctions_3_3_Core& currentGL();
+
+// A 2D texture of RGBA floats, `width` x `height`, rows from the bottom.
+unsigned makeFloatTexture(int width, int height, const std::vector<float>& rgba, unsigned internalFormat);
+// A framebuffer drawing into `texture`.
+unsigned makeTarget(unsigned texture);
+// Reads a framebuffer's attachment 0 as RGBA floats, rows from the bottom.
+std::vector<float> readFloats(unsigned framebuffer, int width, int height);
+
+} // namespace quillet::testing
