@@ -23,6 +23,7 @@
 #include "platform/linux/linux_system_events.h"
 #include "platform/linux/portal_desktop_settings.h"
 #include "platform/linux/pulse_audio_server.h"
+#include "platform/linux/qt_screen_grabber.h"
 #include "platform/linux/qt_screens.h"
 #include "platform/linux/system_focus_clock.h"
 #include "platform/linux/timer_slack_activity.h"
@@ -109,6 +110,15 @@ AppModel::Platform LinuxPlatform::make()
     platform.stage.input = std::make_shared<X11ShowInput>();
     platform.stage.hasCompositor = [] { return X11WindowHints().hasCompositor(); };
     platform.stage.markWindow = &X11ShowInput::markAsOverlay;
+    // Without a compositor a clear window shows black: effects that do not
+    // draw over a photo of their own get a still of the screen under them.
+    platform.stage.stillOfScreen = [grabber = std::make_shared<QtScreenGrabber>()](
+                                       std::uint32_t displayID) -> std::optional<QImage> {
+        QImage still = grabber->grab(displayID);
+        if (still.isNull())
+            return std::nullopt;
+        return still;
+    };
     // The screens' own change callback belongs to the islands; the stage
     // hears Qt's screen signals itself.
     platform.stage.listenToScreens = [](std::function<void()> onChange) {

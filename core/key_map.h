@@ -1,6 +1,7 @@
-// Maps a stored shortcut's key code (a Mac virtual key code, kept so stored
-// settings mean the same everywhere) to an X keysym by physical key position,
-// and its modifier bits to X modifier masks.
+// X modifier masks for a stored shortcut's modifier bits, and the US-layout
+// keysym of a stored key code (a Mac virtual key code, kept so stored
+// settings mean the same everywhere) for reading shortcuts other programs
+// name by keysym. Grabs go by key place (core/key_position.h) instead.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,7 @@ struct KeyMap {
     static constexpr std::uint16_t kMod4Mask = 64; // Super
 
     // The keysym on the key at that position of a US layout; none for a key
-    // we do not know, so it can never turn into a grab of every key.
+    // we do not know.
     static std::optional<std::uint32_t> keysym(std::uint16_t macKeyCode);
     // Modifier bits of the stored shortcut (control 1, option 2, shift 4,
     // command 8) as X masks.

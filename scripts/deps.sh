@@ -9,7 +9,7 @@ QUILLET_BUILD_PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libsodium-dev
   libxss-dev libxcb1-dev libxcb-screensaver0-dev libxcb-keysyms1-dev libxcb-xinput-dev libx11-dev
   libsecret-1-dev libpulse-dev
-  libxkbcommon-dev libxkbcommon-x11-dev libglib2.0-dev
+  libxkbcommon-dev libxkbcommon-x11-dev libxcb-xkb-dev libglib2.0-dev
   xvfb xauth openbox trayer x11-utils x11-xserver-utils
 )
 

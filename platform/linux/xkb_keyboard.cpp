@@ -1,6 +1,9 @@
 #include "platform/linux/xkb_keyboard.h"
 
+// The XKB protocol header names a field "explicit", which C++ reserves.
+#define explicit explicit_
 #include <xcb/xkb.h>
+#undef explicit
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 

@@ -16,6 +16,7 @@
 
 #include "platform/linux/dbus_display_inhibitors.h"
 #include "tests/support/private_bus.h"
+#include "tests/support/wait_for.h"
 
 struct StandInInhibitor {
     QString what, who, why, mode;
@@ -42,6 +43,8 @@ const QDBusArgument& operator>>(const QDBusArgument& in, StandInInhibitor& i)
 
 namespace quillet {
 namespace {
+
+using testing::becomes;
 
 using testing::PrivateBus;
 
@@ -80,20 +83,6 @@ QString uniqueName(const char* name)
 {
     static int count = 0;
     return QStringLiteral("%1-%2").arg(QLatin1String(name)).arg(++count);
-}
-
-bool becomes(const std::function<bool()>& condition)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > 3000)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
 }
 
 class DisplayInhibitorsTest : public ::testing::Test {

@@ -17,9 +17,12 @@
 #include "platform/linux/dbus_power_sources.h"
 #include "tests/support/private_bus.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/wait_for.h"
 
 namespace quillet {
 namespace {
+
+using testing::becomes;
 
 // power-profiles-daemon's one property we read.
 class ProfilesStandIn : public QObject {
@@ -66,14 +69,6 @@ public:
 private:
     std::atomic<bool> onBattery_ {false};
 };
-
-bool waitUntil(const std::function<bool()>& condition)
-{
-    QDeadlineTimer deadline(5000);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 class DbusPowerSourcesTest : public ::testing::Test {
 protected:
@@ -186,11 +181,11 @@ TEST_F(DbusPowerSourcesTest, AProfileChangeIsOnePowerStateChange)
     QObject::connect(power.get(), &PowerMonitor::changed, [&] { ++changes; });
 
     switchProfile(QStringLiteral("power-saver"));
-    ASSERT_TRUE(waitUntil([&] { return changes > 0; }));
+    ASSERT_TRUE(becomes([&] { return changes > 0; }));
     // The same value again, a performance profile, then back: each a signal of its own.
     switchProfile(QStringLiteral("power-saver"));
     switchProfile(QStringLiteral("performance"), true);
-    ASSERT_TRUE(waitUntil([&] { return changes > 1; }));
+    ASSERT_TRUE(becomes([&] { return changes > 1; }));
     EXPECT_EQ(changes, 2);
     const std::vector<QString> expected {
         QStringLiteral("power state changed: heat nominal, Low Power Mode off, on AC power -> heat nominal, Low "
@@ -210,7 +205,7 @@ TEST_F(DbusPowerSourcesTest, AnUnplugIsOnePowerSourceChange)
     upower.set(true);
     propertiesChanged(QStringLiteral("/org/freedesktop/UPower"), QStringLiteral("org.freedesktop.UPower"),
         {{QStringLiteral("OnBattery"), true}});
-    ASSERT_TRUE(waitUntil([&] { return !changeLines().empty(); }));
+    ASSERT_TRUE(becomes([&] { return !changeLines().empty(); }));
     EXPECT_EQ(power->lastConditions().onBattery, true);
     EXPECT_EQ(changeLines(),
         std::vector<QString> {QStringLiteral("power source changed: heat nominal, Low Power Mode off, on AC power -> "
@@ -223,7 +218,7 @@ TEST_F(DbusPowerSourcesTest, AnUnplugIsOnePowerSourceChange)
     upower.set(false);
     propertiesChanged(QStringLiteral("/org/freedesktop/UPower"), QStringLiteral("org.freedesktop.UPower"), {},
         {QStringLiteral("OnBattery")});
-    ASSERT_TRUE(waitUntil([&] { return changeLines().size() > 1; }));
+    ASSERT_TRUE(becomes([&] { return changeLines().size() > 1; }));
     EXPECT_EQ(changeLines().size(), 2u);
     EXPECT_EQ(power->lastConditions().onBattery, false);
 }

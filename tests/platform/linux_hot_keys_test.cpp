@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/effect_shortcut.h"
+#include "core/key_map.h"
 #include "platform/fake/log_capture.h"
 #include "platform/linux/linux_hot_keys.h"
 #include "signals/hot_key.h"
@@ -47,6 +48,19 @@ public:
         std::free(error);
         return code != 0 && error == nullptr;
     }
+    // True when the server would let this client have the X key code (0:
+    // every key) with the modifiers; given back at once.
+    bool canGrab(xcb_keycode_t code, std::uint16_t mask)
+    {
+        auto* error = xcb_request_check(connection_,
+            xcb_grab_key_checked(connection_, 0, root_, mask, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        const bool granted = error == nullptr;
+        std::free(error);
+        // Waited for, so a grab of ours that follows never finds it still held.
+        if (granted)
+            std::free(xcb_request_check(connection_, xcb_ungrab_key_checked(connection_, code, root_, mask)));
+        return granted;
+    }
 
 private:
     xcb_connection_t* connection_;
@@ -67,6 +81,12 @@ protected:
     }
 
     bool xdotool(const QStringList& args) { return display_->run(QStringLiteral("xdotool"), args); }
+    // A numeric key is an X key code.
+    bool press(const QString& keys)
+    {
+        return xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+    }
+    bool setxkbmap(const QStringList& args) { return display_->run(QStringLiteral("setxkbmap"), args); }
 
     // Reads events until `done` holds or the server has clearly sent all it will.
     void pump(const std::function<bool()>& done)
@@ -152,14 +172,101 @@ TEST_F(LinuxHotKeysTest, AKeyAnotherClientHoldsIsRefusedAndUnregisterGivesItBack
     EXPECT_TRUE(third.grab(0xff1b));
 }
 
-TEST_F(LinuxHotKeysTest, AnUnknownKeyGrabsNothing)
+TEST_F(LinuxHotKeysTest, AKeyWithoutAPlaceOrMissingFromTheKeymapGrabsNothing)
 {
     HotKey key(*system_, HotKey::kPlayEffectId, "Play effect");
-    EXPECT_FALSE(key.registerKey(10, 0));
+    // No PC keyboard has a key at 52.
+    EXPECT_FALSE(key.registerKey(52, 0));
+    // F18 has a place, but these key codes give it no key; the change is
+    // read at once, with its notice still unread.
+    ASSERT_TRUE(setxkbmap({QStringLiteral("-layout"), QStringLiteral("us"), QStringLiteral("-keycodes"),
+        QStringLiteral("xfree86")}));
+    EXPECT_FALSE(key.registerKey(79, 0));
+    EXPECT_FALSE(key.isRegistered());
     // Nothing grabbed, so every key is still free for others.
     OtherClient other(display_->name());
+    EXPECT_TRUE(other.canGrab(0, 0));
     EXPECT_TRUE(other.grab('a'));
     EXPECT_TRUE(other.grab(0xff1b));
+}
+
+// The de layout swaps the letters on the Y and Z keys; the key is the one in
+// the place it was recorded in, whatever it types now.
+TEST_F(LinuxHotKeysTest, AKeyIsGrabbedByItsPlaceNotByWhatItTypes)
+{
+    ASSERT_TRUE(setxkbmap({QStringLiteral("de")}));
+    constexpr xcb_keycode_t kLowerLeftLetter = 52; // AB01: Z on us, Y on de
+    constexpr xcb_keycode_t kRightOfT = 29; // AD06: Y on us, Z on de
+    const std::uint8_t modifiers = EffectShortcut::defaultShortcut().modifiers.rawValue;
+    const std::uint16_t mask = KeyMap::modifierMask(modifiers);
+
+    HotKey key(*system_, HotKey::kPlayEffectId, "Play effect");
+    HotKey escape(*system_, HotKey::kStageEscapeId, "Esc");
+    int presses = 0;
+    int escapes = 0;
+    key.onPress = [&] { ++presses; };
+    escape.onPress = [&] { ++escapes; };
+    ASSERT_TRUE(key.registerKey(6, modifiers));
+    ASSERT_TRUE(escape.registerKey(HotKey::kEscapeKeyCode, 0));
+
+    OtherClient other(display_->name());
+    EXPECT_FALSE(other.canGrab(kLowerLeftLetter, mask));
+    EXPECT_TRUE(other.canGrab(kRightOfT, mask));
+
+    // The key that types "z" now is not it; Esc after it shows it was read.
+    ASSERT_TRUE(press(QStringLiteral("ctrl+alt+super+%1").arg(kRightOfT)));
+    ASSERT_TRUE(press(QStringLiteral("Escape")));
+    pump([&] { return escapes > 0; });
+    EXPECT_EQ(escapes, 1);
+    EXPECT_EQ(presses, 0);
+
+    ASSERT_TRUE(press(QStringLiteral("ctrl+alt+super+%1").arg(kLowerLeftLetter)));
+    pump([&] { return presses > 0; });
+    EXPECT_EQ(presses, 1);
+}
+
+// Other key codes for the same places (the xfree86 set puts Up on 98, evdev
+// on 111, and has no F18): the combinations held move with their keys.
+TEST_F(LinuxHotKeysTest, HeldCombinationsFollowTheKeymapWhenItChanges)
+{
+    const std::uint8_t modifiers = EffectShortcut::defaultShortcut().modifiers.rawValue;
+    const std::uint16_t mask = KeyMap::modifierMask(modifiers);
+    constexpr xcb_keycode_t kUpEvdev = 111;
+    constexpr xcb_keycode_t kUpXfree86 = 98;
+    constexpr xcb_keycode_t kF18Evdev = 196;
+
+    HotKey up(*system_, HotKey::kPlayEffectId, "Play effect");
+    HotKey f18(*system_, HotKey::kCoverEscapeId, "F18");
+    int ups = 0;
+    up.onPress = [&] { ++ups; };
+    ASSERT_TRUE(up.registerKey(126, modifiers));
+    ASSERT_TRUE(f18.registerKey(79, modifiers));
+    OtherClient other(display_->name());
+    ASSERT_FALSE(other.canGrab(kUpEvdev, mask));
+    ASSERT_FALSE(other.canGrab(kF18Evdev, mask));
+
+    ASSERT_TRUE(setxkbmap({QStringLiteral("-layout"), QStringLiteral("us"), QStringLiteral("-keycodes"),
+        QStringLiteral("xfree86")}));
+    pump([&] { return !other.canGrab(kUpXfree86, mask); });
+    EXPECT_FALSE(other.canGrab(kUpXfree86, mask));
+    // The old key codes are given back; F18 has no key to hold now.
+    EXPECT_TRUE(other.canGrab(kUpEvdev, mask));
+    EXPECT_TRUE(other.canGrab(kF18Evdev, mask));
+
+    ASSERT_TRUE(press(QStringLiteral("ctrl+alt+super+Up")));
+    pump([&] { return ups > 0; });
+    EXPECT_EQ(ups, 1);
+
+    // Back again, F18 is held once more.
+    ASSERT_TRUE(setxkbmap({QStringLiteral("-layout"), QStringLiteral("us"), QStringLiteral("-keycodes"),
+        QStringLiteral("evdev+aliases(qwerty)")}));
+    pump([&] { return !other.canGrab(kF18Evdev, mask); });
+    EXPECT_FALSE(other.canGrab(kF18Evdev, mask));
+    EXPECT_FALSE(other.canGrab(kUpEvdev, mask));
+    EXPECT_TRUE(other.canGrab(kUpXfree86, mask));
+    ASSERT_TRUE(press(QStringLiteral("ctrl+alt+super+Up")));
+    pump([&] { return ups > 1; });
+    EXPECT_EQ(ups, 2);
 }
 
 } // namespace

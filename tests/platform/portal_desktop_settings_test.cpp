@@ -19,9 +19,12 @@
 #include "platform/linux/portal_desktop_settings.h"
 #include "tests/support/private_bus.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/wait_for.h"
 
 namespace quillet {
 namespace {
+
+using testing::becomes;
 
 // The portal's Settings interface, answering from a table. It runs on its
 // own thread so the program's blocking calls on the main thread get answers.
@@ -63,14 +66,6 @@ private:
     QMap<QString, QVariant> values_;
     int reads_ = 0;
 };
-
-bool waitUntil(const std::function<bool()>& condition)
-{
-    QDeadlineTimer deadline(5000);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 class PortalDesktopSettingsTest : public ::testing::Test {
 protected:
@@ -164,7 +159,7 @@ TEST_F(PortalDesktopSettingsTest, ForwardsChangesOfOurSettingsOnly)
     // Signals arrive in order: once the last is in, the other namespace's
     // would have been too. color-scheme shares our namespace; the owner
     // re-reads and finds nothing new.
-    ASSERT_TRUE(waitUntil([&] { return changes >= 2; }));
+    ASSERT_TRUE(becomes([&] { return changes >= 2; }));
     EXPECT_EQ(changes, 2);
     EXPECT_TRUE(settings.read().reduceMotion);
 }
@@ -189,7 +184,7 @@ TEST(PortalDesktopSettingsWithoutPortal, FallsBackToKdeglobalsAndWatchesIt)
     int changes = 0;
     settings.setOnChange([&] { ++changes; });
     write("[KDE]\nAnimationDurationFactor=0\n");
-    EXPECT_TRUE(waitUntil([&] { return changes > 0; }));
+    EXPECT_TRUE(becomes([&] { return changes > 0; }));
     EXPECT_TRUE(settings.read().reduceMotion);
     QDBusConnection::disconnectFromBus(QStringLiteral("lonely"));
 }

@@ -16,22 +16,12 @@
 #include "platform/fake/log_capture.h"
 #include "platform/linux/pulse_audio_server.h"
 #include "signals/microphone_signal.h"
+#include "tests/support/wait_for.h"
 
 namespace quillet {
 namespace {
 
-bool becomes(const std::function<bool()>& condition, int limitMs = 5000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
+using testing::becomes;
 
 // A sound server of the test's own: a null sink "t" (its monitor is no
 // microphone) and a null source "mic", on a socket in a throwaway folder.

@@ -18,22 +18,12 @@
 #include "platform/fake/log_capture.h"
 #include "platform/linux/v4l_camera_devices.h"
 #include "signals/camera_signal.h"
+#include "tests/support/wait_for.h"
 
 namespace quillet {
 namespace {
 
-bool becomes(const std::function<bool()>& condition, int limitMs = 3000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
+using testing::becomes;
 
 // Lets whatever the system reports arrive.
 void settle(int ms = 300)

@@ -10,26 +10,17 @@
 #include "platform/fake/log_capture.h"
 #include "platform/linux/x11_input_idle.h"
 #include "tests/support/private_display.h"
+#include "tests/support/wait_for.h"
 
 namespace quillet {
 namespace {
+
+using testing::becomes;
 
 using testing::PrivateDisplay;
 
 // The X server's events reach our own connection a moment after the tool
 // that made them has exited.
-bool becomes(const std::function<bool()>& condition)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > 2000)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 class X11InputIdleTest : public ::testing::Test {
 protected:

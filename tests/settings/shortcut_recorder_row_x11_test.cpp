@@ -22,21 +22,14 @@
 #include "settings/shortcut_recorder_row.h"
 #include "signals/play_effect_shortcut.h"
 #include "tests/support/private_display.h"
+#include "tests/support/wait_for.h"
 
 namespace quillet {
 namespace {
 
-constexpr const char* kChildSwitch = "QUILLET_RECORDER_ON_DISPLAY";
+using testing::becomes;
 
-bool eventually(const std::function<bool()>& done, int ms = 5000)
-{
-    for (QDeadlineTimer deadline(ms); !done();) {
-        if (deadline.hasExpired())
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+constexpr const char* kChildSwitch = "QUILLET_RECORDER_ON_DISPLAY";
 
 bool xdotool(const QStringList& args) { return QProcess::execute(QStringLiteral("xdotool"), args) == 0; }
 
@@ -62,14 +55,14 @@ TEST(RecorderRowOnDisplay, TakesTheKeysWhileRecording)
     window.resize(360, 80);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(eventually([&] { return QGuiApplication::focusWindow() == window.windowHandle(); }));
+    ASSERT_TRUE(becomes([&] { return QGuiApplication::focusWindow() == window.windowHandle(); }));
     row->recordButton()->setFocus();
 
     // The stored combination comes in as a key press: the row takes it again.
     row->startRecording();
     ASSERT_FALSE(shortcut.hotKey().isRegistered());
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+super+e")}));
-    ASSERT_TRUE(eventually([&] { return !row->isRecording(); }));
+    ASSERT_TRUE(becomes([&] { return !row->isRecording(); }));
     EXPECT_EQ(presses, 0);
     EXPECT_EQ(preferences.playEffectShortcut(), EffectShortcut::defaultShortcut());
     EXPECT_TRUE(shortcut.hotKey().isRegistered());
@@ -77,21 +70,21 @@ TEST(RecorderRowOnDisplay, TakesTheKeysWhileRecording)
     // A new one, read by its place on the keyboard, is grabbed at once.
     row->startRecording();
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+super+k")}));
-    ASSERT_TRUE(eventually([&] { return !row->isRecording(); }));
+    ASSERT_TRUE(becomes([&] { return !row->isRecording(); }));
     EXPECT_EQ(settings.value(QStringLiteral("playEffectShortcut")).toString(), QStringLiteral("40:11"));
     EXPECT_EQ(row->recordButton()->text(), QStringLiteral("Ctrl+Alt+Super+K"));
     ASSERT_TRUE(shortcut.hotKey().isRegistered());
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+super+k")}));
-    EXPECT_TRUE(eventually([&] { return presses == 1; }));
+    EXPECT_TRUE(becomes([&] { return presses == 1; }));
 
     // A refused one keeps recording, with its message.
     row->startRecording();
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")}));
-    ASSERT_TRUE(eventually([&] { return row->refusal().has_value(); }));
+    ASSERT_TRUE(becomes([&] { return row->refusal().has_value(); }));
     EXPECT_EQ(row->message(), QStringLiteral("Quillet uses this shortcut"));
     EXPECT_TRUE(row->isRecording());
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
-    ASSERT_TRUE(eventually([&] { return !row->isRecording(); }));
+    ASSERT_TRUE(becomes([&] { return !row->isRecording(); }));
     EXPECT_EQ(settings.value(QStringLiteral("playEffectShortcut")).toString(), QStringLiteral("40:11"));
 }
 
