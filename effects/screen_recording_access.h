@@ -22,6 +22,8 @@ public:
     ScreenRecordingStatus status() const { return status_; }
     bool allowedAtLaunch() const { return allowedAtLaunch_; }
     bool sentToAllowThisRun() const { return sentToAllowThisRun_; }
+    // The user was sent to the system's settings to allow it this run.
+    void setSentToAllowThisRun() { sentToAllowThisRun_ = true; }
 
     // Reads the permission now; observers hear only a change.
     void refresh();

@@ -440,6 +440,7 @@ void ScreenRecordingPrompt::rebuild()
 
 void ScreenRecordingPrompt::openSettings()
 {
+    access_.setSentToAllowThisRun();
     const bool opened = actions_.openPrivacySettings && actions_.openPrivacySettings();
     if (!opened && !noSettings_) {
         noSettings_ = true;

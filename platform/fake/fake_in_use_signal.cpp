@@ -9,6 +9,7 @@ void FakeInUseSignal::start(std::function<void(bool inUse)> onChange)
     ++starts;
     started_ = true;
     onChange_ = std::move(onChange);
+    read();
 }
 
 void FakeInUseSignal::stop()
@@ -22,12 +23,30 @@ void FakeInUseSignal::stop()
     speechOnly_ = false;
 }
 
+void FakeInUseSignal::refresh()
+{
+    ++refreshes;
+    if (started_)
+        read();
+}
+
 void FakeInUseSignal::report(bool inUse)
 {
-    const bool changed = inUse != inUse_;
-    inUse_ = inUse;
-    if (changed && started_ && onChange_)
-        onChange_(inUse);
+    deviceInUse_ = inUse;
+    if (started_)
+        read();
+}
+
+void FakeInUseSignal::read()
+{
+    const bool changed = deviceInUse_ != inUse_ || deviceSpeechOnly_ != speechOnly_;
+    inUse_ = deviceInUse_;
+    speechOnly_ = deviceSpeechOnly_;
+    if (changed && onChange_) {
+        // The handler may stop the signal; it must not see a half-read state.
+        const auto handler = onChange_;
+        handler(inUse_);
+    }
 }
 
 } // namespace quillet

@@ -1,4 +1,7 @@
-// An in-use signal driven by hand; counts what its owner asked of it.
+// An in-use signal driven by hand, behaving like the system's: the device's
+// state is kept apart from what the signal reports, starting reads it (and
+// announces a device already in use), stopping forgets it, and refresh reads
+// it again. Counts what its owner asked of it.
 #pragma once
 
 #include "signals/in_use_signal.h"
@@ -11,21 +14,28 @@ public:
     bool isSpeechOnly() const override { return speechOnly_; }
     void start(std::function<void(bool inUse)> onChange) override;
     void stop() override;
-    void refresh() override { ++refreshes; }
+    void refresh() override;
 
     bool isStarted() const { return started_; }
-    // Sets the state; calls onChange when started and the in-use value changed.
+    // The device changes and the system says so at once: while started the
+    // signal follows and calls onChange when the in-use value changed.
     void report(bool inUse);
-    void setInUse(bool inUse) { inUse_ = inUse; }
-    void setSpeechOnly(bool speechOnly) { speechOnly_ = speechOnly; }
+    // The device changes without a word from the system: seen at the next
+    // start or refresh.
+    void setInUse(bool inUse) { deviceInUse_ = inUse; }
+    void setSpeechOnly(bool speechOnly) { deviceSpeechOnly_ = speechOnly; }
 
     int starts = 0;
     int stops = 0;
     int refreshes = 0;
 
 private:
+    void read();
+
     std::function<void(bool)> onChange_;
     bool started_ = false;
+    bool deviceInUse_ = false;
+    bool deviceSpeechOnly_ = false;
     bool inUse_ = false;
     bool speechOnly_ = false;
 };

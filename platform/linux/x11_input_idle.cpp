@@ -38,7 +38,8 @@ X11InputIdle::X11InputIdle(const QByteArray& display, QObject* parent)
     root_ = xcb_setup_roots_iterator(xcb_get_setup(xcb_)).data->root;
 
     const std::optional<Duration> idle = screensaverIdle();
-    if (selectRawEvents()) {
+    motionAlways_ = !idle;
+    if (selectRawEvents(motionAlways_)) {
         source_ = Source::inputEvents;
         // Until the first event of a kind, the idle time of all input is the
         // best guess there is; without the screensaver, "now" is the safe one
@@ -66,27 +67,38 @@ X11InputIdle::~X11InputIdle()
         xcb_disconnect(xcb_);
 }
 
-bool X11InputIdle::selectRawEvents()
+bool X11InputIdle::selectRawEvents(bool motion) const
 {
     const xcb_query_extension_reply_t* xi = xcb_get_extension_data(xcb_, &xcb_input_id);
     if (!xi || !xi->present)
         return false;
-    auto* version = xcb_input_xi_query_version_reply(xcb_, xcb_input_xi_query_version(xcb_, 2, 2), nullptr);
-    const bool xi2 = version && version->major_version >= 2;
-    std::free(version);
-    if (!xi2)
-        return false;
+    if (!xiOpcode_) {
+        auto* version = xcb_input_xi_query_version_reply(xcb_, xcb_input_xi_query_version(xcb_, 2, 2), nullptr);
+        const bool xi2 = version && version->major_version >= 2;
+        std::free(version);
+        if (!xi2)
+            return false;
+    }
     struct {
         xcb_input_event_mask_t head;
         std::uint32_t bits;
     } mask {{XCB_INPUT_DEVICE_ALL_MASTER, 1},
-        XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS
-            | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE | XCB_INPUT_XI_EVENT_MASK_RAW_MOTION};
+        std::uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS
+            | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE | (motion ? XCB_INPUT_XI_EVENT_MASK_RAW_MOTION : 0))};
+    if (xiOpcode_) {
+        // A change of an existing selection: no need to wait for the answer.
+        xcb_input_xi_select_events(xcb_, root_, 1, &mask.head);
+        xcb_flush(xcb_);
+        motionSelected_ = motion;
+        return true;
+    }
     xcb_generic_error_t* error = xcb_request_check(xcb_, xcb_input_xi_select_events_checked(xcb_, root_, 1, &mask.head));
     const bool selected = !error;
     std::free(error);
-    if (selected)
+    if (selected) {
         xiOpcode_ = xi->major_opcode;
+        motionSelected_ = motion;
+    }
     return selected;
 }
 
@@ -127,11 +139,15 @@ bool X11InputIdle::readEvents() const
                     if (isClickButton(button)) {
                         lastClick_ = now;
                         heldButtons_ |= buttonBit(button);
+                        if (!motionSelected_)
+                            selectRawEvents(true);
                     }
                     break;
                 case XCB_INPUT_RAW_BUTTON_RELEASE:
                     lastAny_ = now;
                     heldButtons_ &= ~buttonBit(button);
+                    if (!heldButtons_ && motionSelected_ && !motionAlways_)
+                        selectRawEvents(false);
                     break;
                 case XCB_INPUT_RAW_MOTION:
                     lastAny_ = now;
@@ -195,8 +211,15 @@ Duration X11InputIdle::sinceAnyInput() const
 {
     switch (source_) {
     case Source::inputEvents:
-        if (readEvents())
-            return since(lastAny_);
+        if (readEvents()) {
+            // Plain pointer moves are not followed; the screensaver's idle
+            // time counts them.
+            const Duration events = since(lastAny_);
+            if (motionAlways_)
+                return events;
+            const std::optional<Duration> idle = screensaverIdle();
+            return idle ? std::min(events, *idle) : events;
+        }
         break;
     case Source::screensaver:
         if (auto idle = screensaverIdle())

@@ -43,7 +43,10 @@ public:
     Source source() const { return source_; }
 
 private:
-    bool selectRawEvents();
+    // Pointer motion is asked for only while a button is held (a drag), or
+    // always when the screensaver cannot tell the idle time of all input:
+    // every move would otherwise wake the program.
+    bool selectRawEvents(bool motion) const;
     // Takes the events waiting on the connection; false when it has failed.
     bool readEvents() const;
     std::optional<Duration> screensaverIdle() const;
@@ -53,7 +56,7 @@ private:
 
     xcb_connection_t* xcb_ = nullptr;
     std::uint32_t root_ = 0;
-    std::uint8_t xiOpcode_ = 0;
+    mutable std::uint8_t xiOpcode_ = 0;
     Source source_ = Source::none;
     QSocketNotifier* notifier_ = nullptr;
     mutable Duration lastKey_;
@@ -61,6 +64,8 @@ private:
     mutable Duration lastAny_;
     // Buttons held now, one bit each (a motion while one is held is a drag).
     mutable std::uint64_t heldButtons_ = 0;
+    bool motionAlways_ = false;
+    mutable bool motionSelected_ = false;
     mutable bool failureLogged_ = false;
 };
 

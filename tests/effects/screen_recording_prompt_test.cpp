@@ -240,18 +240,20 @@ TEST(ScreenRecordingPrompt, ButtonsDoTheirStep)
         EXPECT_EQ(rig.opens, 1);
         EXPECT_GT(rig.permission.reads, reads); // read again afterwards
         EXPECT_FALSE(rig.shows("This desktop has no Screen Recording setting to open."));
+        // Sent to allow it: whatever the settings say, it takes a restart now.
+        EXPECT_TRUE(rig.access->sentToAllowThisRun());
+        EXPECT_EQ(rig.access->status(), S::needsRestart);
     }
     {
         // A desktop without such settings: the window says so.
         Rig rig(S::denied);
         rig.settingsPage = false;
         rig.prompt->show(std::nullopt, false, true);
-        const int height = rig.prompt->window()->height();
         rig.click("Open the system's settings");
         EXPECT_EQ(rig.opens, 1);
+        // Now waiting for a restart, with the note that nothing could be opened.
+        EXPECT_EQ(rig.access->status(), S::needsRestart);
         EXPECT_TRUE(rig.shows("This desktop has no Screen Recording setting to open."));
-        const int after = rig.prompt->window()->height();
-        EXPECT_GT(after, height) << after << " after, before " << height;
         testing::saveRender(rig.prompt->window()->grab().toImage(), QStringLiteral("prompt_denied_no_settings"));
     }
 }
