@@ -596,11 +596,11 @@ void AppModel::previewRandomEffect()
     access.refresh();
     const auto candidates = ShuffleBag::eligibleEffects(
         access.status() == ScreenRecordingStatus::allowed, effects_->accessibility().reduceMotion);
-    const auto pick = platform_.random ? randomEffectAvoiding(candidates, effects_->lastTriedRandom, platform_.random)
-                                       : randomEffectAvoiding(candidates, effects_->lastTriedRandom);
+    const auto pick = platform_.random ? randomEffectAvoiding(candidates, lastPreviewRandom_, platform_.random)
+                                       : randomEffectAvoiding(candidates, lastPreviewRandom_);
     if (!pick)
         return;
-    effects_->lastTriedRandom = pick;
+    lastPreviewRandom_ = pick;
     effects_->tryIt(*pick, display, false);
 }
 

@@ -134,6 +134,8 @@ public:
     PowerMonitor& power() { return *power_; }
     const HardwareProfile& hardware() const { return hardware_; }
     EffectDirector& effects() { return *effects_; }
+    // The last random try-it, which the next one avoids (the shortcut keeps its own).
+    const std::optional<ScreenEffect>& lastPreviewRandom() const { return lastPreviewRandom_; }
     PlayEffectShortcut& effectShortcut() { return *effectShortcut_; }
     NotchEffects& notchEffects() { return *notchEffects_; }
     ScreenRecordingAccess& screenRecording() { return *screenRecording_; }
@@ -251,6 +253,7 @@ private:
     std::unique_ptr<ScreenRecordingPrompt> screenRecordingPrompt_;
     std::unique_ptr<TimerFanOut> fanOut_;
     QMetaObject::Connection keyboardWatch_;
+    std::optional<ScreenEffect> lastPreviewRandom_;
 
     friend class TimerFanOut;
     friend struct Edition;

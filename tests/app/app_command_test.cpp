@@ -330,17 +330,29 @@ const std::vector<Row>& rows()
             },
             {"stopRandomEffect", "askForScreenRecording(realRipple)"}, nullptr, Status::notAsked},
         {"previewRandomEffect avoids the previous random try-it", C::plain(K::previewRandomEffect),
-            [](AppHarness& a) { a.model->effects().lastTriedRandom = E::drawnRipple; }, {"previewRandomEffect"},
             [](AppHarness& a) {
-                // The scripted source takes the first of the others.
-                EXPECT_EQ(a.model->effects().lastTriedRandom, E::realRipple);
+                a.perform(K::previewRandomEffect);
+                ASSERT_EQ(a.model->lastPreviewRandom(), E::drawnRipple);
+                a.log.clear();
+            },
+            {"previewRandomEffect"},
+            [](AppHarness& a) {
+                // The scripted source takes the first of the others; the
+                // shortcut's own last pick is left alone.
+                EXPECT_EQ(a.model->lastPreviewRandom(), E::realRipple);
+                EXPECT_EQ(a.model->effects().lastTriedRandom, std::nullopt);
                 ASSERT_TRUE(a.model->effects().stage().hasShow());
                 EXPECT_EQ(a.model->effects().stage().playingName(), "Real ripple");
                 EXPECT_TRUE(a.model->effects().stage().showIsPreview());
             }},
         {"previewRandomEffect without Screen Recording keeps to the plain effects", C::plain(K::previewRandomEffect),
-            [](AppHarness& a) { a.model->effects().lastTriedRandom = E::drawnRipple; }, {"previewRandomEffect"},
-            [](AppHarness& a) { EXPECT_EQ(a.model->effects().lastTriedRandom, E::fireflies); }, Status::denied},
+            [](AppHarness& a) {
+                a.perform(K::previewRandomEffect);
+                ASSERT_EQ(a.model->lastPreviewRandom(), E::drawnRipple);
+                a.log.clear();
+            },
+            {"previewRandomEffect"}, [](AppHarness& a) { EXPECT_EQ(a.model->lastPreviewRandom(), E::fireflies); },
+            Status::denied},
         {"toggleShortcutEffect plays the chosen effect", C::plain(K::toggleShortcutEffect), nullptr,
             {"toggleShortcutEffect"},
             [](AppHarness& a) {
