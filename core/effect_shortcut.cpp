@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "core/utf8.h"
+
 namespace quillet {
 
 namespace {
@@ -134,22 +136,6 @@ auto lookUp(const Table& table, std::uint16_t keyCode) -> const typename Table::
         if (row.first == keyCode)
             return &row;
     return nullptr;
-}
-
-std::string utf8(char32_t c)
-{
-    std::string out;
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-    return out;
 }
 
 // Letters outside ASCII keep their case: a layout that types them is rare and

@@ -30,9 +30,9 @@ void FakeInUseSignal::refresh()
         read();
 }
 
-void FakeInUseSignal::report(bool inUse)
+void FakeInUseSignal::report(bool inUse, bool speechOnly)
 {
-    deviceInUse_ = inUse;
+    setQuietly(inUse, speechOnly);
     if (started_)
         read();
 }

@@ -18,12 +18,15 @@ public:
 
     bool isStarted() const { return started_; }
     // The device changes and the system says so at once: while started the
-    // signal follows and calls onChange when the in-use value changed.
-    void report(bool inUse);
+    // signal follows and calls onChange when its state changed.
+    void report(bool inUse, bool speechOnly = false);
     // The device changes without a word from the system: seen at the next
     // start or refresh.
-    void setInUse(bool inUse) { deviceInUse_ = inUse; }
-    void setSpeechOnly(bool speechOnly) { deviceSpeechOnly_ = speechOnly; }
+    void setQuietly(bool inUse, bool speechOnly = false)
+    {
+        deviceInUse_ = inUse;
+        deviceSpeechOnly_ = speechOnly;
+    }
 
     int starts = 0;
     int stops = 0;

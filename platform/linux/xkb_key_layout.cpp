@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/key_position.h"
+#include "core/utf8.h"
 #include "platform/linux/xkb_keyboard.h"
 
 namespace quillet {
@@ -31,27 +32,6 @@ char32_t characterOf(xkb_keysym_t sym)
     if (c < 0x20 || c == 0x7F)
         return 0;
     return c;
-}
-
-std::string utf8(char32_t c)
-{
-    std::string out;
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-    return out;
 }
 
 } // namespace

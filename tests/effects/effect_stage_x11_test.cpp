@@ -30,11 +30,14 @@
 #include "platform/linux/x11_show_input.h"
 #include "platform/linux/x11_window_hints.h"
 #include "platform/main_schedule.h"
+#include "tests/support/other_x_client.h"
 #include "tests/support/private_display.h"
 #include "tests/support/renders.h"
 
 namespace quillet {
 namespace {
+
+using testing::OtherXClient;
 
 // "bare" or "composited": the child run and what the parent started.
 constexpr const char* kChildSwitch = "QUILLET_STAGE_X11_CHILD";
@@ -138,36 +141,6 @@ public:
 
 private:
     QPointer<QWidget> view_;
-};
-
-// Another program that holds a key first.
-class OtherClient {
-public:
-    OtherClient() : c_(xcb_connect(nullptr, nullptr))
-    {
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-        symbols_ = xcb_key_symbols_alloc(c_);
-    }
-    ~OtherClient()
-    {
-        xcb_key_symbols_free(symbols_);
-        xcb_disconnect(c_);
-    }
-    bool grab(xcb_keysym_t keysym)
-    {
-        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols_, keysym);
-        const xcb_keycode_t code = codes ? codes[0] : 0;
-        std::free(codes);
-        auto* error = xcb_request_check(
-            c_, xcb_grab_key_checked(c_, 0, root_, 0, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-        std::free(error);
-        return code != 0 && error == nullptr;
-    }
-
-private:
-    xcb_connection_t* c_;
-    xcb_window_t root_ = 0;
-    xcb_key_symbols_t* symbols_ = nullptr;
 };
 
 class StageOnDisplay : public ::testing::Test {
@@ -291,7 +264,7 @@ TEST_F(StageOnDisplay, BareEscHeldElsewherePlaysWithoutItAndAHandOverKeepsDrawin
     if (qEnvironmentVariable(kChildSwitch) != QStringLiteral("bare"))
         GTEST_SKIP();
     {
-        OtherClient other;
+        OtherXClient other;
         ASSERT_TRUE(other.grab(0xff1b)); // Escape
         stage->play(scene());
         EXPECT_TRUE(stage->isPlaying());

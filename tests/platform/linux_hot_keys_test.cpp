@@ -17,56 +17,14 @@
 #include "platform/fake/log_capture.h"
 #include "platform/linux/linux_hot_keys.h"
 #include "signals/hot_key.h"
+#include "tests/support/other_x_client.h"
 #include "tests/support/private_display.h"
 
 namespace quillet {
 namespace {
 
+using testing::OtherXClient;
 using testing::PrivateDisplay;
-
-// Another program on the same display that grabs a key first.
-class OtherClient {
-public:
-    explicit OtherClient(const QByteArray& display) : connection_(xcb_connect(display.constData(), nullptr))
-    {
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        symbols_ = xcb_key_symbols_alloc(connection_);
-    }
-    ~OtherClient()
-    {
-        xcb_key_symbols_free(symbols_);
-        xcb_disconnect(connection_);
-    }
-    // True when the server let this client have it.
-    bool grab(xcb_keysym_t keysym)
-    {
-        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols_, keysym);
-        const xcb_keycode_t code = codes ? codes[0] : 0;
-        std::free(codes);
-        auto* error = xcb_request_check(connection_,
-            xcb_grab_key_checked(connection_, 0, root_, 0, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-        std::free(error);
-        return code != 0 && error == nullptr;
-    }
-    // True when the server would let this client have the X key code (0:
-    // every key) with the modifiers; given back at once.
-    bool canGrab(xcb_keycode_t code, std::uint16_t mask)
-    {
-        auto* error = xcb_request_check(connection_,
-            xcb_grab_key_checked(connection_, 0, root_, mask, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-        const bool granted = error == nullptr;
-        std::free(error);
-        // Waited for, so a grab of ours that follows never finds it still held.
-        if (granted)
-            std::free(xcb_request_check(connection_, xcb_ungrab_key_checked(connection_, code, root_, mask)));
-        return granted;
-    }
-
-private:
-    xcb_connection_t* connection_;
-    xcb_window_t root_ = 0;
-    xcb_key_symbols_t* symbols_ = nullptr;
-};
 
 class LinuxHotKeysTest : public ::testing::Test {
 protected:
@@ -154,7 +112,7 @@ TEST_F(LinuxHotKeysTest, EachKeyIsOnePressEvenWithLocksOnOrHeld)
 TEST_F(LinuxHotKeysTest, AKeyAnotherClientHoldsIsRefusedAndUnregisterGivesItBack)
 {
     LogCapture log;
-    OtherClient other(display_->name());
+    OtherXClient other(display_->name());
     ASSERT_TRUE(other.grab('e'));
 
     HotKey play(*system_, HotKey::kPlayEffectId, "Play effect");
@@ -166,7 +124,7 @@ TEST_F(LinuxHotKeysTest, AKeyAnotherClientHoldsIsRefusedAndUnregisterGivesItBack
     // Ours, then released: the other client can take it.
     HotKey escape(*system_, HotKey::kStageEscapeId, "Esc");
     ASSERT_TRUE(escape.registerKey(HotKey::kEscapeKeyCode, 0));
-    OtherClient third(display_->name());
+    OtherXClient third(display_->name());
     EXPECT_FALSE(third.grab(0xff1b));
     escape.unregister();
     EXPECT_TRUE(third.grab(0xff1b));
@@ -184,7 +142,7 @@ TEST_F(LinuxHotKeysTest, AKeyWithoutAPlaceOrMissingFromTheKeymapGrabsNothing)
     EXPECT_FALSE(key.registerKey(79, 0));
     EXPECT_FALSE(key.isRegistered());
     // Nothing grabbed, so every key is still free for others.
-    OtherClient other(display_->name());
+    OtherXClient other(display_->name());
     EXPECT_TRUE(other.canGrab(0, 0));
     EXPECT_TRUE(other.grab('a'));
     EXPECT_TRUE(other.grab(0xff1b));
@@ -209,7 +167,7 @@ TEST_F(LinuxHotKeysTest, AKeyIsGrabbedByItsPlaceNotByWhatItTypes)
     ASSERT_TRUE(key.registerKey(6, modifiers));
     ASSERT_TRUE(escape.registerKey(HotKey::kEscapeKeyCode, 0));
 
-    OtherClient other(display_->name());
+    OtherXClient other(display_->name());
     EXPECT_FALSE(other.canGrab(kLowerLeftLetter, mask));
     EXPECT_TRUE(other.canGrab(kRightOfT, mask));
 
@@ -241,7 +199,7 @@ TEST_F(LinuxHotKeysTest, HeldCombinationsFollowTheKeymapWhenItChanges)
     up.onPress = [&] { ++ups; };
     ASSERT_TRUE(up.registerKey(126, modifiers));
     ASSERT_TRUE(f18.registerKey(79, modifiers));
-    OtherClient other(display_->name());
+    OtherXClient other(display_->name());
     ASSERT_FALSE(other.canGrab(kUpEvdev, mask));
     ASSERT_FALSE(other.canGrab(kF18Evdev, mask));
 

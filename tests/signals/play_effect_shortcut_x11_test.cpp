@@ -21,53 +21,14 @@
 #include "platform/fake/log_capture.h"
 #include "platform/linux/linux_hot_keys.h"
 #include "signals/play_effect_shortcut.h"
+#include "tests/support/other_x_client.h"
 #include "tests/support/private_display.h"
 
 namespace quillet {
 namespace {
 
+using testing::OtherXClient;
 using testing::PrivateDisplay;
-
-// Another program on the same display.
-class OtherClient {
-public:
-    explicit OtherClient(const QByteArray& display) : connection_(xcb_connect(display.constData(), nullptr))
-    {
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        symbols_ = xcb_key_symbols_alloc(connection_);
-    }
-    ~OtherClient()
-    {
-        xcb_key_symbols_free(symbols_);
-        xcb_disconnect(connection_);
-    }
-    // True when the server let this client grab the key (0: every key) with
-    // the modifiers; given back at once.
-    bool canGrab(xcb_keycode_t code, std::uint16_t mask)
-    {
-        auto* error = xcb_request_check(connection_,
-            xcb_grab_key_checked(connection_, 0, root_, mask, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-        const bool granted = error == nullptr;
-        std::free(error);
-        if (granted) {
-            xcb_ungrab_key(connection_, code, root_, mask);
-            xcb_flush(connection_);
-        }
-        return granted;
-    }
-    xcb_keycode_t keycode(xcb_keysym_t keysym)
-    {
-        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols_, keysym);
-        const xcb_keycode_t code = codes ? codes[0] : 0;
-        std::free(codes);
-        return code;
-    }
-
-private:
-    xcb_connection_t* connection_;
-    xcb_window_t root_ = 0;
-    xcb_key_symbols_t* symbols_ = nullptr;
-};
 
 const std::uint16_t kDefaultMask = KeyMap::modifierMask(EffectShortcut::defaultShortcut().modifiers.rawValue);
 
@@ -155,7 +116,7 @@ TEST_F(PlayEffectShortcutX11, KeysThisKeyboardLacksGrabNothingAndAreRefused)
         EXPECT_TRUE(shortcut_->isRefused());
         EXPECT_FALSE(shortcut_->hotKey().isRegistered());
         // Not one key with these modifiers is ours: another client gets them all.
-        OtherClient other(display_->name());
+        OtherXClient other(display_->name());
         EXPECT_TRUE(other.canGrab(0, kDefaultMask));
     }
 }
@@ -166,7 +127,7 @@ TEST_F(PlayEffectShortcutX11, BareKeysFromADamagedStoreAreNeverGrabbed)
         SCOPED_TRACE(text);
         open(QString::fromLatin1(text));
         EXPECT_TRUE(shortcut_->isRefused());
-        OtherClient other(display_->name());
+        OtherXClient other(display_->name());
         EXPECT_TRUE(other.canGrab(0, 0));
         EXPECT_TRUE(other.canGrab(0, KeyMap::kShiftMask));
     }
@@ -175,7 +136,7 @@ TEST_F(PlayEffectShortcutX11, BareKeysFromADamagedStoreAreNeverGrabbed)
 TEST_F(PlayEffectShortcutX11, RecordingLetsTheCombinationGoAndItsEndTakesItBack)
 {
     open(QStringLiteral("14:11"));
-    OtherClient other(display_->name());
+    OtherXClient other(display_->name());
     const xcb_keycode_t e = other.keycode('e');
     EXPECT_FALSE(other.canGrab(e, kDefaultMask));
 
@@ -194,7 +155,7 @@ TEST_F(PlayEffectShortcutX11, RecordingLetsTheCombinationGoAndItsEndTakesItBack)
 
 TEST_F(PlayEffectShortcutX11, ACombinationAnotherProgramHoldsIsRefused)
 {
-    OtherClient holder(display_->name());
+    OtherXClient holder(display_->name());
     const xcb_keycode_t e = holder.keycode('e');
     // Held by the other client for the rest of the test.
     xcb_connection_t* c = xcb_connect(display_->name().constData(), nullptr);

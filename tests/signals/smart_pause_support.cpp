@@ -46,59 +46,6 @@ void ClockedIdle::clickedAgo(Duration ago)
 
 void ClockedIdle::inputAgo(Duration ago) { input_ = clock_->now() - ago; }
 
-// MARK: StandInSignal
-
-void StandInSignal::start(std::function<void(bool inUse)> onChange)
-{
-    if (started_)
-        return;
-    ++starts;
-    started_ = true;
-    onChange_ = std::move(onChange);
-    update(deviceInUse_, deviceSpeechOnly_);
-}
-
-void StandInSignal::stop()
-{
-    if (!started_)
-        return;
-    ++stops;
-    started_ = false;
-    onChange_ = nullptr;
-    inUse_ = false;
-    speechOnly_ = false;
-}
-
-void StandInSignal::refresh()
-{
-    ++refreshes;
-    if (started_)
-        update(deviceInUse_, deviceSpeechOnly_);
-}
-
-void StandInSignal::report(bool inUse, bool speechOnly)
-{
-    setQuietly(inUse, speechOnly);
-    if (started_)
-        update(inUse, speechOnly);
-}
-
-void StandInSignal::setQuietly(bool inUse, bool speechOnly)
-{
-    deviceInUse_ = inUse;
-    deviceSpeechOnly_ = speechOnly;
-}
-
-void StandInSignal::update(bool inUse, bool speechOnly)
-{
-    if (inUse == inUse_ && speechOnly == speechOnly_)
-        return;
-    inUse_ = inUse;
-    speechOnly_ = speechOnly;
-    if (onChange_)
-        onChange_(inUse);
-}
-
 // MARK: SmartPauseRig
 
 SmartPauseRig::SmartPauseRig()
@@ -113,8 +60,8 @@ SmartPauseRig::SmartPauseRig()
 void SmartPauseRig::relaunch()
 {
     pause.reset();
-    auto cameraSignal = std::make_unique<StandInSignal>();
-    auto microphoneSignal = std::make_unique<StandInSignal>();
+    auto cameraSignal = std::make_unique<FakeInUseSignal>();
+    auto microphoneSignal = std::make_unique<FakeInUseSignal>();
     camera = cameraSignal.get();
     microphone = microphoneSignal.get();
     pause = std::make_unique<SmartPause>(*timerRig.preferences, *timerRig.timer, idle, video, std::move(cameraSignal),

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "core/manual_clock.h"
+#include "platform/fake/fake_in_use_signal.h"
 #include "platform/fake/fake_video_reading.h"
 #include "platform/fake/log_capture.h"
 #include "platform/fake/manual_schedule.h"
 #include "platform/input_idle.h"
+#include "platform/fake/fake_in_use_signal.h"
 #include "signals/in_use_signal.h"
 #include "signals/smart_pause.h"
 #include "tests/signals/signals_fixture_support.h"
@@ -55,35 +57,6 @@ private:
 // A call signal that keeps the contract of the real ones: starting it while
 // the device is busy reports true before the start returns, and a refresh
 // picks up a state that was set to appear on the next read.
-class StandInSignal final : public InUseSignal {
-public:
-    bool isInUse() const override { return inUse_; }
-    bool isSpeechOnly() const override { return speechOnly_; }
-    void start(std::function<void(bool inUse)> onChange) override;
-    void stop() override;
-    void refresh() override;
-
-    bool isStarted() const { return started_; }
-    // The device state changes now; the owner hears of it while started.
-    void report(bool inUse, bool speechOnly = false);
-    // The device is already in this state, unnoticed until the next start or refresh.
-    void setQuietly(bool inUse, bool speechOnly = false);
-
-    int starts = 0;
-    int stops = 0;
-    int refreshes = 0;
-
-private:
-    void update(bool inUse, bool speechOnly);
-
-    std::function<void(bool)> onChange_;
-    bool started_ = false;
-    bool inUse_ = false;
-    bool speechOnly_ = false;
-    bool deviceInUse_ = false;
-    bool deviceSpeechOnly_ = false;
-};
-
 struct SmartPauseRig {
     SmartPauseRig();
     ~SmartPauseRig();
@@ -107,8 +80,8 @@ struct SmartPauseRig {
     ManualSchedule schedule {timerRig.clock};
     std::shared_ptr<ClockedIdle> idle = std::make_shared<ClockedIdle>(timerRig.clock);
     std::shared_ptr<FakeVideoReading> video = std::make_shared<FakeVideoReading>();
-    StandInSignal* camera = nullptr;
-    StandInSignal* microphone = nullptr;
+    FakeInUseSignal* camera = nullptr;
+    FakeInUseSignal* microphone = nullptr;
     std::unique_ptr<SmartPause> pause;
     // "call started", "wait ended: play", ... in the order they arrived.
     std::vector<std::string> reports;
