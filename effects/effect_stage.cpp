@@ -41,9 +41,11 @@ struct EffectStage::Show {
         std::shared_ptr<EffectSurface> surface;
         EffectScreen screen;
     };
+    // Open from the moment the windows are up; marked only while signposts are on.
     struct Interval {
         std::uint64_t id = 0;
         bool ended = false;
+        bool marked = false;
     };
 
     ScreenEffectScene scene;
@@ -65,6 +67,9 @@ struct EffectStage::Show {
     std::optional<Interval> playInterval;
 
     bool isLeaving() const { return clock->leaving().has_value(); }
+    // Drawn over a still of the screen, its own photo or ours for want of a
+    // compositor: the picture goes stale when the desktop moves under it.
+    bool overStill() const { return scene.freezesScreen || !translucent; }
 };
 
 EffectStage::EffectStage(Services services, QObject* parent)
@@ -136,6 +141,7 @@ void EffectStage::play(ScreenEffectScene scene, std::optional<std::uint32_t> dis
     show->headStart = headStart;
     show->clock = std::make_shared<EffectClock>(services_.clock->date());
     show->requestedAt = services_.clock->now();
+    show->translucent = services_.hasCompositor ? services_.hasCompositor() : true;
     Log::Signposter& signposts = Log::signposter();
     show->signpostID = signposts.makeId();
     if (signposts.isEnabled())
@@ -189,7 +195,6 @@ void EffectStage::startShow(const ShowPtr& show, const std::vector<EffectScreen>
 {
     const Duration headStart = Duration::fromSeconds(show->headStart.value_or(0));
     show->clock->setStart(services_.clock->date() - headStart);
-    show->translucent = services_.hasCompositor ? services_.hasCompositor() : true;
 
     for (const EffectScreen& screen : screens)
         makeOverlayWindow(screen, *show);
@@ -203,12 +208,12 @@ void EffectStage::startShow(const ShowPtr& show, const std::vector<EffectScreen>
     qCInfo(Log::effects()).noquote() << QStringLiteral("Playing %1 on %2 screen(s), ready after %3 ms")
                                             .arg(Log::qstr(show->scene.name))
                                             .arg(show->entries.size())
-                                            .arg(qint64(ready.toSeconds() * 1000));
+                                            .arg(qint64(ready.attoseconds() / (Duration::kAttoPerSecond / 1000)));
     Log::Signposter& signposts = Log::signposter();
-    if (signposts.isEnabled()) {
+    const bool marked = signposts.isEnabled();
+    if (marked)
         signposts.beginInterval("Effect play", show->signpostID, show->scene.name);
-        show->playInterval = Show::Interval {show->signpostID, false};
-    }
+    show->playInterval = Show::Interval {show->signpostID, false, marked};
     if (power)
         power->note(show->scene.name + " started");
     const QString tier = hardware ? Log::qstr(toString(hardware->tier())) : QStringLiteral("not set");
@@ -301,7 +306,7 @@ void EffectStage::watchSystem()
     QPointer<EffectStage> self(this);
     if (services_.input) {
         desktopWatch_ = services_.input->watchDesktop([self] {
-            if (self && self->show_ && self->show_->scene.freezesScreen)
+            if (self && self->show_ && self->show_->overStill())
                 self->stop("Space changed");
         });
     }
@@ -319,7 +324,7 @@ void EffectStage::watchInput(const ShowPtr& show)
         return;
     QPointer<EffectStage> self(this);
     WeakShow weak = show;
-    const bool scrolls = show->scene.freezesScreen;
+    const bool scrolls = show->overStill();
     if (auto watch = services_.input->watchPresses([self, weak, scrolls](const ShowInput::Press& press) {
             if (press.scroll && !scrolls)
                 return;
@@ -402,7 +407,7 @@ void EffectStage::screensChanged(const ShowPtr& show)
 {
     if (show_ != show)
         return;
-    if (show->scene.freezesScreen) {
+    if (show->overStill()) {
         // Its picture of the screen no longer fits.
         if (screensDiffer(*show))
             stop("screens changed");
@@ -541,8 +546,9 @@ void EffectStage::stopShow(const WeakShow& weak, std::string_view reason)
     qCInfo(Log::effects()).noquote()
         << QStringLiteral("Stopped %1: %2").arg(Log::qstr(show->scene.name), Log::qstr(reason));
     if (show->playInterval) {
-        Log::signposter().endInterval("Effect play", show->playInterval->id,
-            show->playInterval->ended ? std::string("[Error] Interval already ended") : std::string(reason));
+        if (show->playInterval->marked)
+            Log::signposter().endInterval("Effect play", show->playInterval->id,
+                show->playInterval->ended ? std::string("[Error] Interval already ended") : std::string(reason));
         show->playInterval.reset();
         if (power)
             power->note(show->scene.name + " stopped");
@@ -572,8 +578,10 @@ std::optional<EffectStage::HandedOver> EffectStage::handOver()
     updateEscape();
     qCInfo(Log::effects()).noquote() << QStringLiteral("Handed %1 over to the break's cover").arg(Log::qstr(out.name));
     if (show->playInterval) {
-        Log::signposter().endInterval("Effect play", show->playInterval->id,
-            show->playInterval->ended ? std::string("[Error] Interval already ended") : std::string("handed to the cover"));
+        if (show->playInterval->marked)
+            Log::signposter().endInterval("Effect play", show->playInterval->id,
+                show->playInterval->ended ? std::string("[Error] Interval already ended")
+                                          : std::string("handed to the cover"));
         show->playInterval.reset();
     }
     setPlaying(std::nullopt, false);

@@ -158,6 +158,18 @@ protected:
             event->accept();
             return;
         }
+        // Return answers the first button wherever the focus is; a focused
+        // default button has taken it already.
+        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
+            for (QPushButton* button : prompt_.buttons()) {
+                if (button->isDefault() && button->isEnabled()) {
+                    event->accept();
+                    button->click();
+                    return;
+                }
+            }
+        }
         QWidget::keyPressEvent(event);
     }
     bool event(QEvent* event) override

@@ -240,7 +240,8 @@ FrameLoad ShaderEffectSurface::currentLoad() const
 
 void ShaderEffectSurface::renderFrame()
 {
-    if (!frames_ || !clock_)
+    // An update asked for just before stop() still arrives: it draws nothing.
+    if (!frames_ || !clock_ || !link_)
         return;
     const FocusClock& host = *timing_.clock;
     const Duration now = host.now();

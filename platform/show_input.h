@@ -28,7 +28,8 @@ public:
     virtual ~ShowInput() = default;
 
     virtual WatchPtr watchPresses(std::function<void(const Press&)> onPress) = 0;
-    // Every key that goes down, in any program.
+    // Every key that goes down, in any program; a modifier key (Shift,
+    // Control, Alt, Super, a lock) pressed alone is no key press.
     virtual WatchPtr watchKeys(std::function<void()> onKey) = 0;
     virtual WatchPtr watchDesktop(std::function<void()> onChange) = 0;
 };

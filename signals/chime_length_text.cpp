@@ -8,7 +8,7 @@ namespace quillet {
 QString lengthText(const ChimeSound& sound)
 {
     // QLocale() follows the default locale each time it is made.
-    return QCoreApplication::translate("ChimeSound", "%1 s", "A sound's length in seconds, for example 1.8 s")
+    return QCoreApplication::translate("Localizable", "%1 s", "A sound's length in seconds, for example 1.8 s")
         .arg(QLocale().toString(sound.length, 'f', 1));
 }
 

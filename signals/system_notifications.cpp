@@ -36,7 +36,7 @@ void SystemNotifications::requestAccess(std::function<void(NotificationAccess)> 
                 << QStringLiteral("Notifications %1")
                        .arg(answer ? QStringLiteral("allowed") : QStringLiteral("not allowed"));
         } else {
-            qCCritical(Log::sound()).noquote()
+            qCWarning(Log::sound()).noquote()
                 << QStringLiteral("Notification permission failed: %1").arg(Log::qstr(answer.error().text()));
         }
         done(answer ? NotificationAccess::allowed(true) : NotificationAccess::denied());
@@ -46,7 +46,7 @@ void SystemNotifications::requestAccess(std::function<void(NotificationAccess)> 
 void SystemNotifications::reportAddFailure(const std::optional<NotificationFailure>& failure)
 {
     if (failure)
-        qCCritical(Log::sound()).noquote()
+        qCWarning(Log::sound()).noquote()
             << QStringLiteral("Notification not set up: %1").arg(Log::qstr(failure->text()));
 }
 

@@ -80,6 +80,7 @@ bool X11ShowInput::connect()
         std::free(version);
         inputOpcode_ = input->major_opcode;
     }
+    readModifiers();
     notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(c), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { processEvents(); });
     return true;
@@ -173,6 +174,20 @@ X11ShowInput::Press X11ShowInput::pointer()
     return press;
 }
 
+void X11ShowInput::readModifiers()
+{
+    modifiers_.reset();
+    auto* reply = xcb_get_modifier_mapping_reply(connection_, xcb_get_modifier_mapping(connection_), nullptr);
+    if (!reply)
+        return;
+    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(reply);
+    const int count = xcb_get_modifier_mapping_keycodes_length(reply);
+    for (int i = 0; i < count; ++i)
+        if (codes[i] != 0)
+            modifiers_.set(codes[i]);
+    std::free(reply);
+}
+
 void X11ShowInput::notify(Kind kind, const Press& press)
 {
     // A listener may end its own watch or another one.
@@ -208,9 +223,14 @@ void X11ShowInput::processEvents()
                     press.scroll = isWheel(raw->detail);
                     notify(Kind::presses, press);
                 } else if (generic->event_type == XCB_INPUT_RAW_KEY_PRESS && has(Kind::keys)) {
-                    notify(Kind::keys);
+                    auto* raw = reinterpret_cast<xcb_input_raw_key_press_event_t*>(event);
+                    if (raw->detail >= modifiers_.size() || !modifiers_.test(raw->detail))
+                        notify(Kind::keys);
                 }
             }
+        } else if (type == XCB_MAPPING_NOTIFY) {
+            if (reinterpret_cast<xcb_mapping_notify_event_t*>(event)->request == XCB_MAPPING_MODIFIER)
+                readModifiers();
         } else if (type == XCB_PROPERTY_NOTIFY) {
             auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event);
             if (change->window == root_ && change->atom == current && has(Kind::desktop)) {

@@ -1,6 +1,8 @@
 // Show input on X11 over a connection of our own: XInput2 raw button and key
 // presses on the root window (they arrive whichever program has the pointer
 // or the keyboard, grabs included), and the root's _NET_CURRENT_DESKTOP.
+// Modifier keys pressed alone are no key presses: they only change the keys
+// that follow.
 // Events are selected only while someone watches, so a press from before a
 // watch never reaches it.
 #pragma once
@@ -8,6 +10,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -55,6 +58,7 @@ private:
     void drainSoon();
     void notify(Kind kind, const Press& press = {});
     Press pointer();
+    void readModifiers();
 
     QByteArray display_;
     xcb_connection_t* connection_ = nullptr;
@@ -62,6 +66,8 @@ private:
     std::uint8_t inputOpcode_ = 0;
     bool hasInput_ = false;
     std::uint32_t currentDesktop_ = 0;
+    // Key codes the server counts as modifiers (Shift, Control, Alt, Super, locks).
+    std::bitset<256> modifiers_;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::map<int, Listener> listeners_;
     std::shared_ptr<X11ShowInput*> self_;

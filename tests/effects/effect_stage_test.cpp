@@ -362,6 +362,17 @@ TEST_F(EffectStageTest, PlayedOnceCountsFromTheWindowsNotTheRequest)
     EXPECT_EQ(lines().back(), QStringLiteral("Stopped Snowfall: played once"));
 }
 
+TEST_F(EffectStageTest, TheReadyTimeIsCountedInWholeMilliseconds)
+{
+    ScreenEffectScene scene = rig.scene();
+    scene.prepare = [this](const std::vector<EffectScreen>&, ScreenEffectScene::Done done) {
+        rig.schedule.schedule()(Duration::milliseconds(1001), Duration::zero(), [done] { done(std::nullopt); });
+    };
+    stage.play(scene);
+    advance(1001);
+    EXPECT_EQ(lines().front(), QStringLiteral("Playing Snowfall on 2 screen(s), ready after 1001 ms"));
+}
+
 TEST_F(EffectStageTest, TwoScreenChangesWithinAQuarterSecondRebuildOnce)
 {
     stage.play(rig.scene());
@@ -527,6 +538,21 @@ TEST_F(HeatTest, CriticalHeatDuringAShowMakesItLeave)
     EXPECT_NE(std::find_if(all.begin(), all.end(), [](const QString& l) { return l.startsWith(QStringLiteral("Snowfall stopped")); }), all.end());
 }
 
+TEST_F(HeatTest, TheMonitorHearsAShowGoAlsoWhileSignpostsAreOff)
+{
+    auto quiet = std::make_shared<RecordingSignposter>(false);
+    Log::setSignposter(quiet);
+    stage.play(rig.scene());
+    stage.stop("the timer moved on");
+    const auto all = lines();
+    auto has = [&](const char* start) {
+        return std::any_of(all.begin(), all.end(), [&](const QString& l) { return l.startsWith(QLatin1String(start)); });
+    };
+    EXPECT_TRUE(has("Snowfall started"));
+    EXPECT_TRUE(has("Snowfall stopped"));
+    EXPECT_TRUE(quiet->marks().empty());
+}
+
 TEST_F(HeatTest, CriticalHeatWhenTheShowComesUpMakesItLeaveAtOnce)
 {
     zone(101'000);
@@ -607,6 +633,23 @@ TEST_F(EffectStageTest, WithoutACompositorAClearEffectIsDrawnOverAStillOfItsScre
     asked.clear();
     still.play(frozen(rig));
     EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(EffectStageTest, WithoutACompositorAShowOverAStillEndsAsAFrozenOneDoes)
+{
+    rig.compositor = false;
+    stage.play(rig.scene(), std::nullopt, std::nullopt, true);
+    rig.input->scroll();
+    EXPECT_EQ(lines().back(), QStringLiteral("Leaving (1.00 s): scroll"));
+    advance(1000);
+
+    stage.play(rig.scene());
+    rig.input->desktopChanged();
+    EXPECT_EQ(lines().back(), QStringLiteral("Stopped Snowfall: Space changed"));
+
+    stage.play(rig.scene());
+    rig.setScreens({FakeScreens::plain(0, 0, 1920, 1080, 1)});
+    EXPECT_EQ(lines().back(), QStringLiteral("Stopped Snowfall: screens changed"));
 }
 
 } // namespace

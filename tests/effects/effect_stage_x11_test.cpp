@@ -18,6 +18,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -290,13 +291,18 @@ TEST_F(StageOnDisplay, BareEscHeldElsewherePlaysWithoutItAndAHandOverKeepsDrawin
         surface->stop();
 }
 
-TEST_F(StageOnDisplay, BareAPreviewEndsOnAKeyOrAClickAndAFrozenShowOnADesktopSwitch)
+TEST_F(StageOnDisplay, BareAPreviewEndsOnAKeyOrAClickAndAShowOverAStillOnADesktopSwitch)
 {
     if (qEnvironmentVariable(kChildSwitch) != QStringLiteral("bare"))
         GTEST_SKIP();
     const QString effects = QStringLiteral("effects");
     stage->play(scene(), std::nullopt, std::nullopt, true);
     pump(200);
+    // Modifiers alone, as on the way to a shortcut, are no key press.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("shift"), QStringLiteral("ctrl"), QStringLiteral("alt"),
+        QStringLiteral("super"), QStringLiteral("Caps_Lock"), QStringLiteral("Caps_Lock")}));
+    pump(300);
+    EXPECT_TRUE(stage->isPlaying()) << "a modifier alone ended the preview";
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("a")}));
     ASSERT_TRUE(waitFor([&] { return !stage->hasShow(); }));
     EXPECT_TRUE(log.contains(effects, QStringLiteral("Stopped Test show: key press")));
@@ -308,19 +314,25 @@ TEST_F(StageOnDisplay, BareAPreviewEndsOnAKeyOrAClickAndAFrozenShowOnADesktopSwi
     ASSERT_TRUE(waitFor([&] { return !stage->hasShow(); }));
     EXPECT_TRUE(log.contains(effects, QStringLiteral("Stopped Test show: click")));
 
-    // Drawn over a photo, a show ends when the desktop changes; others play on.
+    // Drawn over a photo, a show ends when the desktop changes; without a
+    // compositor every show is drawn over one, its own or ours.
+    const QString spaceChanged = QStringLiteral("Stopped Test show: Space changed");
+    auto stops = [&] {
+        const auto all = log.messages(effects);
+        return std::count(all.begin(), all.end(), spaceChanged);
+    };
     ScreenEffectScene frozen = scene();
     frozen.freezesScreen = true;
     stage->play(scene());
     pump(200);
     ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), QStringLiteral("1")}));
-    pump(500);
-    EXPECT_TRUE(stage->isPlaying());
+    ASSERT_TRUE(waitFor([&] { return !stage->hasShow(); }));
+    EXPECT_EQ(stops(), 1);
     stage->play(frozen);
     pump(200);
     ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), QStringLiteral("0")}));
     ASSERT_TRUE(waitFor([&] { return !stage->hasShow(); }));
-    EXPECT_TRUE(log.contains(effects, QStringLiteral("Stopped Test show: Space changed")));
+    EXPECT_EQ(stops(), 2);
 }
 
 TEST_F(StageOnDisplay, CompositedTheWindowBelowShowsThroughTheClearParts)
@@ -340,6 +352,13 @@ TEST_F(StageOnDisplay, CompositedTheWindowBelowShowsThroughTheClearParts)
     // The square: half red over the blue window.
     const QColor square = shot.pixelColor(800, 450);
     EXPECT_TRUE(near(square, QColor(148, 45, 110), 25)) << square.name().toStdString();
+
+    // Seen through, a show plays on when the desktop changes.
+    ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), QStringLiteral("1")}));
+    pump(500);
+    EXPECT_TRUE(stage->isPlaying());
+    ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), QStringLiteral("0")}));
+    pump(200);
     stage->stop("test");
 }
 

@@ -258,6 +258,31 @@ TEST(ScreenRecordingPrompt, ButtonsDoTheirStep)
     }
 }
 
+TEST(ScreenRecordingPrompt, ReturnAnswersTheFirstButtonWhereverTheFocusIs)
+{
+    {
+        Rig rig(S::notAsked);
+        rig.prompt->show(std::nullopt, false, true);
+        QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(rig.prompt->window(), &ret);
+        QApplication::processEvents();
+        EXPECT_EQ(rig.permission.requests, 1);
+        EXPECT_EQ(rig.access->status(), S::needsRestart);
+    }
+    {
+        // The focus on the second button: Return still restarts.
+        Rig rig(S::needsRestart);
+        rig.prompt->show(std::nullopt, false, true);
+        QPushButton* second = rig.prompt->button(QStringLiteral("Open the system's settings"));
+        ASSERT_NE(second, nullptr);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+        QApplication::sendEvent(second, &enter);
+        QApplication::processEvents();
+        EXPECT_EQ(rig.performed, std::vector<std::string> {"relaunch"});
+        EXPECT_EQ(rig.opens, 0);
+    }
+}
+
 TEST(ScreenRecordingPrompt, ShowingAgainKeepsTheTopLeftCornerAndFitsTheNewContent)
 {
     Rig rig(S::denied);

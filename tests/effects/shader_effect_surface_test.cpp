@@ -225,6 +225,25 @@ TEST(ShaderSurfaceOnDisplay, ReportsNoLoadUntilSixtyGPUTimesAreIn)
     surface->stop();
 }
 
+TEST(ShaderSurfaceOnDisplay, DrawsNothingOnceStopped)
+{
+    ON_DISPLAY_ONLY();
+    Fixture f;
+    ASSERT_TRUE(f.gpu && f.pipeline);
+    auto surface = f.make(f.recipe(60));
+    ASSERT_TRUE(surface);
+    LogCapture log;
+    surface->start();
+    surface->stop();
+    // The update the link asked for before the stop comes in afterwards.
+    QEvent update(QEvent::UpdateRequest);
+    QGuiApplication::sendEvent(surface->window(), &update);
+    f.callBackAfter(*surface, 20);
+    EXPECT_EQ(surface->drawn(), 0);
+    EXPECT_EQ(surface->frames().number(), 0u);
+    EXPECT_TRUE(log.messages("effects").empty());
+}
+
 TEST(ShaderSurfaceOnDisplay, LogsItsFirstFrameAndItsFiguresWhenItStops)
 {
     ON_DISPLAY_ONLY();
@@ -340,7 +359,7 @@ TEST(ShaderSurfaceOnDisplay, DrawsAtItsPacedRateInATranslucentWindow)
 
 TEST(ShaderEffectSurface, RunsItsTimingCasesOnARealGL)
 {
-    testing::runOnDisplay(QStringLiteral("ShaderSurfaceOnDisplay.*:-*Paced*"), 5);
+    testing::runOnDisplay(QStringLiteral("ShaderSurfaceOnDisplay.*:-*Paced*"), 6);
 }
 
 void runPaced(int fps, bool compositor)

@@ -88,6 +88,46 @@ TEST(RecorderRowOnDisplay, TakesTheKeysWhileRecording)
     EXPECT_EQ(settings.value(QStringLiteral("playEffectShortcut")).toString(), QStringLiteral("40:11"));
 }
 
+TEST(RecorderRowOnDisplay, AClickInAWindowWithoutTheKeyboardStartsARecordingThatLasts)
+{
+    if (qEnvironmentVariable(kChildSwitch) != QStringLiteral("1"))
+        GTEST_SKIP() << "runs on a display of its own, from the test below";
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("Quillet.conf")), QSettings::IniFormat);
+    Preferences preferences(settings);
+    LinuxHotKeys hotKeys;
+    PlayEffectShortcut shortcut(preferences, hotKeys);
+    shortcut.start();
+
+    QWidget window;
+    auto* box = new QVBoxLayout(&window);
+    auto* row = new ShortcutRecorderRow(preferences, shortcut, nullptr, nullptr, &window);
+    box->addWidget(row);
+    window.setGeometry(40, 40, 360, 80);
+    window.show();
+    QWidget other;
+    other.setGeometry(40, 300, 200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(becomes([&] { return QGuiApplication::focusWindow() == other.windowHandle(); }));
+
+    // The window manager hands the keyboard over with the click: that is no
+    // window leaving it.
+    ASSERT_TRUE(becomes([&] { return row->recordButton()->isVisible(); }));
+    const QPoint at = row->recordButton()->mapToGlobal(row->recordButton()->rect().center());
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+        QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(becomes([&] { return QGuiApplication::focusWindow() == window.windowHandle(); }));
+    ASSERT_TRUE(becomes([&] { return row->isRecording(); }));
+    EXPECT_FALSE(becomes([&] { return !row->isRecording(); }, 500));
+    EXPECT_FALSE(shortcut.hotKey().isRegistered());
+
+    // Another window taking the keyboard ends it.
+    other.activateWindow();
+    EXPECT_TRUE(becomes([&] { return !row->isRecording(); }));
+    EXPECT_TRUE(shortcut.hotKey().isRegistered());
+}
+
 TEST(ShortcutRecorderRowX11, RecordsFromARealKeyboard)
 {
     if (qEnvironmentVariable(kChildSwitch) == QStringLiteral("1"))
@@ -102,7 +142,7 @@ TEST(ShortcutRecorderRowX11, RecordsFromARealKeyboard)
     const std::string output = child.output.toStdString();
     ASSERT_TRUE(child.finished) << output;
     EXPECT_EQ(child.exitCode, 0) << output;
-    EXPECT_TRUE(child.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output;
+    EXPECT_TRUE(child.output.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << output;
     EXPECT_FALSE(child.output.contains(QStringLiteral("SKIPPED"))) << output;
 }
 

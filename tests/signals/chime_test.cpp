@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QTranslator>
 
 #include <memory>
 
@@ -233,6 +235,30 @@ TEST(ChimeLengthText, OneFractionDigitInTheUsersLocale)
         sound.length = c.length;
         EXPECT_EQ(lengthText(sound), QString::fromLatin1(c.text));
     }
+    QLocale::setDefault(before);
+}
+
+// Answers only the default table's key for a sound's length.
+class LengthTranslator final : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        return qstrcmp(context, "Localizable") == 0 && qstrcmp(sourceText, "%1 s") == 0 ? QStringLiteral("%1 Sek.")
+                                                                                          : QString();
+    }
+};
+
+TEST(ChimeLengthText, IsLookedUpInTheDefaultTable)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    LengthTranslator translator;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    ChimeSound sound = *ChimeSound::find("quillet");
+    sound.length = 1.8;
+    EXPECT_EQ(lengthText(sound), QStringLiteral("1,8 Sek."));
+    QCoreApplication::removeTranslator(&translator);
     QLocale::setDefault(before);
 }
 

@@ -117,7 +117,10 @@ TEST_F(NotificationCentreTest, AFailedPostReachesTheCompletionAndIsLogged)
     ASSERT_EQ(completions.size(), 1u);
     ASSERT_TRUE(completions[0]);
     EXPECT_EQ(completions[0]->error, NotificationError::refused);
-    EXPECT_TRUE(log.contains("sound", "Notification not set up: org.example.Error: too many"));
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].message, QStringLiteral("Notification not set up: org.example.Error: too many"));
+    EXPECT_EQ(lines[0].type, QtWarningMsg); // an error, not a fault
     EXPECT_EQ(centre.deliveredCount(), 0u);
 
     SystemNotifications::reportAddFailure(std::nullopt);
@@ -159,7 +162,7 @@ TEST_F(NotificationCentreTest, AskingReadsAfreshAndSaysWhatItFound)
         {"nobody serves", false, std::nullopt, NotificationAccess::denied(), QtInfoMsg,
             QStringLiteral("Notifications not allowed")},
         {"the server hangs", true, NotificationFailure {NotificationError::timedOut, "Did not receive a reply"},
-            NotificationAccess::denied(), QtCriticalMsg,
+            NotificationAccess::denied(), QtWarningMsg,
             QStringLiteral("Notification permission failed: Did not receive a reply")},
     };
     for (const Row& row : rows) {
