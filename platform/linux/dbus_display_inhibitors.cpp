@@ -16,6 +16,9 @@ const QString kLogindPath = QStringLiteral("/org/freedesktop/login1");
 const QString kLogindManager = QStringLiteral("org.freedesktop.login1.Manager");
 const QString kSession = QStringLiteral("org.gnome.SessionManager");
 const QString kSessionPath = QStringLiteral("/org/gnome/SessionManager");
+const QString kPowerManager = QStringLiteral("org.freedesktop.PowerManagement");
+const QString kPowerManagerPath = QStringLiteral("/org/freedesktop/PowerManagement/Inhibit");
+const QString kPowerManagerInhibit = QStringLiteral("org.freedesktop.PowerManagement.Inhibit");
 
 // ListInhibitors answers a(ssssuu): what, who, why, mode, uid, pid.
 bool othersInhibitIdle(const QDBusArgument& list)
@@ -44,18 +47,23 @@ DbusDisplayInhibitors::DbusDisplayInhibitors(QDBusConnection systemBus, QDBusCon
     , session_(std::move(sessionBus))
 {
     // logind tells of a new or ended inhibitor through its BlockInhibited
-    // property; the session through its own signals.
+    // property; the session through its own signals; the power manager
+    // sends its new answer along.
     if (system_.isConnected())
         system_.connect(kLogind, kLogindPath, QStringLiteral("org.freedesktop.DBus.Properties"),
             QStringLiteral("PropertiesChanged"), this, SLOT(changed()));
     if (session_.isConnected()) {
         session_.connect(kSession, kSessionPath, kSession, QStringLiteral("InhibitorAdded"), this, SLOT(changed()));
         session_.connect(kSession, kSessionPath, kSession, QStringLiteral("InhibitorRemoved"), this, SLOT(changed()));
+        session_.connect(kPowerManager, kPowerManagerPath, kPowerManagerInhibit, QStringLiteral("HasInhibitChanged"), this,
+            SLOT(powerManagerChanged(bool)));
     }
     reread();
 }
 
 void DbusDisplayInhibitors::changed() { reread(); }
+
+void DbusDisplayInhibitors::powerManagerChanged(bool hasInhibit) { powerManagerSays_ = hasInhibit; }
 
 void DbusDisplayInhibitors::reread()
 {
@@ -66,6 +74,7 @@ void DbusDisplayInhibitors::reread()
     again_ = false;
     readLogind();
     readSession();
+    readPowerManager();
     if (pending_ == 0)
         ++readsDone_;
 }
@@ -103,6 +112,26 @@ void DbusDisplayInhibitors::readSession()
         call->deleteLater();
         const QDBusPendingReply<bool> reply = *call;
         sessionSays_ = !reply.isError() && reply.value();
+        finished();
+    });
+}
+
+void DbusDisplayInhibitors::readPowerManager()
+{
+    if (!session_.isConnected()) {
+        powerManagerSays_ = false;
+        return;
+    }
+    ++pending_;
+    auto message = QDBusMessage::createMethodCall(kPowerManager, kPowerManagerPath, kPowerManagerInhibit, QStringLiteral("HasInhibit"));
+    // Where no power manager runs, the bus answers at once instead of
+    // starting one for us.
+    message.setAutoStartService(false);
+    auto* watcher = new QDBusPendingCallWatcher(session_.asyncCall(message, kCallTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+        call->deleteLater();
+        const QDBusPendingReply<bool> reply = *call;
+        powerManagerSays_ = !reply.isError() && reply.value();
         finished();
     });
 }

@@ -1,10 +1,13 @@
 // Whether another program keeps the display awake, on Linux: an idle
 // inhibitor held with systemd-logind ("idle" in what it blocks, by another
-// process), or one the GNOME session knows of (where programs that call
-// org.freedesktop.ScreenSaver's Inhibit end up). Both are read with
-// asynchronous calls with short time-outs, again when logind or the session
+// process), one the GNOME session knows of, or one the freedesktop power
+// manager of Plasma or Xfce holds (where programs that call
+// org.freedesktop.ScreenSaver's Inhibit end up on those desktops). All are
+// read with asynchronous calls with short time-outs, again when a source
 // reports a change and whenever asked; the answer is the cached result of
-// the last read. A bus or service that is missing answers "no".
+// the last read. A bus or service that is missing answers "no"; the power
+// manager is never started just to be asked. We hold no such inhibitor
+// ourselves, so the power manager's answer is always somebody else's.
 #pragma once
 
 #include <QDBusConnection>
@@ -27,7 +30,7 @@ public:
     explicit DbusDisplayInhibitors(QDBusConnection systemBus = QDBusConnection::systemBus(),
         QDBusConnection sessionBus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
 
-    bool othersKeepDisplayAwake() const override { return logindSays_ || sessionSays_; }
+    bool othersKeepDisplayAwake() const override { return logindSays_ || sessionSays_ || powerManagerSays_; }
     void reread() override;
 
     // Reads finished so far (for tests).
@@ -35,16 +38,19 @@ public:
 
 private Q_SLOTS:
     void changed();
+    void powerManagerChanged(bool hasInhibit);
 
 private:
     void readLogind();
     void readSession();
+    void readPowerManager();
     void finished();
 
     QDBusConnection system_;
     QDBusConnection session_;
     bool logindSays_ = false;
     bool sessionSays_ = false;
+    bool powerManagerSays_ = false;
     int pending_ = 0;
     bool again_ = false;
     int readsDone_ = 0;

@@ -2,12 +2,17 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMetaType>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <unistd.h>
@@ -78,6 +83,25 @@ public Q_SLOTS:
     }
 };
 
+// The freedesktop power manager of Plasma and Xfce, set by the test; one
+// that hangs keeps every question unanswered.
+class PowerManagerStandIn : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.PowerManagement.Inhibit")
+public:
+    bool hasInhibit = false;
+    bool hangs = false;
+    int calls = 0;
+public Q_SLOTS:
+    bool HasInhibit()
+    {
+        ++calls;
+        if (hangs)
+            setDelayedReply(true);
+        return hasInhibit;
+    }
+};
+
 // Qt keeps a connection by its name: every test gets names of its own.
 QString uniqueName(const char* name)
 {
@@ -118,6 +142,19 @@ protected:
         reader.reread();
         ASSERT_TRUE(becomes([&] { return reader.readsDone() > before; }));
     }
+    // Puts the power manager on the session bus.
+    void startPowerManager()
+    {
+        powerSide = sessionBus.connect(uniqueName("power"));
+        ASSERT_TRUE(powerSide.registerService(QStringLiteral("org.freedesktop.PowerManagement")));
+        ASSERT_TRUE(powerSide.registerObject(
+            QStringLiteral("/org/freedesktop/PowerManagement/Inhibit"), &power, QDBusConnection::ExportAllSlots));
+    }
+    void emitPowerManagerChange(bool hasInhibit)
+    {
+        emitSignal(powerSide, QStringLiteral("/org/freedesktop/PowerManagement/Inhibit"),
+            QStringLiteral("org.freedesktop.PowerManagement.Inhibit"), QStringLiteral("HasInhibitChanged"), {hasInhibit});
+    }
     void emitSignal(QDBusConnection& side, const QString& path, const QString& interface, const QString& name,
         const QVariantList& args)
     {
@@ -130,8 +167,10 @@ protected:
     PrivateBus sessionBus {true};
     QDBusConnection logindSide {QString()};
     QDBusConnection sessionSide {QString()};
+    QDBusConnection powerSide {QString()};
     LogindStandIn logind;
     SessionStandIn session;
+    PowerManagerStandIn power;
 };
 
 TEST_F(DisplayInhibitorsTest, OnlyAnotherProcessBlockingIdleWithLogindCounts)
@@ -185,6 +224,103 @@ TEST_F(DisplayInhibitorsTest, ChangeReportsReadAgainWithoutBeingAsked)
     emitSignal(sessionSide, QStringLiteral("/org/gnome/SessionManager"), QStringLiteral("org.gnome.SessionManager"),
         QStringLiteral("InhibitorRemoved"), {QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/gnome/SessionManager/Inhibitor1")))});
     EXPECT_TRUE(becomes([&] { return !reader->othersKeepDisplayAwake(); }));
+}
+
+TEST_F(DisplayInhibitorsTest, ThePowerManagersInhibitCountsWhileItRuns)
+{
+    auto reader = make();
+    EXPECT_FALSE(reader->othersKeepDisplayAwake());
+
+    startPowerManager();
+    power.hasInhibit = true;
+    reread(*reader);
+    EXPECT_TRUE(reader->othersKeepDisplayAwake());
+    EXPECT_EQ(power.calls, 1);
+
+    power.hasInhibit = false;
+    reread(*reader);
+    EXPECT_FALSE(reader->othersKeepDisplayAwake());
+}
+
+TEST_F(DisplayInhibitorsTest, ThePowerManagersChangeReportCarriesTheAnswer)
+{
+    startPowerManager();
+    auto reader = make();
+    ASSERT_FALSE(reader->othersKeepDisplayAwake());
+    const int calls = power.calls;
+
+    emitPowerManagerChange(true);
+    EXPECT_TRUE(becomes([&] { return reader->othersKeepDisplayAwake(); }));
+    emitPowerManagerChange(false);
+    EXPECT_TRUE(becomes([&] { return !reader->othersKeepDisplayAwake(); }));
+    EXPECT_EQ(power.calls, calls);
+}
+
+TEST_F(DisplayInhibitorsTest, APowerManagerThatNeverAnswersNeitherHoldsUpNorCounts)
+{
+    startPowerManager();
+    power.hangs = true;
+    power.hasInhibit = true;
+    session.idleInhibited = true;
+
+    QElapsedTimer asked;
+    asked.start();
+    DbusDisplayInhibitors reader(systemBus.connect(uniqueName("reader-system")), sessionBus.connect(uniqueName("reader-session")));
+    EXPECT_LT(asked.elapsed(), 100);
+    EXPECT_FALSE(reader.othersKeepDisplayAwake());
+
+    // The session's answer counts while the power manager still keeps quiet.
+    EXPECT_TRUE(becomes([&] { return reader.othersKeepDisplayAwake(); }));
+    EXPECT_EQ(reader.readsDone(), 0);
+    ASSERT_TRUE(becomes([&] { return reader.readsDone() == 1; }));
+
+    // Once its time is up, the silent one reads "no".
+    session.idleInhibited = false;
+    reread(reader);
+    EXPECT_FALSE(reader.othersKeepDisplayAwake());
+    EXPECT_EQ(power.calls, 2);
+}
+
+// A session bus that would start a power manager on demand; starting it
+// leaves a mark and nothing claims the name.
+TEST(DisplayInhibitors, ThePowerManagerIsNeverStartedJustToBeAsked)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString mark = folder.filePath(QStringLiteral("started"));
+    const QString socket = folder.filePath(QStringLiteral("socket"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("services")));
+    QFile service(folder.filePath(QStringLiteral("services/org.freedesktop.PowerManagement.service")));
+    ASSERT_TRUE(service.open(QIODevice::WriteOnly));
+    service.write("[D-BUS Service]\nName=org.freedesktop.PowerManagement\nExec=/usr/bin/touch " + mark.toUtf8() + "\n");
+    service.close();
+    QFile config(folder.filePath(QStringLiteral("bus.conf")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                 " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                 "<busconfig><type>session</type><listen>unix:path="
+        + socket.toUtf8() + "</listen><auth>EXTERNAL</auth><servicedir>" + folder.filePath(QStringLiteral("services")).toUtf8()
+        + "</servicedir><policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n");
+    config.close();
+
+    QProcess daemon;
+    daemon.start(QStringLiteral("dbus-daemon"),
+        {QStringLiteral("--nofork"), QStringLiteral("--nopidfile"), QStringLiteral("--config-file=") + config.fileName()});
+    ASSERT_TRUE(daemon.waitForStarted(3000));
+    ASSERT_TRUE(becomes([&] { return QFile::exists(socket); }));
+    const QString name = uniqueName("activating");
+    {
+        DbusDisplayInhibitors reader(
+            QDBusConnection(QStringLiteral("none")), QDBusConnection::connectToBus(QStringLiteral("unix:path=") + socket, name));
+        EXPECT_TRUE(becomes([&] { return reader.readsDone() >= 1; }));
+        EXPECT_FALSE(reader.othersKeepDisplayAwake());
+    }
+    QDBusConnection::disconnectFromBus(name);
+    EXPECT_FALSE(QFile::exists(mark));
+    daemon.terminate();
+    daemon.waitForFinished(3000);
 }
 
 TEST(DisplayInhibitors, NoServicesAndNoBusesMeanNoVideoAndNoWait)
