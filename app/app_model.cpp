@@ -51,6 +51,9 @@ AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<Break
     preferences_ = std::make_unique<Preferences>(*defaults_);
     accessibility_ = std::make_unique<AccessibilityOptions>(platform_.desktop);
     clock_ = platform_.clock;
+    // One schedule for every timed wait of the services made here.
+    if (!platform_.schedule)
+        platform_.schedule = mainThreadSchedule();
 
     if (modes) {
         modes_ = std::move(modes);
@@ -66,7 +69,7 @@ AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<Break
     stage.hotKeys = platform_.hotKeys;
     stage.screens = platform_.screens;
     stage.clock = platform_.clock;
-    stage.schedule = platform_.schedule ? platform_.schedule : mainThreadSchedule();
+    stage.schedule = platform_.schedule;
     stage.announcer = platform_.announcer;
     effects_ = std::make_unique<EffectDirector>(*preferences_, *screenRecording_, *platform_.screenCapture,
         [this] { return accessibility_->current(); }, *power_, hardware_, std::move(stage));
@@ -88,11 +91,11 @@ AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<Break
 
     smartPause_ = std::make_unique<SmartPause>(*preferences_, *timer_, platform_.inputIdle,
         platform_.video, std::move(platform_.camera), std::move(platform_.microphone),
-        clock_, platform_.schedule ? platform_.schedule : mainThreadSchedule());
+        clock_, platform_.schedule);
     notchEffects_ = std::make_unique<NotchEffects>(*preferences_, *timer_,
         [this] { return accessibility_->current(); }, [this] { return isQuiet(); });
     alerts_ = std::make_unique<Alerts>(*preferences_, *timer_, *platform_.notifications, *platform_.sound, clock_,
-        platform_.schedule ? platform_.schedule : mainThreadSchedule(), [this] { return isQuiet(); },
+        platform_.schedule, [this] { return isQuiet(); },
         [this] { return modes_->reminderWords(); });
     alerts_->random = platform_.random;
 

@@ -21,6 +21,7 @@
 #include "core/focus_clock.h"
 #include "core/focus_plan.h"
 #include "core/random_pick.h"
+#include "core/task.h"
 #include "core/timer_snapshot.h"
 #include "cover/break_cover_controller.h"
 #include "effects/effect_director.h"
@@ -96,8 +97,9 @@ public:
         std::shared_ptr<TimerStateStore> timerState;
         // Optional. The stats model's clock and calendar; the system's when empty.
         std::optional<Stats::Options> statsOptions;
-        // Optional. The note's timed waits; a QTimer when empty.
-        Breadcrumb::Schedule schedule;
+        // Optional. Every timed wait on the main thread; the program's own
+        // precise timers when empty.
+        Schedule schedule;
         // Optional. The random picks; the process's own source when empty.
         RandomIndex random;
         // Optional. Asks the application to end; QCoreApplication::quit when empty.

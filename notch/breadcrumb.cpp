@@ -2,12 +2,11 @@
 
 #include <QPointer>
 #include <QTextBoundaryFinder>
-#include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/log.h"
+#include "platform/main_schedule.h"
 
 namespace quillet {
 
@@ -51,12 +50,9 @@ Breadcrumb::Breadcrumb(Services services, QObject* parent)
     : QObject(parent)
     , services_(std::move(services))
 {
-    if (!services_.schedule) {
-        services_.schedule = [this](Duration delay, Duration, std::function<void()> action) {
-            const auto ms = std::max<std::int64_t>(0, std::int64_t(std::ceil(delay.toSeconds() * 1000)));
-            QTimer::singleShot(std::chrono::milliseconds(ms), Qt::PreciseTimer, this, std::move(action));
-        };
-    }
+    // The waits hold the note weakly, so the program's schedule serves.
+    if (!services_.schedule)
+        services_.schedule = mainThreadSchedule();
     lastActivity_ = services_.clock->now();
 }
 

@@ -21,6 +21,7 @@
 #include "core/focus_engine.h"
 #include "core/focus_event.h"
 #include "core/session_record.h"
+#include "core/task.h"
 #include "core/wall_date.h"
 #include "notch/breadcrumb_trail.h"
 #include "platform/announcer.h"
@@ -42,9 +43,8 @@ public:
     static constexpr Duration kWaitTolerance = Duration::milliseconds(250);
     static constexpr int kMaxNoteCharacters = 120;
 
-    // Runs `action` on the main thread once `delay` has passed on the
-    // continuous clock, at most `tolerance` late. The default uses a QTimer.
-    using Schedule = std::function<void(Duration delay, Duration tolerance, std::function<void()> action)>;
+    // The program's own when empty.
+    using Schedule = quillet::Schedule;
 
     struct Services {
         // The continuous clock (keeps counting while the computer sleeps).

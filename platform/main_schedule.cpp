@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -10,11 +11,12 @@ namespace quillet {
 
 Schedule mainThreadSchedule()
 {
-    return [](Duration delay, Duration tolerance, std::function<void()> action) {
-        const auto ms = std::max<double>(0, delay.toSeconds() * 1000);
-        // Waits that may be late by a good part of themselves can share wakes.
-        const auto type = tolerance.toSeconds() >= 0.25 ? Qt::CoarseTimer : Qt::PreciseTimer;
-        QTimer::singleShot(std::chrono::milliseconds(std::llround(ms)), type, QCoreApplication::instance(),
+    return [](Duration delay, Duration, std::function<void()> action) {
+        // Never early: a waiter reads the clock when it wakes and must find
+        // its delay passed. Coarse timers may fire a few percent early, so
+        // every wait is a precise one, rounded up to the millisecond.
+        const auto ms = std::max<std::int64_t>(0, std::int64_t(std::ceil(delay.toSeconds() * 1000)));
+        QTimer::singleShot(std::chrono::milliseconds(ms), Qt::PreciseTimer, QCoreApplication::instance(),
             std::move(action));
     };
 }
