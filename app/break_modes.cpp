@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/preference_values.h"
+#include "preferences/preference_values.h"
 #include "platform/log.h"
 
 namespace quillet {

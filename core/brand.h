@@ -16,4 +16,9 @@ struct Swatch {
     constexpr bool operator==(const Swatch&) const = default;
 };
 
+// The smoked glass of the island's smoked look and the Esc notice's plate,
+// laid over what is below at this opacity.
+inline constexpr Swatch kSmokedGlass {0x1C1C1E};
+inline constexpr double kSmokedGlassOpacity = 0.85;
+
 } // namespace quillet::Brand

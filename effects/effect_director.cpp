@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "core/shuffle_bag.h"
 #include "effects/load_monitor.h"
 #include "effects/power_monitor.h"

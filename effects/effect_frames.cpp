@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "effects/effect_gpu.h"
-#include "effects/gl_frame_queue.h"
 #include "platform/log.h"
 
 namespace quillet {
@@ -21,17 +19,6 @@ EffectFrames::~EffectFrames()
 {
     if (encoding_)
         Log::signposter().endInterval("Frame encode", signpostID_, name_);
-}
-
-std::unique_ptr<EffectFrames> EffectFrames::make(EffectGPU& gpu, std::string name)
-{
-    auto queue = GLFrameQueue::make();
-    if (!queue) {
-        qCWarning(Log::effects(), "%s couldn't set up its Metal 4 frames", name.c_str());
-        return nullptr;
-    }
-    return std::make_unique<EffectFrames>(std::move(name), std::move(queue), gpu.uploadDevice(),
-        gpu.uniformAlignment());
 }
 
 std::optional<EffectFrame> EffectFrames::beginFrame()

@@ -17,7 +17,6 @@
 
 namespace quillet {
 
-class EffectGPU;
 
 // A begun frame: its number and its slot's uploads.
 struct EffectFrame {
@@ -52,11 +51,6 @@ public:
     ~EffectFrames();
     EffectFrames(const EffectFrames&) = delete;
     EffectFrames& operator=(const EffectFrames&) = delete;
-
-    // A frame set on the GL context current now, with uploads from `gpu`;
-    // none (logged) when its queries cannot be made. Destroy it with the same
-    // context current.
-    static std::unique_ptr<EffectFrames> make(EffectGPU& gpu, std::string name);
 
     // None when three frames are still on the GPU: draw nothing this time.
     std::optional<EffectFrame> beginFrame();

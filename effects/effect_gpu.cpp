@@ -9,6 +9,7 @@
 
 #include <bit>
 
+#include "effects/gl_frame_queue.h"
 #include "platform/log.h"
 
 namespace quillet {
@@ -274,6 +275,17 @@ std::shared_ptr<EffectUploads::Device> EffectGPU::uploadDevice()
     if (!uploads_)
         uploads_ = std::make_shared<GLUploadDevice>(*this);
     return uploads_;
+}
+
+std::unique_ptr<EffectFrames> EffectGPU::makeFrames(std::string name)
+{
+    auto queue = GLFrameQueue::make();
+    if (!queue) {
+        qCWarning(Log::effects(), "%s couldn't set up its Metal 4 frames", name.c_str());
+        return nullptr;
+    }
+    return std::make_unique<EffectFrames>(std::move(name), std::move(queue), uploadDevice(),
+        uniformAlignment());
 }
 
 } // namespace quillet

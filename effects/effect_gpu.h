@@ -8,9 +8,11 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "core/expected.h"
+#include "effects/effect_frames.h"
 #include "effects/effect_pipeline.h"
 #include "effects/effect_uploads.h"
 #include "effects/shader_build_error.h"
@@ -43,6 +45,11 @@ public:
     const ShaderLibrary& library() const { return library_; }
     // `effectBlur`: one axis of a separable blur (see its source for the record).
     const EffectPipeline& blur() const { return *blur_; }
+
+    // A frame set on the GL context current now, with our uploads; none
+    // (logged) when its queries cannot be made. Destroy it with the same
+    // context current.
+    std::unique_ptr<EffectFrames> makeFrames(std::string name);
 
     // In a context that shares with ours (the current one, else ours). None
     // (logged "Couldn't build") when a function is missing or does not build.

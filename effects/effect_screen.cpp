@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "notch/notch_geometry.h"
+#include "core/notch_geometry.h"
 
 namespace quillet {
 

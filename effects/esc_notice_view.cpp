@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/brand.h"
 #include "effects/esc_notice_model.h"
-#include "notch/island_backdrop.h"
 
 namespace quillet {
 
@@ -123,7 +123,8 @@ void EscNoticeView::paintEvent(QPaintEvent*)
     if (options.reduceTransparency || !translucent_)
         painter.fillPath(plate, QColor::fromRgbF(0.12f, 0.12f, 0.12f));
     else
-        painter.fillPath(plate, IslandBackdrop::kSmokedTint);
+        painter.fillPath(plate, QColor::fromRgbF(float(Brand::kSmokedGlass.red()), float(Brand::kSmokedGlass.green()),
+            float(Brand::kSmokedGlass.blue()), float(Brand::kSmokedGlassOpacity)));
     QPainterPath border;
     border.addRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius - 0.5, kCornerRadius - 0.5);
     painter.setPen(QPen(white(options.increaseContrast ? 0.6 : 0.18), 1));

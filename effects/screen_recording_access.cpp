@@ -1,6 +1,6 @@
 #include "effects/screen_recording_access.h"
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "platform/log.h"
 
 namespace quillet {

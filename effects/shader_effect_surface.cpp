@@ -127,7 +127,7 @@ bool ShaderEffectSurface::setUp(const EffectScreen& screen)
     g.gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(g.context.get());
     if (!g.gl)
         return fail();
-    frames_ = EffectFrames::make(gpu_, recipe_.name);
+    frames_ = gpu_.makeFrames(recipe_.name);
     if (!frames_) {
         releaseGL();
         return false;

@@ -26,6 +26,12 @@ double unit(double value) { return value >= 1 ? 1.0 : (value > 0 ? value : 0.0);
 
 } // namespace
 
+QColor IslandBackdrop::smokedTint()
+{
+    return QColor::fromRgbF(float(Brand::kSmokedGlass.red()), float(Brand::kSmokedGlass.green()),
+        float(Brand::kSmokedGlass.blue()), float(Brand::kSmokedGlassOpacity));
+}
+
 const QGradientStops& IslandBackdrop::topFadeStops()
 {
     static const QGradientStops stops = smoothstepStops(1);
@@ -100,7 +106,7 @@ void IslandBackdrop::paintFill(QPainter& painter, const QPainterPath& outline, c
         paintOpenGlass(painter, outline, frame);
         return;
     case PanelLook::smoked:
-        painter.fillPath(outline, kSmokedTint);
+        painter.fillPath(outline, smokedTint());
         paintOpenGlass(painter, outline, frame);
         return;
     case PanelLook::liquidGlass:

@@ -15,6 +15,7 @@
 #include <QGradientStops>
 #include <QRectF>
 
+#include "core/brand.h"
 #include "core/display_options.h"
 #include "core/screen_effect.h"
 #include "notch/island_shape.h"
@@ -27,8 +28,8 @@ namespace quillet {
 struct IslandBackdrop {
     enum class Glass { regular, clear };
 
-    // The smoked look's tint.
-    static constexpr QColor kSmokedTint {28, 28, 30, 217}; // 0.85 opacity
+    // The smoked look's tint (the brand's smoked glass).
+    static QColor smokedTint();
     static constexpr double kOutlineOpacity = 0.6;
     static constexpr double kOutlineWidth = 2;
 

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "notch/notch_geometry.h"
+#include "core/notch_geometry.h"
 
 namespace quillet {
 

@@ -12,7 +12,7 @@
 #include <array>
 #include <vector>
 
-#include "notch/notch_geometry.h"
+#include "core/notch_geometry.h"
 
 namespace quillet {
 

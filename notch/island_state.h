@@ -5,8 +5,8 @@
 
 #include <QObject>
 
-#include "notch/island_content.h"
-#include "notch/notch_geometry.h"
+#include "core/island_content.h"
+#include "core/notch_geometry.h"
 #include "timer/timer_display.h"
 
 namespace quillet {

@@ -28,7 +28,7 @@
 #include "core/duration.h"
 #include "core/focus_clock.h"
 #include "core/screen_effect.h"
-#include "notch/notch_geometry.h"
+#include "core/notch_geometry.h"
 #include "platform/fullscreen_watch.h"
 
 namespace quillet {

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "notch/notch_geometry.h"
+#include "core/notch_geometry.h"
 #include "platform/screens.h"
 
 namespace quillet {

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "platform/log.h"
 #include "timer/timer_controller.h"
 

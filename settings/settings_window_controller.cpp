@@ -5,7 +5,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "platform/log.h"
 
 namespace quillet {

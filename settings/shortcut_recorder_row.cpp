@@ -18,7 +18,7 @@
 #include <array>
 #include <utility>
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "platform/key_layout.h"
 #include "platform/system_shortcuts.h"
 #include "signals/play_effect_shortcut.h"

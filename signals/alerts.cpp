@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "core/chime_sound.h"
 #include "core/warped_clock.h"
 #include "signals/alert_kind.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/camera_devices.h"
-#include "signals/in_use_signal.h"
+#include "platform/in_use_signal.h"
 
 namespace quillet {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/audio_inputs.h"
-#include "signals/in_use_signal.h"
+#include "platform/in_use_signal.h"
 
 namespace quillet {
 

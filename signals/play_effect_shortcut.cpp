@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "platform/log.h"
 
 namespace quillet {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "core/focus_engine.h"
 #include "platform/log.h"
 #include "timer/timer_controller.h"

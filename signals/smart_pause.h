@@ -19,8 +19,8 @@
 #include "core/task.h"
 #include "platform/input_idle.h"
 #include "signals/effect_gate.h"
-#include "signals/in_use_signal.h"
-#include "signals/video_reading.h"
+#include "platform/in_use_signal.h"
+#include "platform/video_reading.h"
 #include "signals/wait_end.h"
 #include "signals/wait_reason.h"
 

@@ -9,7 +9,7 @@
 
 #include "platform/display_inhibitors.h"
 #include "platform/sound_output.h"
-#include "signals/video_reading.h"
+#include "platform/video_reading.h"
 
 namespace quillet {
 

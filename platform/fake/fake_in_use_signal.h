@@ -4,7 +4,7 @@
 // it again. Counts what its owner asked of it.
 #pragma once
 
-#include "signals/in_use_signal.h"
+#include "platform/in_use_signal.h"
 
 namespace quillet {
 

@@ -1,7 +1,7 @@
 // Video state set by hand; counts the questions asked.
 #pragma once
 
-#include "signals/video_reading.h"
+#include "platform/video_reading.h"
 
 namespace quillet {
 

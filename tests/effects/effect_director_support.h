@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "core/manual_clock.h"
 #include "effects/effect_director.h"
 #include "effects/power_monitor.h"

@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "effects/screen_recording_access.h"
 #include "platform/fake/fake_screen_capture_permission.h"
 #include "platform/fake/log_capture.h"

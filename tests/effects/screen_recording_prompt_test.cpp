@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "effects/screen_recording_prompt.h"
 #include "platform/fake/fake_screen_capture_permission.h"
 #include "platform/fake/log_capture.h"

@@ -3,7 +3,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "core/in_memory_timer_state_store.h"
 #include "core/manual_clock.h"
 #include "notch/notch_effects.h"

@@ -4,7 +4,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "platform/fake/log_capture.h"
 #include "settings/settings_window_controller.h"
 

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "platform/fake/fake_hot_keys.h"
 #include "platform/fake/fake_key_layout.h"
 #include "platform/fake/fake_system_shortcuts.h"

@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "platform/linux/linux_hot_keys.h"
 #include "platform/linux/xkb_key_layout.h"
 #include "settings/shortcut_recorder_row.h"

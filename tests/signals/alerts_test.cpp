@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "core/chime_sound.h"
 #include "core/in_memory_timer_state_store.h"
 #include "core/warped_clock.h"

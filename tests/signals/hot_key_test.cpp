@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "platform/fake/log_capture.h"
 #include "platform/fake/fake_hot_keys.h"
 #include "signals/hot_key.h"

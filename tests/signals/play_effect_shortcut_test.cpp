@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "core/manual_clock.h"
 #include "platform/fake/fake_hot_keys.h"
 #include "platform/fake/log_capture.h"

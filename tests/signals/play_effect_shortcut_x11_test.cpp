@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "core/key_map.h"
 #include "platform/fake/log_capture.h"
 #include "platform/linux/linux_hot_keys.h"

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "core/in_memory_timer_state_store.h"
 #include "core/manual_clock.h"
 #include "timer/timer_controller.h"

@@ -16,7 +16,7 @@
 #include "platform/fake/manual_schedule.h"
 #include "platform/input_idle.h"
 #include "platform/fake/fake_in_use_signal.h"
-#include "signals/in_use_signal.h"
+#include "platform/in_use_signal.h"
 #include "signals/smart_pause.h"
 #include "tests/signals/signals_fixture_support.h"
 

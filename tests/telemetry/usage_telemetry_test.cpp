@@ -3,7 +3,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 #include "platform/fake/log_capture.h"
 #include "telemetry/usage_telemetry.h"
 

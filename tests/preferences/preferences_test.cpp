@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/preference_keys.h"
-#include "app/preferences.h"
+#include "preferences/preference_keys.h"
+#include "preferences/preferences.h"
 #include "core/focus_plan.h"
 
 namespace quillet {

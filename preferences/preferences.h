@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/preference_keys.h"
+#include "preferences/preference_keys.h"
 #include "core/companion.h"
 #include "core/effect_shortcut.h"
 #include "core/outline_look.h"

@@ -1,6 +1,6 @@
-#include "app/preferences.h"
+#include "preferences/preferences.h"
 
-#include "app/preference_values.h"
+#include "preferences/preference_values.h"
 
 #include <QStandardPaths>
 #include <QStringList>

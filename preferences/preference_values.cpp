@@ -1,4 +1,4 @@
-#include "app/preference_values.h"
+#include "preferences/preference_values.h"
 
 #include <QStringList>
 #include <QVariant>

@@ -1,4 +1,4 @@
-#include "app/preference_keys.h"
+#include "preferences/preference_keys.h"
 
 #include "core/companion.h"
 #include "core/outline_look.h"

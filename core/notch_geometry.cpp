@@ -1,4 +1,4 @@
-#include "notch/notch_geometry.h"
+#include "core/notch_geometry.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "notch/notch_geometry.h"
+#include "core/notch_geometry.h"
 #include "platform/fake/fake_screens.h"
 
 namespace quillet {

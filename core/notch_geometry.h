@@ -5,8 +5,8 @@
 #pragma once
 
 #include "core/enum_names.h"
-#include "notch/island_content.h"
-#include "platform/screens.h"
+#include "core/island_content.h"
+#include "core/screen_info.h"
 
 namespace quillet {
 
