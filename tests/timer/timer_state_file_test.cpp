@@ -278,7 +278,8 @@ TEST(DataFolder, LivesUnderTheDataHomeAndIsMadeBySaving)
     EXPECT_EQ(DataFolder::timerStateFile(), dataHome / "Quillet" / "timer-state.json");
     EXPECT_EQ(DataFolder::statsStoreFile().filename(), "Stats.store");
     EXPECT_EQ(DataFolder::usageStateFile().filename(), "usage-state.json");
-    EXPECT_EQ(DataFolder::breakCoverLockFile().filename(), "break-cover.lock");
+    // The cover's lock lives beside the timer state.
+    EXPECT_EQ(DataFolder::breakCoverLockFile(), dataHome / "Quillet" / "break-cover.lock");
     // Computing a location creates nothing.
     ASSERT_FALSE(fs::exists(DataFolder::folder()));
 
