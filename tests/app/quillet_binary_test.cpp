@@ -310,9 +310,10 @@ TEST_F(QuilletBinaryTest, ACopyWithTheSessionBusAndOneWithoutNeverRunTogether)
     }
 }
 
-// The command line and the display checks, which need no X server: the
-// program runs without DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM or a bus.
-class QuilletCommandLineTest : public ::testing::Test {
+// What the program checks before it comes up, which needs no X server: the
+// command line, the display and the lock file; it runs without DISPLAY,
+// WAYLAND_DISPLAY, QT_QPA_PLATFORM or a bus.
+class QuilletStartCheckTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -360,7 +361,7 @@ protected:
     QString home;
 };
 
-TEST_F(QuilletCommandLineTest, HelpAndVersionAnswerWithoutADisplayOrTheDataFolder)
+TEST_F(QuilletStartCheckTest, HelpAndVersionAnswerWithoutADisplayOrTheDataFolder)
 {
     const QRegularExpression help(QStringLiteral("^Usage: quillet \\[options\\]\n(.|\n)*-h, --help(.|\n)*-v, --version"));
     const QRegularExpression version(QStringLiteral("^Quillet \\d+\\.\\d+\\.\\d+\n$"));
@@ -378,7 +379,7 @@ TEST_F(QuilletCommandLineTest, HelpAndVersionAnswerWithoutADisplayOrTheDataFolde
     }
 }
 
-TEST_F(QuilletCommandLineTest, AnUnknownOptionIsOneLineThenTheHelp)
+TEST_F(QuilletStartCheckTest, AnUnknownOptionIsOneLineThenTheHelp)
 {
     const Run help = run({QStringLiteral("--help")});
     const Run r = run({QStringLiteral("--bogus")});
@@ -390,7 +391,7 @@ TEST_F(QuilletCommandLineTest, AnUnknownOptionIsOneLineThenTheHelp)
     EXPECT_TRUE(leftNoTrace());
 }
 
-TEST_F(QuilletCommandLineTest, WithoutAnX11DisplayItSaysSoInOneLineAndEnds)
+TEST_F(QuilletStartCheckTest, WithoutAnX11DisplayItSaysSoInOneLineAndEnds)
 {
     // A display number no server listens on.
     int free = 4000;
@@ -420,6 +421,21 @@ TEST_F(QuilletCommandLineTest, WithoutAnX11DisplayItSaysSoInOneLineAndEnds)
         EXPECT_EQ(r.err, c.line);
         EXPECT_TRUE(leftNoTrace());
     }
+}
+
+TEST_F(QuilletStartCheckTest, ALockFileThatCannotBeTakenStopsTheStartWithItsReason)
+{
+    // Something else in its place: better not start than run unguarded.
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/data/Quillet/instance.lock")));
+    const Run r = run({}, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")},
+                              {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("com.quillet.*.info=true")}});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.status, QProcess::NormalExit);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(
+        QStringLiteral("Instance lock could not be taken (instance.lock: is a directory); not starting without it")))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Launched")));
 }
 
 // Asks the window manager to turn a window's full-screen state on or off, as
