@@ -171,6 +171,10 @@ ApplicationDelegate::InstanceClaim ApplicationDelegate::claimSingleInstance()
             << QStringLiteral("Instance lock could not be made (%1); the data folder is read-only, the session bus decides")
                    .arg(where);
         break;
+    case InstanceLock::State::unsupported:
+        qCWarning(Log::app()).noquote()
+            << QStringLiteral("Instance lock is not supported here (%1); the session bus decides").arg(where);
+        break;
     }
 
     bool busNameElsewhere = false;
@@ -181,7 +185,7 @@ ApplicationDelegate::InstanceClaim ApplicationDelegate::claimSingleInstance()
         busNameElsewhere = reply.isValid() && reply.value() != QDBusConnectionInterface::ServiceRegistered;
     }
     // With the lock ours, a bus name held elsewhere is a copy on another data folder.
-    if (lock.state == InstanceLock::State::readOnly && busNameElsewhere)
+    if (lock.state != InstanceLock::State::held && busNameElsewhere)
         return InstanceClaim::alreadyRunning;
     return InstanceClaim::claimed;
 }

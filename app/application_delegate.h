@@ -60,8 +60,9 @@ public:
     // lock on "instance.lock" in the data folder, whatever the session bus
     // says. The bus name is taken too, so the running copy can be found; it
     // decides alone only where a read-only data folder has no lock file and
-    // can get none (nothing can be stored there twice). refused: the lock
-    // file cannot be opened or locked; logged.
+    // can get none (nothing can be stored there twice), or where the file
+    // system has no locks. refused: the lock file cannot be opened or
+    // locked; logged.
     static InstanceClaim claimSingleInstance();
 
 private:

@@ -62,7 +62,9 @@ InstanceLock InstanceLock::take(const std::filesystem::path& path)
         locked = ::flock(fd, LOCK_EX | LOCK_NB);
     while (locked != 0 && errno == EINTR);
     if (locked != 0) {
-        lock.state = errno == EWOULDBLOCK ? State::heldElsewhere : State::failed;
+        lock.state = errno == EWOULDBLOCK ? State::heldElsewhere
+            : errno == ENOLCK || errno == EOPNOTSUPP ? State::unsupported
+                                                      : State::failed;
         lock.error = errno;
         ::close(fd);
         return lock;

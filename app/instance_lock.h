@@ -15,6 +15,7 @@ public:
         held,          // ours until the descriptor closes
         heldElsewhere, // another copy runs on this folder
         readOnly,      // no lock file, and none can be made there
+        unsupported,   // the file system has no locks (NFS without a lock service)
         failed,        // something else is in its place, or the lock itself fails
     };
 
