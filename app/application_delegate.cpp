@@ -7,19 +7,16 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <string>
 
 #include "app/app_menu.h"
 #include "app/app_model.h"
 #include "app/edition.h"
+#include "app/instance_lock.h"
 #include "app/linux_platform.h"
 #include "app/main_menu.h"
 #include "app/status_item_controller.h"
@@ -154,33 +151,43 @@ void ApplicationDelegate::quitOnSignals()
         ::sigaction(signal, &action, nullptr);
 }
 
-bool ApplicationDelegate::claimSingleInstance()
+ApplicationDelegate::InstanceClaim ApplicationDelegate::claimSingleInstance()
 {
+    const std::filesystem::path path = DataFolder::instanceLockFile();
+    const InstanceLock lock = InstanceLock::take(path);
+    const QString where = QStringLiteral("%1: %2").arg(
+        QString::fromStdString(path.filename().string()), QString::fromStdString(lock.reason()));
+    switch (lock.state) {
+    case InstanceLock::State::held:
+        break; // kept open on purpose: the lock lasts as long as the process
+    case InstanceLock::State::heldElsewhere:
+        return InstanceClaim::alreadyRunning;
+    case InstanceLock::State::failed:
+        qCWarning(Log::app()).noquote()
+            << QStringLiteral("Instance lock could not be taken (%1); not starting without it").arg(where);
+        return InstanceClaim::refused;
+    case InstanceLock::State::readOnly:
+        qCWarning(Log::app()).noquote()
+            << QStringLiteral("Instance lock could not be made (%1); the data folder is read-only, the session bus decides")
+                   .arg(where);
+        break;
+    case InstanceLock::State::unsupported:
+        qCWarning(Log::app()).noquote()
+            << QStringLiteral("Instance lock is not supported here (%1); the session bus decides").arg(where);
+        break;
+    }
+
+    bool busNameElsewhere = false;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected() && bus.interface()) {
         const auto reply = bus.interface()->registerService(QString::fromUtf8(kBusName),
             QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
-        if (reply.isValid())
-            return reply.value() == QDBusConnectionInterface::ServiceRegistered;
+        busNameElsewhere = reply.isValid() && reply.value() != QDBusConnectionInterface::ServiceRegistered;
     }
-    // No session bus: a lock file held until the process ends.
-    std::filesystem::path folder;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        folder = runtime;
-    else
-        folder = DataFolder::folder();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    const std::string path = (folder / "quillet.lock").string();
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return true; // cannot tell: better run than refuse
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
-    }
-    // Kept open on purpose: the lock lasts as long as the process.
-    return true;
+    // With the lock ours, a bus name held elsewhere is a copy on another data folder.
+    if (lock.state != InstanceLock::State::held && busNameElsewhere)
+        return InstanceClaim::alreadyRunning;
+    return InstanceClaim::claimed;
 }
 
 } // namespace quillet

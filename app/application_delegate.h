@@ -55,10 +55,15 @@ public:
     // Ends the event loop on SIGTERM, SIGINT and SIGHUP, so they quit the
     // orderly way; once per process.
     static void quitOnSignals();
-    // Holds the one-instance claim for the life of the process: the session
-    // bus name, else a lock file in the runtime folder. False when another
-    // instance holds it.
-    static bool claimSingleInstance();
+    enum class InstanceClaim { claimed, alreadyRunning, refused };
+    // Holds the one-instance claim for the life of the process: an exclusive
+    // lock on "instance.lock" in the data folder, whatever the session bus
+    // says. The bus name is taken too, so the running copy can be found; it
+    // decides alone only where a read-only data folder has no lock file and
+    // can get none (nothing can be stored there twice), or where the file
+    // system has no locks. refused: the lock file cannot be opened or
+    // locked; logged.
+    static InstanceClaim claimSingleInstance();
 
 private:
     Options options_;

@@ -23,6 +23,7 @@ std::filesystem::path dataHome()
 } // namespace
 
 std::filesystem::path folder() { return dataHome() / "Quillet"; }
+std::filesystem::path instanceLockFile() { return folder() / "instance.lock"; }
 std::filesystem::path timerStateFile() { return folder() / "timer-state.json"; }
 std::filesystem::path statsStoreFile() { return folder() / "Stats.store"; }
 std::filesystem::path usageStateFile() { return folder() / "usage-state.json"; }

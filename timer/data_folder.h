@@ -7,6 +7,7 @@
 namespace quillet::DataFolder {
 
 std::filesystem::path folder();
+std::filesystem::path instanceLockFile(); // "instance.lock": held by the running copy
 std::filesystem::path timerStateFile();   // "timer-state.json"
 std::filesystem::path statsStoreFile();   // "Stats.store", with "-wal" and "-shm" beside it
 std::filesystem::path usageStateFile();   // "usage-state.json"

@@ -84,10 +84,10 @@ TEST_F(ApplicationDelegateTest, QuittingWithdrawsThePlannedBannerAndKeepsTheQueu
 
 TEST(SingleInstance, ASecondClaimWithoutASessionBusFindsTheLockHeld)
 {
-    // No bus answers at this address, so the lock file decides.
+    // No bus answers at this address; the lock file decides anyway.
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quillet-test-bus", 1);
-    EXPECT_TRUE(ApplicationDelegate::claimSingleInstance());
-    EXPECT_FALSE(ApplicationDelegate::claimSingleInstance());
+    EXPECT_EQ(ApplicationDelegate::claimSingleInstance(), ApplicationDelegate::InstanceClaim::claimed);
+    EXPECT_EQ(ApplicationDelegate::claimSingleInstance(), ApplicationDelegate::InstanceClaim::alreadyRunning);
 }
 
 } // namespace

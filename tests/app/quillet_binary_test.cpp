@@ -1,11 +1,13 @@
 // The real program on a private X server with openbox and a private session
-// bus: its island, its controls and its menu, one instance only, and an
-// orderly end on SIGTERM.
+// bus: its island, its controls and its menu, one instance per data folder
+// with or without the bus, X11 on a Wayland desktop, and an orderly end on
+// SIGTERM; and its command line and display checks with no X server at all.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "tests/support/private_bus.h"
 #include "tests/support/private_display.h"
@@ -99,9 +102,11 @@ protected:
         return env;
     }
 
-    void start(QProcess& process)
+    void start(QProcess& process) { start(process, environment()); }
+    void start(QProcess& process, const QProcessEnvironment& env)
     {
-        process.setProcessEnvironment(environment());
+        output.erase(&process);
+        process.setProcessEnvironment(env);
         process.setProgram(QStringLiteral(QUILLET_BINARY));
         process.start();
         ASSERT_TRUE(process.waitForStarted(10000));
@@ -251,6 +256,186 @@ TEST_F(QuilletBinaryTest, TheIslandRunsTheTimerAndSigtermEndsInOrder)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(timerState().value(QStringLiteral("phase")).toString(), QStringLiteral("focus"));
+}
+
+TEST_F(QuilletBinaryTest, OnAWaylandDesktopItComesUpOnX11ThroughXWayland)
+{
+    // No compositor answers there: the program must not even try it.
+    QProcessEnvironment env = environment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("quillet-test-no-compositor"));
+    start(program, env);
+    ASSERT_TRUE(waitForLine(QStringLiteral("Launched (quillet-edition:direct)"))) << log(program).toStdString();
+    EXPECT_EQ(log(program).count(QStringLiteral("Wayland session: running on X11 through XWayland")), 1)
+        << log(program).toStdString();
+    EXPECT_TRUE(waitFor([&] { return islands().size() == 1; }));
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+TEST_F(QuilletBinaryTest, ACopyWithTheSessionBusAndOneWithoutNeverRunTogether)
+{
+    QProcessEnvironment withoutBus = environment();
+    withoutBus.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    struct Order {
+        const char* what;
+        QProcessEnvironment first;
+        QProcessEnvironment then;
+    };
+    const Order orders[] = {
+        {"the bus copy first", environment(), withoutBus},
+        {"the copy without a bus first", withoutBus, environment()},
+    };
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.what);
+        start(program, order.first);
+        ASSERT_TRUE(waitForLine(QStringLiteral("Launched (quillet-edition:direct)"))) << log(program).toStdString();
+        ASSERT_TRUE(waitFor([&] { return islands().size() == 1; }));
+
+        start(second, order.then);
+        ASSERT_TRUE(second.waitForFinished(20000)) << log(second).toStdString();
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_TRUE(log(second).contains(QStringLiteral("Already running"))) << log(second).toStdString();
+        EXPECT_FALSE(log(second).contains(QStringLiteral("Launched")));
+
+        // The first one is still there, with its one island.
+        EXPECT_EQ(program.state(), QProcess::Running);
+        EXPECT_EQ(islands().size(), 1);
+        EXPECT_TRUE(QFileInfo(home + QStringLiteral("/data/Quillet/instance.lock")).isFile());
+
+        ::kill(pid_t(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitCode(), 0);
+        ASSERT_TRUE(waitFor([&] { return islands().isEmpty(); }));
+    }
+}
+
+// What the program checks before it comes up, which needs no X server: the
+// command line, the display and the lock file; it runs without DISPLAY,
+// WAYLAND_DISPLAY, QT_QPA_PLATFORM or a bus.
+class QuilletStartCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        home = QString::fromStdString((testing::throwawayHome() / ("command-line-" + name)).string());
+        for (const char* sub : {"config", "data", "cache", "runtime"})
+            ASSERT_TRUE(QDir().mkpath(home + QLatin1Char('/') + QLatin1String(sub)));
+    }
+
+    struct Run {
+        bool finished = false;
+        QProcess::ExitStatus status = QProcess::CrashExit;
+        int code = -1;
+        QString out;
+        QString err;
+    };
+    Run run(const QStringList& args, const std::map<QString, QString>& set = {}) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+        for (const auto& [name, value] : set)
+            env.insert(name, value);
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(QUILLET_BINARY), args);
+        Run result;
+        result.finished = process.waitForFinished(10000);
+        if (!result.finished)
+            process.kill();
+        result.status = process.exitStatus();
+        result.code = process.exitCode();
+        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        result.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return result;
+    }
+    // Nothing of ours was made: no data folder, so no lock file either.
+    bool leftNoTrace() const { return QDir(home + QStringLiteral("/data")).isEmpty(); }
+
+    QString home;
+};
+
+TEST_F(QuilletStartCheckTest, HelpAndVersionAnswerWithoutADisplayOrTheDataFolder)
+{
+    const QRegularExpression help(QStringLiteral("^Usage: quillet \\[options\\]\n(.|\n)*-h, --help(.|\n)*-v, --version"));
+    const QRegularExpression version(QStringLiteral("^Quillet \\d+\\.\\d+\\.\\d+\n$"));
+    const std::pair<const char*, const QRegularExpression*> cases[] = {
+        {"--help", &help}, {"-h", &help}, {"--version", &version}, {"-v", &version}};
+    for (const auto& [argument, expected] : cases) {
+        SCOPED_TRACE(argument);
+        const Run r = run({QString::fromLatin1(argument)});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.status, QProcess::NormalExit);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_TRUE(expected->match(r.out).hasMatch()) << r.out.toStdString();
+        EXPECT_EQ(r.err, QString()) << r.err.toStdString();
+        EXPECT_TRUE(leftNoTrace());
+    }
+}
+
+TEST_F(QuilletStartCheckTest, AnUnknownOptionIsOneLineThenTheHelp)
+{
+    const Run help = run({QStringLiteral("--help")});
+    const Run r = run({QStringLiteral("--bogus")});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.status, QProcess::NormalExit);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, QString());
+    EXPECT_EQ(r.err, QStringLiteral("Unknown option 'bogus'.\n") + help.out);
+    EXPECT_TRUE(leftNoTrace());
+}
+
+TEST_F(QuilletStartCheckTest, WithoutAnX11DisplayItSaysSoInOneLineAndEnds)
+{
+    // A display number no server listens on.
+    int free = 4000;
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(free)))
+        ++free;
+    const QString dead = QStringLiteral(":%1").arg(free);
+    const QString noDisplay = QStringLiteral("Quillet needs an X11 display; on a Wayland desktop it runs through XWayland\n");
+    struct Case {
+        const char* what;
+        std::map<QString, QString> set;
+        QString line;
+    };
+    const Case cases[] = {
+        {"no display at all", {}, noDisplay},
+        {"Wayland without XWayland", {{QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0")}}, noDisplay},
+        {"xcb asked for, no display", {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}}, noDisplay},
+        {"a display nobody serves", {{QStringLiteral("DISPLAY"), dead}},
+            QStringLiteral("Quillet could not open the X11 display %1\n").arg(dead)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Run r = run({}, c.set);
+        ASSERT_TRUE(r.finished);
+        // Ended by itself: no abort, no core dump.
+        EXPECT_EQ(r.status, QProcess::NormalExit);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, c.line);
+        EXPECT_TRUE(leftNoTrace());
+    }
+}
+
+TEST_F(QuilletStartCheckTest, ALockFileThatCannotBeTakenStopsTheStartWithItsReason)
+{
+    // Something else in its place: better not start than run unguarded.
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/data/Quillet/instance.lock")));
+    const Run r = run({}, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")},
+                              {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("com.quillet.*.info=true")}});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.status, QProcess::NormalExit);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(
+        QStringLiteral("Instance lock could not be taken (instance.lock: is a directory); not starting without it")))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Launched")));
 }
 
 // Asks the window manager to turn a window's full-screen state on or off, as
