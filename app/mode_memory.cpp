@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <system_error>
 
 #include "core/describe_error.h"
 #include "platform/log.h"
+#include "platform/stored_file.h"
 #include "timer/data_folder.h"
 
 namespace quillet {
@@ -108,18 +108,27 @@ Expected<Done, ModeMemoryError> KeychainModeMemory::write(BreakMode mode)
 
 Expected<std::optional<BreakMode>, ModeMemoryError> KeychainModeMemory::readFile() const
 {
-    std::error_code error;
-    if (!std::filesystem::exists(fallbackFile_, error)) {
-        if (error)
-            return unexpected(fromSystem("read", fallbackFile_, error));
+    // A case name and a newline; anything longer is nothing we know.
+    constexpr std::uintmax_t kMaxFileSize = 64;
+    auto contents = StoredFile::read(fallbackFile_, kMaxFileSize);
+    switch (contents.state) {
+    case StoredFile::State::missing:
+    case StoredFile::State::tooLarge:
         return std::optional<BreakMode> {};
+    case StoredFile::State::unreadable: {
+        ModeMemoryError error {std::int32_t(contents.error),
+            fallbackFile_.filename().string() + " could not be read: " + contents.problem};
+        // Out of the way, so the next write puts a file of ours in its place.
+        if (const auto failed = StoredFile::moveAside(fallbackFile_, StoredFile::setAsideUrl(fallbackFile_))) {
+            std::error_code ignored;
+            std::filesystem::remove(fallbackFile_, ignored);
+        }
+        return unexpected(std::move(error));
     }
-    std::ifstream in(fallbackFile_, std::ios::binary);
-    if (!in)
-        return unexpected(fromSystem("read", fallbackFile_, std::error_code(errno, std::generic_category())));
-    std::string text(32, '\0');
-    in.read(text.data(), std::streamsize(text.size()));
-    text.resize(std::size_t(in.gcount()));
+    case StoredFile::State::regular:
+        break;
+    }
+    std::string& text = contents.bytes;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
         text.pop_back();
     return parseMode(text);
@@ -134,7 +143,10 @@ Expected<Done, ModeMemoryError> KeychainModeMemory::writeFile(BreakMode mode) co
 
     // Written beside and renamed over, so a crash leaves the old mode or the new one.
     const auto temporary = std::filesystem::path(fallbackFile_).concat(".new");
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Made afresh: a FIFO left under this name would block the open, a link
+    // would send the write elsewhere.
+    std::filesystem::remove(temporary, error);
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return unexpected(fromSystem("written", fallbackFile_, std::error_code(errno, std::generic_category())));
     const std::string raw = std::string(toString(mode)) + "\n";

@@ -69,7 +69,9 @@ public:
     explicit KeychainModeMemory(SecretStore& store, std::string service = kService,
         std::string account = kAccount, std::filesystem::path fallbackFile = defaultFallbackFile());
 
-    // "timer-mode" in the data folder, beside the timer's state.
+    // "timer-mode" in the data folder, beside the timer's state. Anything but
+    // a regular file there is never opened: it is set aside as "timer-mode.bad"
+    // and read as an error.
     static std::filesystem::path defaultFallbackFile();
 
     const std::string& service() const { return service_; }

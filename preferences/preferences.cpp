@@ -2,7 +2,9 @@
 
 #include "preferences/preference_values.h"
 
+#include <QFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QVariant>
 
@@ -10,6 +12,8 @@
 #include <limits>
 
 #include "core/chime_sound.h"
+#include "platform/log.h"
+#include "platform/stored_file.h"
 
 namespace quillet {
 
@@ -23,6 +27,56 @@ std::optional<bool> storedBool(const QSettings& store, const QString& key) { ret
 std::optional<std::int64_t> storedInt(const QSettings& store, const QString& key) { return StoredValue::integer(store, key); }
 std::optional<std::string> storedText(const QSettings& store, const QString& key) { return StoredValue::text(store, key); }
 std::vector<std::string> storedList(const QSettings& store, const QString& key) { return StoredValue::list(store, key); }
+
+std::filesystem::path localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+void logUnreadable(const std::string& why)
+{
+    qCWarning(Log::persistence()).noquote()
+        << QStringLiteral("Settings could not be read (%1); starting from defaults").arg(Log::qstr(why));
+}
+
+void setAside(const std::filesystem::path& file)
+{
+    const std::error_code error = StoredFile::moveAside(file, StoredFile::setAsideUrl(file));
+    if (!error)
+        return;
+    qCWarning(Log::persistence()).noquote()
+        << QStringLiteral("Could not set the settings aside: %1").arg(Log::qstr(StoredFile::describe(error.value())));
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+}
+
+// What QSettings writes is UTF-8 text without control characters. Random
+// bytes often pass its own parser and come back as odd keys.
+bool isIniText(const std::string& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    if (decoder.hasError())
+        return false;
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return (c.unicode() < 0x20 && c != u'\n' && c != u'\r' && c != u'\t') || c.unicode() == 0x7f;
+    });
+}
+
+// QSettings reads its file whole as it is made, and waits for good on a FIFO.
+bool safeToRead(const std::filesystem::path& file)
+{
+    const auto state = StoredFile::look(file, Preferences::kMaxDefaultsSize).state;
+    return state == StoredFile::State::missing || state == StoredFile::State::regular;
+}
+
+std::unique_ptr<QSettings> parsed(const QString& path)
+{
+    auto store = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    // Sections are parsed, and their errors found, on first use.
+    store->allKeys();
+    return store;
+}
+
+// No file at all: every sync fails (and says so), the values stay in memory.
+std::unique_ptr<QSettings> memoryOnly() { return std::make_unique<QSettings>(QString(), QSettings::IniFormat); }
 
 QStringList toQStringList(const std::vector<std::string>& list)
 {
@@ -88,6 +142,7 @@ Preferences::Preferences(QSettings& defaults, QObject* parent)
     load(S::welcomeSeen);
 
     defaults_.sync();
+    checkSaved();
 }
 
 QString Preferences::standardDefaultsPath()
@@ -98,9 +153,51 @@ QString Preferences::standardDefaultsPath()
         + QStringLiteral("/Quillet/Quillet.conf");
 }
 
-std::unique_ptr<QSettings> Preferences::openStandardDefaults()
+std::unique_ptr<QSettings> Preferences::openStandardDefaults() { return openDefaults(standardDefaultsPath()); }
+
+std::unique_ptr<QSettings> Preferences::openDefaults(const QString& path)
 {
-    return std::make_unique<QSettings>(standardDefaultsPath(), QSettings::IniFormat);
+    const auto file = localPath(path);
+    // Read before QSettings reads anything: a 50 MB file would take seconds
+    // to parse, a FIFO for ever.
+    const auto contents = StoredFile::read(file, kMaxDefaultsSize);
+    std::string problem = contents.problem;
+    if (contents.state == StoredFile::State::regular && !isIniText(contents.bytes))
+        problem = "the file does not parse";
+    if (!problem.empty()) {
+        logUnreadable(problem);
+        setAside(file);
+    }
+    if (!safeToRead(file))
+        return memoryOnly();
+
+    auto store = parsed(path);
+    if (store->status() == QSettings::NoError)
+        return store;
+    // What QSettings made of a damaged file would be written back as keys.
+    logUnreadable(store->status() == QSettings::FormatError ? "the file does not parse" : "the file cannot be read");
+    store.reset();
+    setAside(file);
+    if (!safeToRead(file))
+        return memoryOnly();
+    store = parsed(path);
+    return store->status() == QSettings::NoError ? std::move(store) : memoryOnly();
+}
+
+void Preferences::checkSaved()
+{
+    // The status stays at the first error it met, so once is all it can say.
+    if (saveFailureLogged_ || defaults_.status() != QSettings::AccessError)
+        return;
+    saveFailureLogged_ = true;
+    std::string why = "the file cannot be written";
+    if (const QString name = defaults_.fileName(); !name.isEmpty()) {
+        const auto look = StoredFile::look(localPath(name), kMaxDefaultsSize);
+        if (look.state == StoredFile::State::unreadable && look.error == 0)
+            why = look.problem;
+    }
+    qCWarning(Log::persistence()).noquote()
+        << QStringLiteral("Settings could not be saved (%1); this run keeps them in memory").arg(Log::qstr(why));
 }
 
 void Preferences::loadPillHiding()
@@ -241,6 +338,7 @@ void Preferences::assign(Setting s, Value v)
     writeStored(info, v);
     // Written at once, so a crash loses no setting.
     defaults_.sync();
+    checkSaved();
     auto& current = values_[std::size_t(s)];
     if (current == v)
         return;

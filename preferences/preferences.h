@@ -1,6 +1,7 @@
 // The user's settings: one observable object over the defaults store, confined
 // to the main thread. Every assignment writes its key and syncs the store at
 // once, even when the value is unchanged; observers hear only real changes.
+// A store that cannot be written is logged once and the values live on here.
 // Integers are clamped on every read and write; enumerations are stored as
 // their case names.
 #pragma once
@@ -35,6 +36,14 @@ public:
     // keys under [General]. Shared with the other stores of the program.
     static QString standardDefaultsPath();
     static std::unique_ptr<QSettings> openStandardDefaults();
+    // An INI store that holds nothing it could not read: a file that does not
+    // parse, is not a regular file or is over kMaxDefaultsSize is logged and
+    // set aside ("Quillet.bad.conf" for "Quillet.conf") before the store is
+    // made, so none of it is merged into the file written next. When even
+    // that fails, the store keeps its values in memory only.
+    static std::unique_ptr<QSettings> openDefaults(const QString& path);
+    // A real settings file is a few kilobytes.
+    static constexpr std::uintmax_t kMaxDefaultsSize = 1 << 20;
 
     QSettings& defaults() const { return defaults_; }
 
@@ -154,6 +163,9 @@ private:
     void load(Setting s) { values_[std::size_t(s)] = readStored(settingInfo(s)); }
     void put(Setting s, Value v);
 
+    // Logs, once a run, that a sync could not write the store.
+    void checkSaved();
+
     void loadPillHiding();
     void loadFirstRunChoice(Setting s, std::string firstRun);
     void loadScreenEffectOn();
@@ -161,6 +173,7 @@ private:
 
     QSettings& defaults_;
     std::array<Value, kSettingCount> values_;
+    bool saveFailureLogged_ = false;
 };
 
 } // namespace quillet

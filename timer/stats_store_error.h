@@ -14,7 +14,7 @@ struct StatsStoreError {
         unavailable, // busy, locked, read-only, full, no permission: the file may be fine
     };
     // Codes of our own domain.
-    enum OwnCode { unknownVersion = 1, incompatibleLayout = 2, failedCheck = 3, noStore = 4 };
+    enum OwnCode { unknownVersion = 1, incompatibleLayout = 2, failedCheck = 3, noStore = 4, notAFile = 5 };
     static constexpr const char* kOwnDomain = "quillet.stats";
 
     std::string domain;

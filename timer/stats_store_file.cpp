@@ -1,8 +1,10 @@
 #include "timer/stats_store_file.h"
 
+#include <limits>
 #include <system_error>
 
 #include "platform/log.h"
+#include "platform/stored_file.h"
 #include "timer/stats_migration_plan.h"
 
 namespace quillet {
@@ -52,6 +54,39 @@ Expected<Done, StatsStoreError> probe(const SqliteConnection& db)
     return Done {};
 }
 
+// SQLite opens what it is given: it would wait for ever on a FIFO, and a
+// folder would keep the stats in memory on every run. A refusal of the system
+// itself is left to SQLite, which tells damage from unavailability.
+bool isNotAFile(const fs::path& file)
+{
+    const auto look = StoredFile::look(file, std::numeric_limits<std::uintmax_t>::max());
+    return look.state == StoredFile::State::unreadable && look.error == 0;
+}
+
+Expected<Done, StatsStoreError> onlyRegularFiles(const fs::path& url)
+{
+    auto notAFile = [](const fs::path& file) {
+        return unexpected(
+            StatsStoreError::own(StatsStoreError::notAFile, file.filename().string() + " is not a regular file"));
+    };
+    if (isNotAFile(url))
+        return notAFile(url);
+    // Such a companion holds nothing of the store's, so the rounds stay where
+    // they are and SQLite makes the companion afresh.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path file = StatsStoreFile::companion(url, suffix);
+        if (!isNotAFile(file))
+            continue;
+        std::error_code error;
+        fs::remove(file, error);
+        if (error)
+            return notAFile(file);
+        qCWarning(Log::stats()).noquote()
+            << QStringLiteral("%1 was not a regular file; removed").arg(text(file.filename().string()));
+    }
+    return Done {};
+}
+
 void removeQuietly(const fs::path& path)
 {
     std::error_code ignored;
@@ -60,12 +95,7 @@ void removeQuietly(const fs::path& path)
 
 } // namespace
 
-fs::path StatsStoreFile::setAsideUrl(const fs::path& url)
-{
-    fs::path target = url;
-    target.replace_extension(".bad" + url.extension().string());
-    return target;
-}
+fs::path StatsStoreFile::setAsideUrl(const fs::path& url) { return StoredFile::setAsideUrl(url); }
 
 fs::path StatsStoreFile::companion(const fs::path& url, const char* suffix)
 {
@@ -81,6 +111,8 @@ Expected<SqliteConnection, StatsStoreError> StatsStoreFile::makeFileContainer(
     fs::create_directories(url.parent_path(), folderError);
     if (folderError)
         return unexpected(StatsStoreError::system(folderError));
+    if (auto files = onlyRegularFiles(url); !files)
+        return unexpected(files.error());
     auto db = openConnection(url.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, busyTimeout);
     if (!db)
         return db;
@@ -145,13 +177,8 @@ void StatsStoreFile::setAside(const fs::path& url)
         const fs::path target = companion(aside, suffix);
         // A missing file reports an error too; only whether it exists counts.
         std::error_code probe;
-        std::error_code error;
         if (fs::exists(fs::symlink_status(file, probe))) {
-            if (fs::exists(fs::symlink_status(target, probe)))
-                fs::remove(target, error);
-            if (!error)
-                fs::rename(file, target, error);
-            if (error) {
+            if (const std::error_code error = StoredFile::moveAside(file, target)) {
                 qCWarning(Log::stats()).noquote() << QStringLiteral("Could not set %1 aside: %2")
                                                          .arg(text(file.filename().string()), text(error.message()));
                 // A fresh store must never start beside half of an old one.

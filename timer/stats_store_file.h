@@ -1,8 +1,10 @@
 // Where the stats store lives and how it is opened: "Stats.store" with its
 // "-wal" and "-shm" companions, or memory only. Opening never fails for the
 // caller: a file proven damaged is set aside under ".bad" names and made
-// afresh; a file that is only unavailable (locked, read-only, full disk, no
-// permission) is left as it is and the run keeps its stats in memory.
+// afresh, as is anything but a regular file in the place of one of the three
+// (never handed to SQLite, which would block on a FIFO); a file that is only
+// unavailable (locked, read-only, full disk, no permission) is left as it is
+// and the run keeps its stats in memory.
 #pragma once
 
 #include <chrono>

@@ -10,6 +10,7 @@
 
 #include "core/describe_error.h"
 #include "platform/log.h"
+#include "platform/stored_file.h"
 
 namespace quillet {
 
@@ -54,32 +55,6 @@ public:
 private:
     int fd_;
 };
-
-enum class ReadResult { ok, missing, failed, tooLarge };
-
-ReadResult readWhole(const std::filesystem::path& path, std::string& out, int& error)
-{
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        error = errno;
-        return error == ENOENT ? ReadResult::missing : ReadResult::failed;
-    }
-    char buffer[16384];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            return ReadResult::failed;
-        }
-        if (n == 0)
-            return ReadResult::ok;
-        out.append(buffer, std::size_t(n));
-        if (out.size() > kMaxFileSize)
-            return ReadResult::tooLarge;
-    }
-}
 
 bool writeAll(int fd, const std::string& bytes)
 {
@@ -126,35 +101,28 @@ void removeStaleTemporaries(const std::filesystem::path& url)
 
 TimerStateFile::TimerStateFile(std::filesystem::path url) : url(std::move(url)) {}
 
-std::filesystem::path TimerStateFile::setAsideUrl() const
-{
-    std::filesystem::path target = url;
-    target.replace_extension("bad.json");
-    return target;
-}
+std::filesystem::path TimerStateFile::setAsideUrl() const { return StoredFile::setAsideUrl(url); }
 
 std::optional<TimerSnapshot> TimerStateFile::load()
 {
     removeStaleTemporaries(url);
-    std::string bytes;
-    int error = 0;
-    switch (readWhole(url, bytes, error)) {
-    case ReadResult::missing:
+    auto contents = StoredFile::read(url, kMaxFileSize);
+    switch (contents.state) {
+    case StoredFile::State::missing:
         return std::nullopt;
-    case ReadResult::failed:
+    case StoredFile::State::unreadable:
         qCWarning(Log::persistence()).noquote()
-            << QStringLiteral("Timer state could not be read: %1")
-                   .arg(QString::fromStdString(std::generic_category().message(error)));
+            << QStringLiteral("Timer state could not be read: %1").arg(QString::fromStdString(contents.problem));
         setAside();
         return std::nullopt;
-    case ReadResult::tooLarge:
-        bytes.clear(); // decodes as unreadable, like any other foreign file
+    case StoredFile::State::tooLarge:
+        contents.bytes.clear(); // decodes as unreadable, like any other foreign file
         break;
-    case ReadResult::ok:
+    case StoredFile::State::regular:
         break;
     }
 
-    auto decoded = TimerSnapshot::decoded(bytes);
+    auto decoded = TimerSnapshot::decoded(contents.bytes);
     if (decoded)
         return std::move(decoded).value();
     qCWarning(Log::persistence()).noquote()
@@ -166,12 +134,7 @@ std::optional<TimerSnapshot> TimerStateFile::load()
 
 void TimerStateFile::setAside() const
 {
-    const auto target = setAsideUrl();
-    std::error_code error;
-    // Only the latest damaged file is kept.
-    std::filesystem::remove(target, error);
-    if (!error)
-        std::filesystem::rename(url, target, error);
+    const std::error_code error = StoredFile::moveAside(url, setAsideUrl());
     if (!error)
         return;
     logSetAsideFailure(error);

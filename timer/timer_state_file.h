@@ -17,7 +17,8 @@ public:
     explicit TimerStateFile(std::filesystem::path url);
 
     // None when the file is missing (nothing logged), unreadable or damaged
-    // (logged and set aside).
+    // (logged and set aside). Anything but a regular file is unreadable and is
+    // never opened, so a FIFO in its place cannot block the start.
     std::optional<TimerSnapshot> load() override;
     // The previous file stays whole when any step fails.
     Expected<Done, std::string> save(const TimerSnapshot& snapshot) override;

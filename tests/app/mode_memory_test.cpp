@@ -5,11 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <string>
 
 #include "app/mode_memory.h"
 #include "platform/fake/fake_secret_store.h"
 #include "platform/fake/log_capture.h"
+#include "tests/support/special_files.h"
 #include "tests/support/test_environment.h"
 
 namespace quillet {
@@ -161,6 +164,52 @@ TEST_F(KeychainModeMemoryTest, AnUnreadableFileIsNothingKept)
     store_.failWith(FakeSecretStore::unavailableError());
     putFile("garbage");
     EXPECT_EQ(memory().read().value(), std::nullopt);
+}
+
+TEST_F(KeychainModeMemoryTest, ASpecialFileInPlaceOfTheFileIsSetAsideWithoutBlocking)
+{
+    using testing::SpecialKind;
+    store_.failWith(FakeSecretStore::unavailableError());
+    const std::map<SpecialKind, std::string> said {
+        {SpecialKind::fifo, "timer-mode could not be read: not a regular file"},
+        {SpecialKind::folder, "timer-mode could not be read: not a regular file"},
+        {SpecialKind::danglingLink, "timer-mode could not be read: a broken symbolic link"},
+    };
+    const auto aside = folder_ / "timer-mode.bad";
+    for (const auto& special : testing::specialFiles()) {
+        std::filesystem::remove_all(folder_);
+        testing::makeSpecialFile(special.kind, file_);
+        auto memory = this->memory();
+        {
+            testing::Watchdog watchdog(std::string("reading the timer mode from ") + special.name);
+            auto read = memory.read();
+            if (special.kind == SpecialKind::emptyFile) {
+                EXPECT_EQ(read.value(), std::nullopt) << special.name << ": nothing kept";
+                EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(aside))) << special.name;
+            } else {
+                // Logged by the modes as the kept mode that could not be read.
+                ASSERT_FALSE(read) << special.name;
+                EXPECT_EQ(read.error().describe(), said.at(special.kind)) << special.name;
+                EXPECT_EQ(testing::kindAt(aside), special.kind) << special.name;
+            }
+        }
+        ASSERT_TRUE(memory.write(BreakMode::pomodoro)) << special.name;
+        EXPECT_EQ(fileText(), "pomodoro\n") << special.name;
+        EXPECT_EQ(memory.read().value(), BreakMode::pomodoro) << special.name;
+    }
+}
+
+TEST_F(KeychainModeMemoryTest, ALeftoverTemporaryOfAnyKindIsReplacedOnWrite)
+{
+    store_.failWith(FakeSecretStore::unavailableError());
+    for (const auto kind : {testing::SpecialKind::fifo, testing::SpecialKind::danglingLink}) {
+        std::filesystem::remove_all(folder_);
+        testing::makeSpecialFile(kind, folder_ / "timer-mode.new");
+        testing::Watchdog watchdog("writing the timer mode past a leftover temporary");
+        ASSERT_TRUE(memory().write(BreakMode::breakReminder));
+        EXPECT_EQ(fileText(), "breakReminder\n");
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "nowhere")) << "written through the link";
+    }
 }
 
 TEST(InMemoryModeMemory, KeepsTheLastWrite)

@@ -5,14 +5,22 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "preferences/preference_keys.h"
 #include "preferences/preferences.h"
 #include "core/focus_plan.h"
+#include "platform/fake/log_capture.h"
+#include "tests/support/special_files.h"
+#include "tests/support/test_environment.h"
 
 namespace quillet {
 namespace {
@@ -674,6 +682,187 @@ TEST_F(PreferencesTest, StandardStoreLivesInTheConfigFolder)
     const QString text = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(text.startsWith("[General]")) << text.toStdString();
     EXPECT_TRUE(text.contains("\nfocusMinutes=40\n")) << text.toStdString();
+}
+
+// The standard store in this binary's throwaway home, with what a damaged or
+// hostile environment leaves in its place.
+class UnreadableDefaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::remove_all(folder()); }
+
+    static std::filesystem::path folder() { return testing::throwawayHome() / ".config" / "Quillet"; }
+    static std::filesystem::path file() { return folder() / "Quillet.conf"; }
+    static std::filesystem::path bad() { return folder() / "Quillet.bad.conf"; }
+
+    static std::string bytesOf(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void writeBytes(const std::filesystem::path& path, const std::string& bytes)
+    {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    // Opens the standard store and the preferences over it, never waiting for good.
+    Preferences& start(const std::string& what)
+    {
+        testing::Watchdog watchdog("opening the settings over " + what);
+        store = Preferences::openStandardDefaults();
+        prefs = std::make_unique<Preferences>(*store);
+        return *prefs;
+    }
+
+    std::vector<std::string> persistence() const
+    {
+        std::vector<std::string> out;
+        for (const auto& m : log.messages("persistence"))
+            out.push_back(m.toStdString());
+        return out;
+    }
+
+    static void expectDefaults(const Preferences& p, const std::string& what)
+    {
+        for (const auto& probe : probes())
+            EXPECT_EQ(probe.read(p), probe.fallback) << what << ": " << probe.key;
+    }
+
+    // The keys a file of ours may hold, read afresh from its text.
+    static QStringList keysOnDisk()
+    {
+        const QString copy = QString::fromStdString((folder() / "copy.conf").string());
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(QString::fromStdString(file().string()), copy));
+        QSettings read(copy, QSettings::IniFormat);
+        EXPECT_EQ(read.status(), QSettings::NoError);
+        return read.allKeys();
+    }
+
+    LogCapture log;
+    std::unique_ptr<QSettings> store;
+    std::unique_ptr<Preferences> prefs;
+};
+
+TEST_F(UnreadableDefaultsTest, ASpecialFileInItsPlaceIsSetAsideAndDefaultsAreUsed)
+{
+    using testing::SpecialKind;
+    const std::map<SpecialKind, std::vector<std::string>> logged {
+        {SpecialKind::fifo, {"Settings could not be read (not a regular file); starting from defaults"}},
+        {SpecialKind::folder, {"Settings could not be read (not a regular file); starting from defaults"}},
+        {SpecialKind::danglingLink, {"Settings could not be read (a broken symbolic link); starting from defaults"}},
+        {SpecialKind::emptyFile, {}},
+    };
+    for (const auto& special : testing::specialFiles()) {
+        SetUp();
+        testing::makeSpecialFile(special.kind, file());
+        log.clear();
+        auto& p = start(special.name);
+        EXPECT_EQ(persistence(), logged.at(special.kind)) << special.name;
+        for (const auto& line : log.lines())
+            EXPECT_EQ(line.type, QtWarningMsg) << special.name;
+        expectDefaults(p, special.name);
+        if (special.kind == SpecialKind::emptyFile)
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(bad()))) << special.name;
+        else
+            EXPECT_EQ(testing::kindAt(bad()), special.kind) << special.name;
+
+        p.setFocusMinutes(40);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file()))) << special.name;
+        EXPECT_TRUE(keysOnDisk().contains("focusMinutes")) << special.name;
+        EXPECT_EQ(persistence(), logged.at(special.kind)) << special.name << ": saved without a word";
+        prefs.reset();
+        store.reset();
+    }
+}
+
+TEST_F(UnreadableDefaultsTest, AFileThatDoesNotParseIsSetAsideAndNoneOfItIsWrittenBack)
+{
+    std::mt19937 random(16);
+    std::string noise(8192, '\0');
+    for (auto& byte : noise)
+        byte = char(random());
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        // QSettings itself reads these as a dozen odd keys without complaint.
+        {"8 KB of random bytes", noise},
+        {"a line that is no key", "[General]\nfocusMinutes=40\nnot a key\n"},
+    };
+    QStringList known;
+    for (const auto& info : preferenceKeys())
+        known.push_back(QString::fromUtf8(info.key.data(), qsizetype(info.key.size())));
+
+    for (const auto& c : cases) {
+        SetUp();
+        writeBytes(file(), c.bytes);
+        log.clear();
+        auto& p = start(c.name);
+        EXPECT_EQ(persistence(),
+            std::vector<std::string> {"Settings could not be read (the file does not parse); starting from defaults"})
+            << c.name;
+        EXPECT_EQ(log.lines().at(0).type, QtWarningMsg);
+        EXPECT_TRUE(bytesOf(bad()) == c.bytes) << c.name;
+        expectDefaults(p, c.name);
+
+        p.setBreakMinutes(10);
+        const QStringList keys = keysOnDisk();
+        EXPECT_TRUE(keys.contains("breakMinutes")) << c.name;
+        EXPECT_FALSE(keys.contains("focusMinutes")) << c.name;
+        for (const auto& key : keys)
+            EXPECT_TRUE(known.contains(key)) << c.name << ": " << key.toStdString();
+        EXPECT_TRUE(bytesOf(file()).starts_with("[General]\n")) << c.name;
+        EXPECT_LT(bytesOf(file()).size(), 1024u) << c.name;
+        prefs.reset();
+        store.reset();
+    }
+}
+
+TEST_F(UnreadableDefaultsTest, AFileOverAMegabyteIsSetAsideUnread)
+{
+    const std::string huge
+        = "[General]\nfocusMinutes=40\nfiller=" + std::string(Preferences::kMaxDefaultsSize, 'x') + "\n";
+    writeBytes(file(), huge);
+    auto& p = start("a huge file");
+    EXPECT_EQ(persistence(),
+        std::vector<std::string> {"Settings could not be read (over 1 MB); starting from defaults"});
+    EXPECT_EQ(p.focusMinutes(), 25);
+    EXPECT_EQ(std::filesystem::file_size(bad()), huge.size());
+}
+
+TEST_F(UnreadableDefaultsTest, AStoreThatCannotBeWrittenSaysSoOnceAndKeepsTheValues)
+{
+    // A file where the folder goes stops every write, even root's.
+    writeBytes(folder(), "not a folder");
+    auto& p = start("a file in place of the folder");
+    p.setFocusMinutes(40);
+    p.setBreakMinutes(10);
+    EXPECT_EQ(persistence(), std::vector<std::string> {
+                                 "Settings could not be saved (the file cannot be written); this run keeps them in memory"});
+    EXPECT_EQ(p.focusMinutes(), 40);
+    EXPECT_EQ(p.breakMinutes(), 10);
+    EXPECT_EQ(store->value("focusMinutes").toInt(), 40) << "the other readers of the store see it too";
+    EXPECT_EQ(bytesOf(folder()), "not a folder");
+}
+
+TEST_F(UnreadableDefaultsTest, WhatCannotBeSetAsideIsNeverRead)
+{
+    // A folder with something in it, and an older set-aside folder just as full.
+    writeBytes(file() / "inside", "x");
+    writeBytes(bad() / "inside", "y");
+    auto& p = start("a folder that cannot be set aside");
+    p.setFocusMinutes(40);
+    EXPECT_EQ(persistence(),
+        (std::vector<std::string> {"Settings could not be read (not a regular file); starting from defaults",
+            "Could not set the settings aside: directory not empty",
+            "Settings could not be saved (the file cannot be written); this run keeps them in memory"}));
+    EXPECT_EQ(p.focusMinutes(), 40);
+    EXPECT_EQ(bytesOf(file() / "inside"), "x");
+    EXPECT_EQ(bytesOf(bad() / "inside"), "y");
 }
 
 } // namespace

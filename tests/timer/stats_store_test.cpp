@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +13,7 @@
 
 #include "core/day_calendar.h"
 #include "platform/fake/log_capture.h"
+#include "tests/support/special_files.h"
 #include "tests/support/test_environment.h"
 #include "timer/stats_store.h"
 #include "timer/stats_store_file.h"
@@ -76,6 +79,15 @@ protected:
         return StatsStore(StatsStoreFile::open(Location::file(url), busy));
     }
     fs::path aside(const char* suffix = "") const { return StatsStoreFile::companion(folder / "Quillet" / "Stats.bad.store", suffix); }
+
+    // Stats lines as plain text, so failures print readably.
+    std::vector<std::string> statsLines() const
+    {
+        std::vector<std::string> out;
+        for (const auto& m : log.messages("stats"))
+            out.push_back(m.toStdString());
+        return out;
+    }
 
     static inline int counter = 0;
     fs::path folder;
@@ -361,20 +373,84 @@ TEST_F(StatsStoreTest, AFolderThatCannotBeMadeKeepsStatsInMemoryAndSetsNothingAs
     EXPECT_THAT(lines[0].toStdString(), HasSubstr("(generic "));
 }
 
-TEST_F(StatsStoreTest, AFullDiskLeavesTheFileAloneAndTheRunUsesMemory)
+TEST_F(StatsStoreTest, AFailingWriteLeavesTheFileAloneAndTheRunUsesMemory)
 {
-    // Every write to /dev/full fails with "no space left on device".
+    // A file size limit makes the writes fail, as a full disk does, even for
+    // root (a full disk itself is "sqlite 13", of the same kind).
     fs::create_directories(url.parent_path());
-    fs::create_symlink("/dev/full", url);
+    rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = old;
+    tiny.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
     StatsStore store = open();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, previousHandler);
+
     ASSERT_TRUE(store.hasStore());
     ASSERT_TRUE(store.add(roundEnding(kNow)));
-    EXPECT_TRUE(fs::is_symlink(url));
+    EXPECT_TRUE(fs::exists(url));
     EXPECT_FALSE(fs::exists(aside()));
     const auto lines = log.messages("stats");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_THAT(lines[0].toStdString(), HasSubstr("; left in place, stats are kept in memory this run"));
-    EXPECT_THAT(lines[0].toStdString(), HasSubstr("(sqlite 13: <private>)"));
+    EXPECT_THAT(lines[0].toStdString(), HasSubstr("(sqlite 778: <private>)"));
+}
+
+TEST_F(StatsStoreTest, ASpecialFileInPlaceOfTheStoreIsSetAsideAndNeverOpened)
+{
+    using testing::SpecialKind;
+    for (const auto& special : testing::specialFiles()) {
+        SetUp();
+        testing::makeSpecialFile(special.kind, url);
+        log.clear();
+        {
+            testing::Watchdog watchdog(std::string("opening the stats store on ") + special.name);
+            StatsStore store = open();
+            ASSERT_TRUE(store.hasStore()) << special.name;
+            EXPECT_EQ(store.read(kNow, kBerlinWinter)->storedRounds, 0) << special.name;
+            ASSERT_TRUE(store.add(roundEnding(kNow))) << special.name;
+        }
+        EXPECT_EQ(open().allRounds()->size(), 1u) << special.name << ": the fresh store is the file";
+        if (special.kind == SpecialKind::emptyFile) {
+            // SQLite's own way to begin a database.
+            EXPECT_TRUE(log.messages("stats").empty()) << special.name;
+            EXPECT_FALSE(fs::exists(aside())) << special.name;
+            continue;
+        }
+        EXPECT_EQ(statsLines(), std::vector<std::string> {
+                                    "Stats store could not be opened (quillet.stats 5: <private>); set aside, starting fresh"})
+            << special.name;
+        EXPECT_EQ(testing::kindAt(aside()), special.kind) << special.name;
+    }
+}
+
+TEST_F(StatsStoreTest, ASpecialCompanionIsRemovedAndTheRoundsStay)
+{
+    using testing::SpecialKind;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        for (const auto& special : testing::specialFiles()) {
+            if (special.kind == SpecialKind::emptyFile)
+                continue; // an empty companion is SQLite's own
+            SetUp();
+            ASSERT_TRUE(open().add(roundEnding(kNow)));
+            testing::makeSpecialFile(special.kind, StatsStoreFile::companion(url, suffix));
+            log.clear();
+            const std::string what = std::string(special.name) + " as " + suffix;
+            {
+                testing::Watchdog watchdog("opening the stats store with " + what);
+                StatsStore store = open();
+                EXPECT_EQ(store.allRounds()->size(), 1u) << what;
+                ASSERT_TRUE(store.add(roundEnding(kNow.plusSeconds(60)))) << what;
+            }
+            EXPECT_EQ(statsLines(),
+                std::vector<std::string> {"Stats.store" + std::string(suffix) + " was not a regular file; removed"})
+                << what;
+            EXPECT_FALSE(fs::exists(aside())) << what;
+            EXPECT_EQ(open().allRounds()->size(), 2u) << what;
+        }
+    }
 }
 
 TEST_F(StatsStoreTest, AnUnreadableFileIsLeftAlone)

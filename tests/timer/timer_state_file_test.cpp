@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 #include <filesystem>
@@ -18,6 +19,7 @@
 
 #include "core/timer_snapshot.h"
 #include "platform/fake/log_capture.h"
+#include "tests/support/special_files.h"
 #include "tests/support/test_environment.h"
 #include "timer/data_folder.h"
 #include "timer/timer_state_file.h"
@@ -152,15 +154,33 @@ TEST_F(TimerStateFileTest, AnOversizedFileIsDamaged)
     EXPECT_TRUE(fs::exists(bad()));
 }
 
-TEST_F(TimerStateFileTest, AFileThatCannotBeReadIsLoggedAndSetAside)
+TEST_F(TimerStateFileTest, ASpecialFileInItsPlaceIsSetAsideWithoutBlocking)
 {
-    // Tests run as root, who reads any file: a folder in its place cannot be read.
-    fs::create_directory(url());
-    TimerStateFile file(url());
-    EXPECT_EQ(file.load(), std::nullopt);
-    EXPECT_EQ(persistence(), Lines {"Timer state could not be read: Is a directory"});
-    EXPECT_FALSE(fs::exists(url()));
-    EXPECT_TRUE(fs::is_directory(bad()));
+    const std::map<testing::SpecialKind, std::string> logged {
+        {testing::SpecialKind::fifo, "Timer state could not be read: not a regular file"},
+        {testing::SpecialKind::folder, "Timer state could not be read: not a regular file"},
+        {testing::SpecialKind::danglingLink, "Timer state could not be read: a broken symbolic link"},
+        {testing::SpecialKind::emptyFile,
+            "Timer state is damaged (Quillet.TimerSnapshotError 2: <private>); set aside, starting fresh"},
+    };
+    for (const auto& special : testing::specialFiles()) {
+        fs::remove_all(bad());
+        testing::makeSpecialFile(special.kind, url());
+        log.clear();
+        TimerStateFile file(url());
+        {
+            testing::Watchdog watchdog(std::string("loading the timer state from ") + special.name);
+            EXPECT_EQ(file.load(), std::nullopt) << special.name;
+        }
+        EXPECT_EQ(persistence(), Lines {logged.at(special.kind)}) << special.name;
+        EXPECT_EQ(log.lines().at(0).type, QtWarningMsg);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(url()))) << special.name;
+        EXPECT_EQ(testing::kindAt(bad()), special.kind) << special.name;
+
+        // The next save puts a file of ours in its place.
+        ASSERT_TRUE(file.save(runningFocus(800000000.0))) << special.name;
+        EXPECT_EQ(file.load(), runningFocus(800000000.0)) << special.name;
+    }
 }
 
 TEST_F(TimerStateFileTest, WhenSettingAsideFailsTheDamagedFileIsDeleted)
