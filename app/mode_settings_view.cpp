@@ -216,8 +216,7 @@ void ModeSettingsView::choose(BreakMode mode)
 {
     if (modes_.mode() == mode)
         return;
-    BreakModes& modes = modes_;
-    host_.switchMode([&modes, mode] { modes.setMode(mode); });
+    host_.switchMode([this, mode] { modes_.setMode(mode); });
     modes_.saveMode(mode);
 }
 
