@@ -8,13 +8,9 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <system_error>
 
-#include "app/edition.h"
 #include "app/mode_settings_view.h"
 #include "app/timer_fan_out.h"
-#include "core/chime_sound.h"
-#include "core/shuffle_bag.h"
 #include "effects/hardware_reader.h"
 #include "platform/log.h"
 #include "platform/main_schedule.h"
@@ -126,9 +122,11 @@ AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<Break
     wire();
 
     // A phase that ended while the program was closed was ended by the restore
-    // above, before anyone listened: its round must still reach the stats.
+    // above, before anyone listened; its round, and any the last run left
+    // unconfirmed, must still reach the stats, once.
     if (!timer_->launchEvents().empty())
         fanOut_->handleTimerEvents(timer_->launchEvents(), true);
+    fanOut_->storePendingRounds();
 }
 
 void AppModel::wire()
@@ -161,7 +159,19 @@ void AppModel::wire()
 
     watchKeyboard();
 
-    fanOut_ = std::make_unique<TimerFanOut>(*this);
+    fanOut_ = std::make_unique<TimerFanOut>(TimerFanOut::Services {
+        *timer_,
+        *alerts_,
+        *effects_,
+        *breadcrumb_,
+        *stats_,
+        *platform_.announcer,
+        updates_.get(),
+        [this] { return usage(); },
+        [this] { return isPomodoro(); },
+        [this] { return modes_->reminderWords(); },
+        [this] { startReminder(); },
+    });
     fanOut_->markAnnounced();
     timer_->onChange = [this](const FocusEvents& events) { fanOut_->handleTimerEvents(events); };
 
@@ -284,7 +294,7 @@ SettingsWindowController& AppModel::settingsWindow()
 {
     if (!settingsWindow_) {
         settingsWindow_ = std::make_unique<SettingsWindowController>(*preferences_);
-        settingsWindow_->setPaneContent(SettingsPane::timer, new ModeSettingsView(*this));
+        settingsWindow_->setPaneContent(SettingsPane::timer, new ModeSettingsView(*modes_, *this));
     }
     return *settingsWindow_;
 }
@@ -418,234 +428,6 @@ void AppModel::prepareToQuit()
     withdrawPendingNotification();
     waitForTimerSaves();
     finishStatsWrites();
-}
-
-bool AppModel::isSetAsideName(const std::string& fileName)
-{
-    // "timer-state.bad.json", "Stats.bad.store", "Stats.bad.store-wal", ...
-    return fileName.find(".bad.") != std::string::npos
-        || (fileName.size() > 4 && fileName.compare(fileName.size() - 4, 4, ".bad") == 0);
-}
-
-void AppModel::removeSetAsideCopies()
-{
-    std::error_code error;
-    if (auto* file = dynamic_cast<TimerStateFile*>(timerState_.get()))
-        std::filesystem::remove(file->setAsideUrl(), error);
-    const auto folder = DataFolder::folder();
-    std::filesystem::directory_iterator it(folder, error);
-    if (error)
-        return;
-    for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
-        if (error)
-            break;
-        std::error_code kind;
-        if (!it->is_regular_file(kind) || !isSetAsideName(it->path().filename().string()))
-            continue;
-        std::error_code removed;
-        if (!std::filesystem::remove(it->path(), removed) && removed)
-            qCWarning(Log::persistence()).noquote()
-                << QStringLiteral("A set-aside copy could not be deleted: %1")
-                       .arg(QString::fromStdString(removed.message()));
-    }
-}
-
-void AppModel::perform(const AppCommand& command)
-{
-    using K = AppCommand::Kind;
-    qCInfo(Log::app()).noquote() << QStringLiteral("Command: %1").arg(QString::fromStdString(command.description()));
-    Preferences& prefs = *preferences_;
-    switch (command.kind) {
-    case K::chooseLine:
-        prefs.setFocusLine(command.value<OutlineLook>());
-        prefs.setFocusLineOn(true);
-        break;
-    case K::setLineOn:
-        prefs.setFocusLineOn(command.flag());
-        break;
-    case K::chooseCompanion:
-        prefs.setCompanion(command.value<Companion>());
-        prefs.setCompanionOn(true);
-        break;
-    case K::setCompanionOn:
-        prefs.setCompanionOn(command.flag());
-        break;
-    case K::chooseScreenEffect: {
-        const auto effect = command.value<ScreenEffect>();
-        prefs.setScreenEffect(effect);
-        prefs.setScreenEffectRandom(false);
-        prefs.setScreenEffectOn(true);
-        if (needsScreenRecording(effect))
-            perform(AppCommand::askForScreenRecording(effect));
-        break;
-    }
-    case K::setScreenEffectOn:
-        prefs.setScreenEffectOn(command.flag());
-        if (command.flag() && !prefs.screenEffectRandom() && needsScreenRecording(prefs.screenEffect()))
-            perform(AppCommand::askForScreenRecording(prefs.screenEffect()));
-        break;
-    case K::previewScreenEffect: {
-        const auto effect = command.value<ScreenEffect>();
-        if (needsScreenRecording(effect))
-            screenRecordingPrompt().show(effect, true, true);
-        else
-            effects_->tryIt(effect, settingsWindowDisplay(), false);
-        break;
-    }
-    case K::previewSimplerScreenEffect:
-        effects_->tryIt(command.value<ScreenEffect>(), settingsWindowDisplay(), true);
-        break;
-    case K::askForScreenRecording:
-        screenRecordingPrompt().show(command.value<ScreenEffect>(), false, true);
-        break;
-    case K::chooseChime:
-        if (const ChimeSound* sound = ChimeSound::find(command.text())) {
-            prefs.setChimeSound(sound->id);
-            prefs.setChimeRandom(false);
-        }
-        break;
-    case K::setChimeRandom:
-        prefs.setChimeRandom(command.flag());
-        break;
-    case K::previewChime:
-        alerts_->chime().play(command.text());
-        break;
-    case K::edition:
-        Edition::perform(command.value<EditionAction>(), *this);
-        break;
-    case K::start:
-        if (timer_->perform(FocusCommand::start)) {
-            removeDeliveredNotifications();
-            if (alerts_->access().kind == NotificationAccess::Kind::notAsked)
-                QMetaObject::invokeMethod(alerts_.get(), &Alerts::askForAccess, Qt::QueuedConnection);
-        }
-        break;
-    case K::pause:
-        timer_->perform(FocusCommand::pause);
-        break;
-    case K::resume:
-        timer_->perform(FocusCommand::resume);
-        break;
-    case K::skip:
-        if (timer_->perform(FocusCommand::skip))
-            removeDeliveredNotifications();
-        break;
-    case K::restart:
-        if (timer_->perform(FocusCommand::restart))
-            removeDeliveredNotifications();
-        break;
-    case K::stop:
-        if (timer_->perform(FocusCommand::reset))
-            removeDeliveredNotifications();
-        break;
-    case K::openSettings:
-        settingsWindow().show(std::nullopt);
-        break;
-    case K::openEffectsSettings:
-        settingsWindow().show(SettingsPane::screenEffects);
-        break;
-    case K::chooseRandomEffect:
-        prefs.setScreenEffectRandom(true);
-        prefs.setScreenEffectOn(true);
-        break;
-    case K::stopRandomEffect:
-        prefs.setScreenEffectRandom(false);
-        if (prefs.screenEffectOn() && needsScreenRecording(prefs.screenEffect()))
-            perform(AppCommand::askForScreenRecording(prefs.screenEffect()));
-        break;
-    case K::previewRandomEffect:
-        previewRandomEffect();
-        break;
-    case K::toggleShortcutEffect:
-        toggleShortcutEffect();
-        break;
-    case K::previewWhileRunning:
-        notchEffects_->previewWhileRunning();
-        break;
-    case K::showWelcome:
-        showWelcome();
-        break;
-    case K::relaunch:
-        Edition::relaunchApp(*this);
-        break;
-    case K::playChime:
-        alerts_->tryChime();
-        break;
-    case K::stopChime:
-        alerts_->chime().stop();
-        break;
-    case K::saveBreadcrumb:
-        breadcrumb_->save();
-        break;
-    case K::skipBreadcrumb:
-        breadcrumb_->skip();
-        break;
-    case K::deleteAllStats:
-        stats_->deleteAll();
-        break;
-    case K::eraseAllData:
-        eraseAllData();
-        break;
-    case K::quit:
-        terminate();
-        break;
-    }
-}
-
-void AppModel::previewRandomEffect()
-{
-    const auto display = settingsWindowDisplay();
-    ScreenRecordingAccess& access = effects_->screenRecording();
-    access.refresh();
-    const auto candidates = ShuffleBag::eligibleEffects(
-        access.status() == ScreenRecordingStatus::allowed, effects_->accessibility().reduceMotion);
-    const auto pick = platform_.random ? randomEffectAvoiding(candidates, lastPreviewRandom_, platform_.random)
-                                       : randomEffectAvoiding(candidates, lastPreviewRandom_);
-    if (!pick)
-        return;
-    lastPreviewRandom_ = pick;
-    effects_->tryIt(*pick, display, false);
-}
-
-void AppModel::toggleShortcutEffect()
-{
-    // While the intro is open the keys belong to its lesson.
-    if (IntroController* intro = modes_->introController()) {
-        if (intro->isAtPlayKeys())
-            intro->startKeysBeat(clock_->now());
-        return;
-    }
-    effects_->playFromShortcut();
-}
-
-void AppModel::showWelcome()
-{
-    if (IntroController* intro = modes_->introController()) {
-        intro->show();
-        return;
-    }
-    auto intro = makeIntro(std::nullopt, modes_->closingAction());
-    IntroController* started = intro.get();
-    modes_->setIntroController(std::move(intro));
-    started->start();
-}
-
-void AppModel::eraseAllData()
-{
-    if (timer_->engine().accepts(FocusCommand::reset))
-        timer_->perform(FocusCommand::reset);
-    // The note goes without telling anyone: no start follows an erase.
-    breadcrumb_->eraseAllData();
-    stats_->deleteAll();
-    removeSetAsideCopies();
-    preferences_->reset();
-    modes_->reset();
-    removeDeliveredNotifications();
-    if (usage_) {
-        usage_->erase();
-        usage_->activate();
-    }
-    qCInfo(Log::app()).noquote() << QStringLiteral("All data erased: settings, stats and notes, the timer");
 }
 
 } // namespace quillet

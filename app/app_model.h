@@ -257,7 +257,6 @@ private:
     QMetaObject::Connection keyboardWatch_;
     std::optional<ScreenEffect> lastPreviewRandom_;
 
-    friend class TimerFanOut;
     friend struct Edition;
 };
 

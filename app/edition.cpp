@@ -5,10 +5,8 @@
 #include <QWidget>
 
 #include "core/app_command.h"
-#include "app/app_model.h"
-#include "app/relaunch.h"
+#include "core/focus_engine.h"
 #include "notch/menu_items.h"
-#include "platform/log.h"
 #include "settings/settings_link_row.h"
 
 namespace quillet {
@@ -50,33 +48,6 @@ QUrl sitePage(const char* path) { return QUrl(QString::fromLatin1(Edition::kSite
 
 } // namespace
 
-void Edition::perform(Action action, AppModel& model)
-{
-    switch (action) {
-    case Action::checkForUpdates:
-        // Without a started update framework there is nothing to ask.
-        if (auto* updater = dynamic_cast<Updater*>(model.updates()); updater && updater->hasController())
-            updater->checkForUpdates();
-        return;
-    case Action::endBreak: {
-        model.timer().tick();
-        const FocusEngine engine = model.timer().engine();
-        const FocusPhase phase = engine.phase();
-        const bool inBreak = phase == FocusPhase::shortBreak || phase == FocusPhase::longBreak;
-        // The skip that follows counts as a break ended with Esc.
-        if (inBreak && model.usage_)
-            model.usage_->escAt = model.clock()->date();
-        if (auto command = endBreakCommand(engine))
-            model.perform(*command);
-        // Esc during the pomodoro effect before the break: the break comes
-        // without the cover.
-        if (phase == FocusPhase::focus && !engine.isDone() && !engine.plan().repeatsForever)
-            model.effects().breakUncovered = true;
-        return;
-    }
-    }
-}
-
 std::optional<AppCommand> Edition::endBreakCommand(const FocusEngine& engine)
 {
     switch (engine.phase()) {
@@ -109,23 +80,6 @@ QWidget* Edition::makeAboutRows(std::function<void(const QUrl&)> open, QWidget* 
     for (const LinkRow& row : aboutRows())
         layout->addWidget(new SettingsLinkRow(row.title, row.destination, open, group));
     return group;
-}
-
-std::vector<EditionMenuRow> Edition::updateMenuRows(bool hidden, AppModel& model)
-{
-    if (hidden)
-        return {};
-    const auto* updater = dynamic_cast<const Updater*>(model.updates());
-    if (!updater)
-        return {};
-    if (auto row = updateMenuEntry(updater->state(), model.modes().reminderMinutes().has_value()))
-        return {*row};
-    return {};
-}
-
-std::function<std::vector<EditionMenuRow>()> Edition::updateMenuRowsOf(AppModel& model)
-{
-    return [&model] { return updateMenuRows(false, model); };
 }
 
 std::optional<EditionMenuRow> Edition::updateMenuEntry(const Updater::State& state, bool isBreakReminder)
@@ -167,21 +121,6 @@ QStringList Edition::aboutSearchWords() { return directWords({"Privacy policy", 
 QStringList Edition::updatesSearchWords()
 {
     return directWords({"Updates", "Check for updates", "Check automatically", "Last checked"});
-}
-
-void Edition::relaunchApp(AppModel& model)
-{
-    Relaunch::Request request;
-    request.pid = QCoreApplication::applicationPid();
-    request.executable = Relaunch::executable();
-    const auto started = Relaunch::start(request);
-    if (!started) {
-        qCWarning(Log::app()).noquote()
-            << QStringLiteral("Couldn't restart: %1").arg(started.error().description());
-        return;
-    }
-    qCInfo(Log::app()).noquote() << QStringLiteral("Restarting");
-    model.terminate();
 }
 
 } // namespace quillet

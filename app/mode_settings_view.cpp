@@ -11,7 +11,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/app_model.h"
+#include "app/break_modes.h"
+#include "app/mode_provider.h"
 #include "notch/symbol_painter.h"
 #include "notch/text_styles.h"
 #include "settings/minutes_row.h"
@@ -160,7 +161,8 @@ QLabel* sectionText(const QString& text, bool header, QWidget* parent)
 
 } // namespace
 
-ModeSettingsView::ModeSettingsView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model)
+ModeSettingsView::ModeSettingsView(BreakModes& modes, ModeHost& host, QWidget* parent)
+    : QWidget(parent), modes_(modes), host_(host)
 {
     auto* form = new QVBoxLayout(this);
 
@@ -180,20 +182,19 @@ ModeSettingsView::ModeSettingsView(AppModel& model, QWidget* parent) : QWidget(p
     auto* reminder = new QVBoxLayout(reminderSection_);
     reminder->setContentsMargins(0, 12, 0, 0);
     reminder->addWidget(sectionText(direct("Reminder"), true, reminderSection_));
-    BreakModes& modes = model_.modes();
     workRow_ = new MinutesRow(direct("Work length"), static_cast<int>(BreakModes::kWorkMinutes.lower),
-        static_cast<int>(BreakModes::kWorkMinutes.upper), modes.workMinutes(),
-        [this](int minutes) { model_.modes().setWorkMinutes(minutes); }, reminderSection_);
+        static_cast<int>(BreakModes::kWorkMinutes.upper), modes_.workMinutes(),
+        [this](int minutes) { modes_.setWorkMinutes(minutes); }, reminderSection_);
     breakRow_ = new MinutesRow(direct("Break length"), static_cast<int>(BreakModes::kBreakMinutes.lower),
-        static_cast<int>(BreakModes::kBreakMinutes.upper), modes.breakMinutes(),
-        [this](int minutes) { model_.modes().setBreakMinutes(minutes); }, reminderSection_);
+        static_cast<int>(BreakModes::kBreakMinutes.upper), modes_.breakMinutes(),
+        [this](int minutes) { modes_.setBreakMinutes(minutes); }, reminderSection_);
     reminder->addWidget(workRow_);
     reminder->addWidget(breakRow_);
     quoteSwitch_ = new QCheckBox(direct("Quote on the break screen"), reminderSection_);
     quoteSwitch_->setAccessibleDescription(direct("A short line about rest, under the timer."));
     connect(quoteSwitch_, &QCheckBox::toggled, this, [this](bool on) {
-        if (model_.modes().showsQuote() != on)
-            model_.modes().setShowsQuote(on);
+        if (modes_.showsQuote() != on)
+            modes_.setShowsQuote(on);
     });
     reminder->addWidget(quoteSwitch_);
     // The switch's second line sits under its title, past the box.
@@ -207,22 +208,21 @@ ModeSettingsView::ModeSettingsView(AppModel& model, QWidget* parent) : QWidget(p
     form->addWidget(reminderSection_);
     form->addStretch(1);
 
-    connect(&modes, &BreakModes::changed, this, &ModeSettingsView::refresh);
+    connect(&modes_, &BreakModes::changed, this, &ModeSettingsView::refresh);
     refresh();
 }
 
 void ModeSettingsView::choose(BreakMode mode)
 {
-    BreakModes& modes = model_.modes();
-    if (modes.mode() == mode)
+    if (modes_.mode() == mode)
         return;
-    model_.switchMode([&modes, mode] { modes.setMode(mode); });
-    modes.saveMode(mode);
+    host_.switchMode([this, mode] { modes_.setMode(mode); });
+    modes_.saveMode(mode);
 }
 
 void ModeSettingsView::refresh()
 {
-    const BreakModes& modes = model_.modes();
+    const BreakModes& modes = modes_;
     const bool reminder = modes.mode() == BreakMode::breakReminder;
     // No mode yet counts as the pomodoro mode.
     static_cast<ModeChoiceTile*>(reminderTile_)->setSelected(reminder);

@@ -1,7 +1,8 @@
 // The timer pane's mode section: two tiles to pick the break reminder or the
 // pomodoro mode and, in the break-reminder mode, the reminder's work and
 // break lengths and whether the break screen shows a quote. Changes go
-// straight into the model's BreakModes, which clamps and stores them.
+// straight into the mode store, which clamps and stores them; a change of
+// mode goes through the host, which stops and replans the timer.
 #pragma once
 
 #include <QWidget>
@@ -14,8 +15,9 @@ class QLabel;
 
 namespace quillet {
 
-class AppModel;
+class BreakModes;
 class MinutesRow;
+class ModeHost;
 
 class ModeSettingsView : public QWidget {
     Q_OBJECT
@@ -24,7 +26,7 @@ public:
     static constexpr int kTileSpacing = 12;
     static constexpr int kTileRowMargin = 4;
 
-    explicit ModeSettingsView(AppModel& model, QWidget* parent = nullptr);
+    ModeSettingsView(BreakModes& modes, ModeHost& host, QWidget* parent = nullptr);
 
     // Does nothing when the mode already is `mode`; otherwise stops a running
     // phase, clears delivered notifications, switches, replans, starts the
@@ -42,7 +44,8 @@ public:
 private:
     void refresh();
 
-    AppModel& model_;
+    BreakModes& modes_;
+    ModeHost& host_;
     QAbstractButton* reminderTile_ = nullptr;
     QAbstractButton* pomodoroTile_ = nullptr;
     QWidget* reminderSection_ = nullptr;

@@ -124,6 +124,20 @@ bool notLaterThan(std::optional<WallDate> date, WallDate savedAt, double seconds
     return date && std::isfinite(date->sinceReference) && date->secondsSince(savedAt) <= seconds;
 }
 
+std::vector<SessionRecord> pendingRoundsOf(const json& object)
+{
+    std::vector<SessionRecord> rounds;
+    const auto list = object.find("pendingRounds");
+    if (list == object.end() || !list->is_array())
+        return rounds;
+    for (const json& entry : *list) {
+        auto record = SessionRecord::fromJson(entry);
+        if (record && std::isfinite(record->startedAt.sinceReference) && std::isfinite(record->endedAt.sinceReference))
+            rounds.push_back(std::move(record.value()));
+    }
+    return rounds;
+}
+
 // The record: every failure, including an unknown phase, is unreadable here.
 std::optional<TimerSnapshot> readRecord(const json& object)
 {
@@ -144,6 +158,7 @@ std::optional<TimerSnapshot> readRecord(const json& object)
     s.effectLeadSent = r.boolean("effectLeadSent", false);
     s.pauseReason = r.named<PauseReason>("pauseReason", false);
     s.awaySince = r.date("awaySince", false);
+    s.pendingRounds = pendingRoundsOf(object);
     const auto phase = r.string("phase", true);
     if (r.failed() || !phase)
         return std::nullopt;
@@ -208,6 +223,12 @@ std::string TimerSnapshot::encoded() const
         j["pauseReason"] = std::string(toString(*pauseReason));
     if (awaySince)
         j["awaySince"] = awaySince->sinceReference;
+    if (!pendingRounds.empty()) {
+        json rounds = json::array();
+        for (const SessionRecord& record : pendingRounds)
+            rounds.push_back(record.toJson());
+        j["pendingRounds"] = std::move(rounds);
+    }
     // The default object keeps its keys sorted.
     return j.dump(2);
 }
@@ -226,6 +247,9 @@ std::optional<std::string> TimerSnapshot::encodingFailure() const
     for (const auto& [key, value] : numbers)
         if (value && !std::isfinite(*value))
             return std::string(key) + " is not a finite number";
+    for (const SessionRecord& record : pendingRounds)
+        if (!std::isfinite(record.startedAt.sinceReference) || !std::isfinite(record.endedAt.sinceReference))
+            return std::string("pendingRounds holds a date that is not a finite number");
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include "core/enum_names.h"
 #include "core/expected.h"
 #include "core/focus_phase.h"
+#include "core/session_record.h"
 #include "core/wall_date.h"
 
 namespace quillet {
@@ -54,6 +55,11 @@ struct TimerSnapshot {
     std::optional<bool> effectLeadSent;
     std::optional<PauseReason> pauseReason;
     std::optional<WallDate> awaySince;
+    // Focus rounds that ended but whose stats row is not confirmed yet,
+    // oldest first. Not the engine's: its owner adds them. Written only when
+    // there are some; readers without it skip the key, and a damaged entry
+    // is dropped rather than costing the timer.
+    std::vector<SessionRecord> pendingRounds;
 
     bool operator==(const TimerSnapshot&) const = default;
 

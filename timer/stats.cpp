@@ -44,15 +44,20 @@ struct Stats::Bridge {
     std::mutex mutex;
     Stats* owner = nullptr;
 
-    void post(const StatsRead& result, std::int64_t readNumber)
+    // Queued on the model's thread; dropped by Qt if the model goes first.
+    void deliver(std::function<void(Stats&)> work)
     {
         std::lock_guard lock(mutex);
         if (!owner)
             return;
-        // Queued on the model's thread; dropped by Qt if the model goes first.
         Stats* target = owner;
         QMetaObject::invokeMethod(
-            target, [target, result, readNumber] { target->apply(result, readNumber); }, Qt::QueuedConnection);
+            target, [target, work = std::move(work)] { work(*target); }, Qt::QueuedConnection);
+    }
+
+    void post(const StatsRead& result, std::int64_t readNumber)
+    {
+        deliver([result, readNumber](Stats& stats) { stats.apply(result, readNumber); });
     }
 };
 
@@ -133,47 +138,61 @@ void Stats::apply(const StatsRead& result, std::int64_t readNumber)
         emit changed();
 }
 
-void Stats::record(const FocusEvents& events)
+namespace {
+
+std::vector<SessionRecord> recordsOf(const FocusEvents& events)
 {
-    bool recorded = false;
-    for (const FocusEvent& event : events) {
-        if (event.kind != FocusEvent::Kind::sessionRecorded || !event.record)
-            continue;
-        const SessionRecord record = *event.record;
-        runJob("store a round", [record](StatsStore& store) { return store.add(record); });
-        qCInfo(Log::stats()).noquote() << QStringLiteral("Storing round %1 (%2, %3 min)")
-                                              .arg(record.round)
-                                              .arg(Log::qstr(toString(record.ending)))
-                                              .arg(wholeMinutes(record.focused));
-        recorded = true;
-    }
-    if (recorded)
-        refresh();
+    std::vector<SessionRecord> records;
+    for (const FocusEvent& event : events)
+        if (event.kind == FocusEvent::Kind::sessionRecorded && event.record)
+            records.push_back(*event.record);
+    return records;
 }
 
-void Stats::recordOnce(const FocusEvents& events)
+} // namespace
+
+void Stats::record(const FocusEvents& events, const Handoff& handoff)
 {
-    bool recorded = false;
-    for (const FocusEvent& event : events) {
-        if (event.kind != FocusEvent::Kind::sessionRecorded || !event.record)
-            continue;
-        const SessionRecord record = *event.record;
-        runJob("store a round", [record](StatsStore& store) -> Expected<Done, StatsStoreError> {
-            auto added = store.addUnlessStored(record);
-            if (!added)
-                return unexpected(added.error());
-            if (!*added)
-                qCInfo(Log::stats()).noquote()
-                    << QStringLiteral("Round %1 is stored already").arg(record.round);
+    storeRounds(recordsOf(events), false, handoff);
+}
+
+void Stats::recordOnce(const FocusEvents& events, const Handoff& handoff)
+{
+    storeRounds(recordsOf(events), true, handoff);
+}
+
+void Stats::recordOnce(const std::vector<SessionRecord>& records, const Handoff& handoff)
+{
+    storeRounds(records, true, handoff);
+}
+
+void Stats::storeRounds(const std::vector<SessionRecord>& records, bool once, const Handoff& handoff)
+{
+    std::weak_ptr<Bridge> bridge = bridge_;
+    for (const SessionRecord& record : records) {
+        runJob("store a round", [record, once, handoff, bridge](StatsStore& store) -> Expected<Done, StatsStoreError> {
+            if (handoff.before)
+                handoff.before();
+            if (once) {
+                auto added = store.addUnlessStored(record);
+                if (!added)
+                    return unexpected(added.error());
+                if (!*added)
+                    qCInfo(Log::stats()).noquote() << QStringLiteral("Round %1 is stored already").arg(record.round);
+            } else if (auto added = store.add(record); !added) {
+                return added;
+            }
+            if (handoff.stored)
+                if (auto target = bridge.lock())
+                    target->deliver([stored = handoff.stored, record](Stats&) { stored(record); });
             return Done {};
         });
         qCInfo(Log::stats()).noquote() << QStringLiteral("Storing round %1 (%2, %3 min)")
                                               .arg(record.round)
                                               .arg(Log::qstr(toString(record.ending)))
                                               .arg(wholeMinutes(record.focused));
-        recorded = true;
     }
-    if (recorded)
+    if (!records.empty())
         refresh();
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/day_calendar.h"
 #include "core/duration.h"
@@ -59,10 +60,20 @@ public:
 
     const StatsStoreFile::Location& location() const { return location_; }
 
+    // How a round's row is ordered with what else holds the round.
+    struct Handoff {
+        // Runs on the store's thread just before the row is written; the
+        // timer's snapshot that holds the round waits here to be on disk.
+        std::function<void()> before;
+        // On the main thread once the row is committed, or was stored already.
+        std::function<void(const SessionRecord&)> stored;
+    };
+
     // Stores the record of every sessionRecorded event, then re-reads once.
-    void record(const FocusEvents& events);
+    void record(const FocusEvents& events, const Handoff& handoff = {});
     // The same, skipping a round already stored with the same start and end.
-    void recordOnce(const FocusEvents& events);
+    void recordOnce(const FocusEvents& events, const Handoff& handoff = {});
+    void recordOnce(const std::vector<SessionRecord>& records, const Handoff& handoff = {});
     // Stores the record's note on its stored round; nothing without a note.
     void saveNote(const SessionRecord& record);
     // Queues a read. The composition root calls it on a wake and when the
@@ -92,6 +103,7 @@ private:
     struct Bridge;
 
     void runJob(const char* name, Operation operation);
+    void storeRounds(const std::vector<SessionRecord>& records, bool once, const Handoff& handoff);
     void armDayChange();
     void watchTimeZone();
 

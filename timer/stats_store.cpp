@@ -9,6 +9,9 @@ namespace {
 
 // Dates are doubles: a start 1 ms away must still match after rounding.
 constexpr double kNoteTolerance = 0.001 + 1e-6;
+// A round ended again from a restored snapshot gets its dates recomputed
+// from the saved ones: equal to well within a millisecond, not to the bit.
+constexpr double kSameRoundTolerance = 0.001 + 1e-6;
 
 constexpr const char* kColumns = "id, startedAt, endedAt, round, goalSeconds, focusedSeconds, ending, note";
 
@@ -66,9 +69,12 @@ Expected<bool, StatsStoreError> StatsStore::addUnlessStored(const SessionRecord&
         return unexpected(noStore());
     const StatsRound row = StatsRound::from(record);
     {
-        SqliteStatement find(db_, "SELECT COUNT(*) FROM StatsRound WHERE startedAt = ?1 AND endedAt = ?2");
-        find.bind(1, row.startedAt.sinceReference);
-        find.bind(2, row.endedAt.sinceReference);
+        SqliteStatement find(db_,
+            "SELECT COUNT(*) FROM StatsRound WHERE startedAt BETWEEN ?1 AND ?2 AND endedAt BETWEEN ?3 AND ?4");
+        find.bind(1, row.startedAt.sinceReference - kSameRoundTolerance);
+        find.bind(2, row.startedAt.sinceReference + kSameRoundTolerance);
+        find.bind(3, row.endedAt.sinceReference - kSameRoundTolerance);
+        find.bind(4, row.endedAt.sinceReference + kSameRoundTolerance);
         const int rc = find.step();
         if (rc != SQLITE_ROW)
             return unexpected(db_.error(rc));

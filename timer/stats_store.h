@@ -34,8 +34,9 @@ public:
 
     // Stores the record as a new round; the same record twice is two rounds.
     Expected<Done, StatsStoreError> add(const SessionRecord& record);
-    // Stores the record unless a round with the same start and end is stored
-    // already (a launch that ends the same restored round again); false then.
+    // Stores the record unless a round that started and ended within 1 ms of
+    // it is stored already (a launch that stores a round the last run may
+    // have stored before it died); false then.
     Expected<bool, StatsStoreError> addUnlessStored(const SessionRecord& record);
     // Sets the note of the latest-ending round that started within 1 ms of
     // `startedAt`; false when there is none.

@@ -14,6 +14,13 @@ std::optional<TimerSnapshot> loadFrom(TimerStateStore* store)
     return store ? store->load() : std::nullopt;
 }
 
+std::shared_future<void> alreadyDone()
+{
+    std::promise<void> done;
+    done.set_value();
+    return done.get_future().share();
+}
+
 QString phaseName(FocusPhase phase) { return Log::qstr(toString(phase)); }
 
 } // namespace
@@ -21,14 +28,24 @@ QString phaseName(FocusPhase phase) { return Log::qstr(toString(phase)); }
 TimerController::TimerController(FocusClockPtr clock, std::shared_ptr<TimerStateStore> store, FocusPlan plan,
     std::unique_ptr<WakeTimer> wake, std::unique_ptr<SystemEvents> systemEvents, std::unique_ptr<Activity> activity,
     QObject* parent)
+    : TimerController(std::move(clock), store, std::move(plan), std::move(wake), std::move(systemEvents),
+          std::move(activity), parent, loadFrom(store.get()))
+{
+}
+
+TimerController::TimerController(FocusClockPtr clock, std::shared_ptr<TimerStateStore> store, FocusPlan plan,
+    std::unique_ptr<WakeTimer> wake, std::unique_ptr<SystemEvents> systemEvents, std::unique_ptr<Activity> activity,
+    QObject* parent, const std::optional<TimerSnapshot>& loaded)
     : QObject(parent)
     , store_(std::move(store))
     , wake_(std::move(wake))
     , systemEvents_(std::move(systemEvents))
     , activityService_(std::move(activity))
     , activity_(*activityService_)
-    , engine_(std::move(clock), std::move(plan), loadFrom(store_.get()))
+    , engine_(std::move(clock), std::move(plan), loaded)
 {
+    if (loaded)
+        pendingRounds_ = loaded->pendingRounds;
     wake_->onFire = [this] { tick(); };
     qCInfo(Log::timer()).noquote()
         << QStringLiteral("Restored: %1, round %2").arg(phaseName(engine_.phase())).arg(engine_.round());
@@ -179,6 +196,7 @@ void TimerController::handleEvents(const FocusEvents& events)
 {
     for (const auto& event : events)
         qCInfo(Log::timer()).noquote() << QStringLiteral("Event: %1").arg(QString::fromStdString(event.toString()));
+    holdRounds(events);
     ++revision_;
     saveSnapshot();
     scheduleWake();
@@ -200,16 +218,58 @@ void TimerController::scheduleWake()
     wake_->arm(wake_->now() + *delay, kWakeTolerance);
 }
 
+void TimerController::holdRounds(const FocusEvents& events)
+{
+    for (const FocusEvent& event : events) {
+        if (event.kind != FocusEvent::Kind::sessionRecorded || !event.record)
+            continue;
+        pendingRounds_.push_back(*event.record);
+        if (pendingRounds_.size() > kMostPendingRounds) {
+            qCWarning(Log::persistence()).noquote()
+                << QStringLiteral("Round %1 was never confirmed stored; the timer state no longer keeps it")
+                       .arg(pendingRounds_.front().round);
+            pendingRounds_.erase(pendingRounds_.begin());
+        }
+    }
+}
+
+void TimerController::releaseRound(const SessionRecord& record)
+{
+    const auto it = std::find(pendingRounds_.begin(), pendingRounds_.end(), record);
+    if (it == pendingRounds_.end())
+        return;
+    pendingRounds_.erase(it);
+    saveSnapshot();
+}
+
+void TimerController::dropPendingRounds()
+{
+    if (pendingRounds_.empty())
+        return;
+    pendingRounds_.clear();
+    saveSnapshot();
+}
+
+std::shared_future<void> TimerController::snapshotWritten() const
+{
+    return lastWrite_.valid() ? lastWrite_ : alreadyDone();
+}
+
 void TimerController::saveSnapshot()
 {
     if (!store_)
         return;
     // Taken here, on the main thread; the queue only ever sees the value.
-    saveQueue_.async([store = store_, snapshot = engine_.snapshot()] {
+    TimerSnapshot snapshot = engine_.snapshot();
+    snapshot.pendingRounds = pendingRounds_;
+    auto written = std::make_shared<std::promise<void>>();
+    lastWrite_ = written->get_future().share();
+    saveQueue_.async([store = store_, snapshot = std::move(snapshot), written] {
         auto saved = store->save(snapshot);
         if (!saved)
             qCWarning(Log::persistence()).noquote()
                 << QStringLiteral("Timer state could not be saved: %1").arg(QString::fromStdString(saved.error()));
+        written->set_value();
     });
 }
 

@@ -2,13 +2,20 @@
 // commands, advances it at its deadlines with a single wake (no periodic
 // tick), saves its snapshot after every change, restores it at launch and
 // follows sleep, wake and clock changes.
+//
+// Every focus round that ends is held in the snapshot until the owner
+// releases it (its stats row is committed, or the round is not stored), so a
+// crash between the snapshot's write and the row's loses no round: the next
+// launch finds it among the pending rounds and stores it once.
 #pragma once
 
 #include <QMetaObject>
 #include <QObject>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -51,6 +58,9 @@ public:
 
     // How late a wake may come.
     static constexpr Duration kWakeTolerance = Duration::milliseconds(100);
+    // Rounds the stats never confirm (a store that fails every write) stop
+    // piling up in the snapshot here; the oldest goes first.
+    static constexpr std::size_t kMostPendingRounds = 32;
 
     // Loads the saved timer once and advances it at once.
     TimerController(FocusClockPtr clock, std::shared_ptr<TimerStateStore> store, FocusPlan plan,
@@ -94,6 +104,18 @@ public:
     // Quit waits here for pending writes (sync()).
     TimerSaveQueue& saveQueue() { return saveQueue_; }
 
+    // The rounds that ended and are not released yet, oldest first: those the
+    // loaded snapshot still held, then those of every batch since.
+    const std::vector<SessionRecord>& pendingRounds() const { return pendingRounds_; }
+    // The owner is done with a round (its row is committed, it was stored
+    // already, or it is not stored at all): it leaves the next snapshot.
+    void releaseRound(const SessionRecord& record);
+    // Every pending round goes, as when all stats are deleted.
+    void dropPendingRounds();
+    // Ready once the latest snapshot taken so far is written, or failed to
+    // be; a round's row waits for it, so the round is on disk first.
+    std::shared_future<void> snapshotWritten() const;
+
     static FocusPlan makeFocusPlan(const PlanSettings& settings, std::optional<ReminderMinutes> reminderMinutes);
 
 Q_SIGNALS:
@@ -103,7 +125,12 @@ private Q_SLOTS:
     void replan();
 
 private:
+    TimerController(FocusClockPtr clock, std::shared_ptr<TimerStateStore> store, FocusPlan plan,
+        std::unique_ptr<WakeTimer> wake, std::unique_ptr<SystemEvents> systemEvents,
+        std::unique_ptr<Activity> activity, QObject* parent, const std::optional<TimerSnapshot>& loaded);
+
     void handleEvents(const FocusEvents& events);
+    void holdRounds(const FocusEvents& events);
     void scheduleWake();
     void saveSnapshot();
     void noteWake();
@@ -118,6 +145,8 @@ private:
     FocusEngine engine_;
     std::int64_t revision_ = 0;
     FocusEvents launchEvents_;
+    std::vector<SessionRecord> pendingRounds_;
+    std::shared_future<void> lastWrite_;
     std::optional<Duration> sleptAt_;
     std::function<FocusPlan()> planBuilder_;
     std::vector<QMetaObject::Connection> planConnections_;

@@ -80,6 +80,8 @@ struct AppHarness {
         ScreenRecordingStatus screenRecording = ScreenRecordingStatus::allowed;
         // Shared across models to play a relaunch.
         std::shared_ptr<InMemoryTimerStateStore> timerState;
+        // Takes the place of `timerState` for the model when given.
+        std::shared_ptr<TimerStateStore> timerStore;
         std::optional<StatsStoreFile::Location> stats;
         std::shared_ptr<ManualClock> clock;
     };
@@ -168,7 +170,7 @@ struct AppHarness {
             return false;
         };
         platform.defaults = std::move(defaults);
-        platform.timerState = timerState;
+        platform.timerState = options.timerStore ? options.timerStore : timerState;
         Stats::Options statsOptions;
         statsOptions.now = [c = clock] { return c->date(); };
         statsOptions.followCalendar = false;

@@ -30,7 +30,8 @@ public:
         o.intro = BreakModes::Intro::done;
         return o;
     }
-    explicit ModeViewTest(std::optional<BreakMode> mode = BreakMode::pomodoro) : app(options(mode)), view(*app.model)
+    explicit ModeViewTest(std::optional<BreakMode> mode = BreakMode::pomodoro)
+        : app(options(mode)), view(app.model->modes(), *app.model)
     {
         view.resize(520, 360);
         view.show();

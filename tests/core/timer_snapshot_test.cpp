@@ -237,6 +237,70 @@ TEST(TimerSnapshot, RoundTripsEveryShape)
     }
 }
 
+SessionRecord endedRound(double endedAt, PhaseEnding ending)
+{
+    return {2, WallDate {endedAt - 1500.25}, WallDate {endedAt}, Duration::seconds(1500),
+        Duration::fromSeconds(1500.25) - Duration::seconds(1), ending, std::nullopt};
+}
+
+TEST(TimerSnapshot, PendingRoundsTravelBesideTheStateAndAreOptional)
+{
+    // A break whose focus is not confirmed stored yet, and an idle timer after
+    // a stop: the rounds come back bit for bit.
+    TimerSnapshot inBreak = *TimerSnapshot::decoded(runningBreak().dump());
+    inBreak.pendingRounds = {endedRound(kSaved - 180, PhaseEnding::completed)};
+    TimerSnapshot idle;
+    idle.savedAt = WallDate {kSaved};
+    idle.pendingRounds = {endedRound(kSaved - 4000.5, PhaseEnding::skipped), endedRound(kSaved, PhaseEnding::stopped)};
+    for (const TimerSnapshot& s : {inBreak, idle}) {
+        auto back = TimerSnapshot::decoded(s.encoded());
+        ASSERT_TRUE(back) << s.encoded();
+        EXPECT_EQ(back->pendingRounds, s.pendingRounds);
+        EXPECT_EQ(*back, s);
+    }
+    // The key is written only when there are rounds, so a file of this
+    // version without any is a file of the earlier one.
+    EXPECT_FALSE(json::parse(TimerSnapshot {}.encoded()).contains("pendingRounds"));
+    EXPECT_TRUE(json::parse(idle.encoded()).contains("pendingRounds"));
+
+    // A reader that knows nothing of the key takes the rest as it was: the
+    // same snapshot minus the rounds.
+    json stored = json::parse(inBreak.encoded());
+    stored.erase("pendingRounds");
+    TimerSnapshot withoutRounds = inBreak;
+    withoutRounds.pendingRounds.clear();
+    EXPECT_EQ(*TimerSnapshot::decoded(stored.dump()), withoutRounds);
+}
+
+TEST(TimerSnapshot, DamagedPendingRoundsAreDroppedAndTheTimerStays)
+{
+    const json good = endedRound(kSaved - 180, PhaseEnding::completed).toJson();
+    json noEnd = good;
+    noEnd.erase("endedAt");
+    json napping = good;
+    napping["ending"] = "nap";
+    const struct {
+        const char* name;
+        json pending;
+        std::size_t kept;
+    } cases[] = {
+        {"not a list", "soon", 0},
+        {"null", nullptr, 0},
+        {"an entry without its end", json::array({noEnd, good}), 1},
+        {"an entry of the wrong type", json::array({42, good, "x"}), 1},
+        {"an unknown ending", json::array({napping, good}), 1},
+    };
+    for (const auto& c : cases) {
+        const auto decoded = TimerSnapshot::decoded(with(runningBreak(), {{"pendingRounds", c.pending}}));
+        ASSERT_TRUE(decoded) << c.name;
+        EXPECT_EQ(decoded->phase, FocusPhase::shortBreak) << c.name;
+        EXPECT_EQ(decoded->pendingRounds.size(), c.kept) << c.name;
+    }
+    TimerSnapshot unwritable;
+    unwritable.pendingRounds = {endedRound(std::numeric_limits<double>::infinity(), PhaseEnding::completed)};
+    EXPECT_TRUE(unwritable.encodingFailure());
+}
+
 TEST(TimerSnapshot, SoftFinishReadsAsAHeldFocusOfItsGoal)
 {
     auto legacy = TimerSnapshot::decoded(with(runningFocus(), {{"phase", "softFinish"}, {"length", 1200},

@@ -6,10 +6,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
+#include <thread>
 
 #include "platform/fake/log_capture.h"
 #include "tests/support/test_environment.h"
@@ -159,6 +162,97 @@ TEST_F(StatsModelTest, AFailedJobIsLoggedAndTheNextJobStillRuns)
                                    "Stats could not store a round: sqlite 1811 <private>"}));
     EXPECT_EQ(log.lines()[1].type, QtWarningMsg);
     EXPECT_EQ(stats->storedRounds(), 1); // the read after it ran and saw the other row
+}
+
+TEST_F(StatsModelTest, ARoundIsWrittenOnlyAfterWhatItWaitsForAndIsReportedOnceCommitted)
+{
+    auto stats = make();
+    settle(*stats);
+    std::promise<void> snapshotOnDisk;
+    std::shared_future<void> written = snapshotOnDisk.get_future().share();
+    std::atomic<bool> waited {false};
+    std::vector<SessionRecord> reported;
+    Stats::Handoff handoff;
+    handoff.before = [written, &waited] {
+        waited = true;
+        written.wait();
+    };
+    handoff.stored = [&reported](const SessionRecord& r) { reported.push_back(r); };
+    const SessionRecord r = roundEnding(kNoon, PhaseEnding::completed, 3);
+    stats->record({FocusEvent::sessionRecorded(r)}, handoff);
+    EXPECT_EQ(statsLines(log), (std::vector<std::string> {"Storing round 3 (completed, 25 min)"}));
+
+    // The store's thread is held before the write: the file has no row.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!waited && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(waited);
+    auto outside = StatsStore(StatsStoreFile::open(Location::file(url)));
+    EXPECT_TRUE(outside.allRounds()->empty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(reported.empty());
+
+    snapshotOnDisk.set_value();
+    settle(*stats);
+    EXPECT_EQ(reported, std::vector<SessionRecord> {r}) << "reported on the main thread once committed";
+    EXPECT_EQ(outside.allRounds()->size(), 1u);
+    EXPECT_EQ(stats->storedRounds(), 1);
+}
+
+TEST_F(StatsModelTest, AReplayedRoundIsStoredOnceWhateverTheLastRunManaged)
+{
+    auto stats = make();
+    const SessionRecord stored = roundEnding(kNoon);
+    stats->record({FocusEvent::sessionRecorded(stored)});
+    settle(*stats);
+    log.clear();
+
+    // Restored dates come back a hair off the first run's; another round
+    // that shares the start (a focus stopped then started in the same
+    // millisecond) is not the same round.
+    SessionRecord recomputed = stored;
+    recomputed.startedAt = stored.startedAt.plusSeconds(0.0004);
+    recomputed.endedAt = stored.endedAt.plusSeconds(-0.0007);
+    SessionRecord later = stored;
+    later.endedAt = stored.endedAt.plusSeconds(0.002);
+    SessionRecord fresh = roundEnding(kNoon.plusSeconds(1800), PhaseEnding::skipped, 2);
+    std::vector<SessionRecord> reported;
+    Stats::Handoff handoff;
+    handoff.stored = [&reported](const SessionRecord& r) { reported.push_back(r); };
+    stats->recordOnce({stored, recomputed, later, fresh}, handoff);
+    settle(*stats);
+    EXPECT_EQ(stats->storedRounds(), 3);
+    // The worker's lines may come between the queued ones.
+    const auto lines = statsLines(log);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Storing round 1 (completed, 25 min)"), 3);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Storing round 2 (skipped, 25 min)"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Round 1 is stored already"), 2);
+    EXPECT_EQ(lines.size(), 6u);
+    EXPECT_EQ(reported, (std::vector<SessionRecord> {stored, recomputed, later, fresh}))
+        << "found stored counts as stored";
+}
+
+TEST_F(StatsModelTest, ARoundThatCouldNotBeWrittenIsNeverReportedStored)
+{
+    auto stats = make();
+    settle(*stats);
+    {
+        sqlite3* raw = nullptr;
+        sqlite3_open(url.c_str(), &raw);
+        ASSERT_EQ(sqlite3_exec(raw,
+                      "CREATE TRIGGER refuse BEFORE INSERT ON StatsRound BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                      nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    int reported = 0;
+    Stats::Handoff handoff;
+    handoff.stored = [&reported](const SessionRecord&) { ++reported; };
+    stats->record({FocusEvent::sessionRecorded(roundEnding(kNoon))}, handoff);
+    stats->recordOnce(std::vector<SessionRecord> {roundEnding(kNoon.plusSeconds(-3600))}, handoff);
+    settle(*stats);
+    EXPECT_EQ(reported, 0);
+    EXPECT_EQ(stats->storedRounds(), 0);
 }
 
 TEST_F(StatsModelTest, NotesAreStoredOnTheirRoundAndNeverLogged)

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,35 @@ public:
     std::atomic<int> saves {0};
     std::atomic<bool> failing {false};
 };
+
+// Holds every save until opened, as a slow disk would.
+class GatedStore final : public TimerStateStore {
+public:
+    std::optional<TimerSnapshot> load() override { return inner.load(); }
+    Expected<Done, std::string> save(const TimerSnapshot& snapshot) override
+    {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [&] { return open_; });
+        return inner.save(snapshot);
+    }
+    void open()
+    {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        opened_.notify_all();
+    }
+    InMemoryTimerStateStore inner;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+bool isReady(const std::shared_future<void>& future)
+{
+    return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
 
 FocusPlan planWith(void (*tweak)(FocusPlan&))
 {
@@ -488,6 +520,90 @@ TEST_F(TimerControllerTest, AFailedSaveIsLoggedAndTheNextBatchTriesAgain)
     controller->perform(FocusCommand::start);
     ASSERT_TRUE(saved());
     EXPECT_EQ(saved()->phase, FocusPhase::focus);
+}
+
+TEST_F(TimerControllerTest, AnEndedRoundRidesInEverySnapshotUntilReleasedAndOutlivesARelaunch)
+{
+    make();
+    controller->perform(FocusCommand::start);
+    pass(Duration::minutes(3));
+    controller->perform(FocusCommand::skip);
+    ASSERT_EQ(controller->pendingRounds().size(), 1u);
+    const SessionRecord skipped = controller->pendingRounds().front();
+    EXPECT_EQ(skipped.ending, PhaseEnding::skipped);
+    EXPECT_EQ(saved()->phase, FocusPhase::shortBreak);
+    EXPECT_EQ(saved()->pendingRounds, std::vector<SessionRecord> {skipped}) << "the break's first snapshot holds it";
+    pass(Duration::minutes(1));
+    controller->perform(FocusCommand::pause);
+    EXPECT_EQ(saved()->pendingRounds, std::vector<SessionRecord> {skipped}) << "and every later one";
+
+    // Not released: a relaunch finds it.
+    controller.reset();
+    clock = std::make_shared<ManualClock>(Duration::zero(), clock->date());
+    make();
+    EXPECT_EQ(controller->engine().phase(), FocusPhase::shortBreak);
+    EXPECT_EQ(controller->pendingRounds(), std::vector<SessionRecord> {skipped});
+
+    // The next round joins it; releasing one keeps the other.
+    controller->perform(FocusCommand::skip);
+    pass(Duration::minutes(2));
+    controller->perform(FocusCommand::reset);
+    ASSERT_EQ(controller->pendingRounds().size(), 2u);
+    const SessionRecord stopped = controller->pendingRounds().back();
+    EXPECT_EQ(stopped.ending, PhaseEnding::stopped);
+    EXPECT_EQ(saved()->phase, FocusPhase::idle);
+    EXPECT_EQ(saved()->pendingRounds.size(), 2u) << "an idle snapshot keeps them too";
+    const int before = saves();
+    controller->releaseRound(skipped);
+    EXPECT_EQ(saves(), before + 1);
+    EXPECT_EQ(saved()->pendingRounds, std::vector<SessionRecord> {stopped});
+    controller->releaseRound(skipped);
+    EXPECT_EQ(saves(), before + 1) << "a round released twice writes nothing";
+    controller->dropPendingRounds();
+    EXPECT_TRUE(controller->pendingRounds().empty());
+    EXPECT_TRUE(saved()->pendingRounds.empty());
+}
+
+TEST_F(TimerControllerTest, TheWriteOfTheSnapshotThatHoldsARoundCanBeAwaited)
+{
+    auto gated = std::make_shared<GatedStore>();
+    auto wakeTimer = std::make_unique<FakeWakeTimer>();
+    TimerController timer(clock, gated, FocusPlan::standard(), std::move(wakeTimer),
+        std::make_unique<FakeSystemEvents>(), std::make_unique<FakeActivity>());
+    timer.perform(FocusCommand::start);
+    clock->advance(Duration::minutes(1));
+    timer.perform(FocusCommand::skip);
+    ASSERT_EQ(timer.pendingRounds().size(), 1u);
+    const auto written = timer.snapshotWritten();
+    EXPECT_FALSE(isReady(written)) << "the disk has not taken it yet";
+    gated->open();
+    EXPECT_EQ(written.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const auto stored = TimerSnapshot::decoded(*gated->inner.data());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->pendingRounds, timer.pendingRounds()) << "ready means the round is on disk";
+    timer.saveQueue().sync();
+    EXPECT_TRUE(isReady(timer.snapshotWritten()));
+
+    // Without a store there is nothing to wait for.
+    TimerController memoryless(clock, nullptr, FocusPlan::standard(), std::make_unique<FakeWakeTimer>(),
+        std::make_unique<FakeSystemEvents>(), std::make_unique<FakeActivity>());
+    EXPECT_TRUE(isReady(memoryless.snapshotWritten()));
+}
+
+TEST_F(TimerControllerTest, RoundsNeverReleasedStopPilingUpAtTheLimit)
+{
+    make();
+    for (std::size_t i = 0; i < TimerController::kMostPendingRounds + 2; ++i) {
+        controller->perform(FocusCommand::start);
+        pass(Duration::minutes(1));
+        controller->perform(FocusCommand::reset);
+    }
+    EXPECT_EQ(controller->pendingRounds().size(), TimerController::kMostPendingRounds);
+    EXPECT_EQ(saved()->pendingRounds.size(), TimerController::kMostPendingRounds);
+    // The oldest went: the first kept round is the third one stopped.
+    const double kept = 60.0 * double(TimerController::kMostPendingRounds);
+    EXPECT_NEAR(controller->pendingRounds().front().startedAt.secondsSince(clock->date()), -kept, 1e-6);
+    EXPECT_TRUE(log.contains("persistence", "Round 1 was never confirmed stored; the timer state no longer keeps it"));
 }
 
 TEST(TimerControllerPlan, IsMadeFromTheModeAndTheSettings)
