@@ -92,12 +92,13 @@ void NotchEffectWindow::setContent(QWidget* content)
 void NotchEffectWindow::orderBelow(QWidget* panel)
 {
     panel_ = panel;
+    // Stacked before it is mapped, so it never shows over the panel.
+    if (hints_ && panel && panel->isVisible()) {
+        keptBelow_ = quintptr(winId());
+        hints_->keepBelow(keptBelow_, quintptr(panel->winId()));
+    }
     if (!isVisible())
         show();
-    if (!hints_ || !panel || !panel->isVisible())
-        return;
-    keptBelow_ = quintptr(winId());
-    hints_->keepBelow(keptBelow_, quintptr(panel->winId()));
 }
 
 void NotchEffectWindow::letGo()

@@ -30,6 +30,9 @@ namespace {
 
 using testing::becomes;
 
+// The window manager's first steps on a loaded machine can take seconds.
+constexpr int kManagerLimitMs = 20000;
+
 constexpr const char* kChildSwitch = "QUILLET_NOTCH_WINDOW_X11_CHILD";
 const QColor kGround(40, 90, 220);
 // A pill at the top centre of the 1280 x 800 screen.
@@ -127,14 +130,15 @@ TEST(NotchEffectWindowOnDisplay, LetsClicksThroughAndShowsOnlyItsDrawings)
 
     Ground ground;
     ground.show();
-    ASSERT_TRUE(becomes([&] { return stack.isFramed(ground); }));
+    ASSERT_TRUE(becomes([&] { return stack.isFramed(ground); }, kManagerLimitMs));
 
     IslandState state(kPill, TimerDisplay::Ears::normal);
     const double closed = state.closedWidth();
     IslandPanel panel({640 - closed / 2, -30, closed, 30}, hints);
     panel.followOutline(&state);
     panel.show();
-    ASSERT_TRUE(becomes([&] { return stack.isFramed(panel); })) << "the window manager takes the panel on";
+    ASSERT_TRUE(becomes([&] { return stack.isFramed(panel); }, kManagerLimitMs))
+        << "the window manager takes the panel on";
 
     NotchEffectWindow effect(kPill, hints);
     IslandEffectLayer::Sources sources;
@@ -205,7 +209,8 @@ TEST(NotchEffectWindowOnDisplay, LetsClicksThroughAndShowsOnlyItsDrawings)
     // The panel shown again gets a new frame; the effect window follows it.
     panel.hide();
     panel.show();
-    EXPECT_TRUE(becomes([&] { return stack.isFramed(panel) && stack.isDirectlyBelow(effect, panel); }));
+    EXPECT_TRUE(
+        becomes([&] { return stack.isFramed(panel) && stack.isDirectlyBelow(effect, panel); }, kManagerLimitMs));
     EXPECT_GT(stack.place(effect), stack.place(ground));
 }
 

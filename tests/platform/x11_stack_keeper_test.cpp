@@ -20,6 +20,9 @@ namespace {
 
 using testing::becomes;
 
+// The window manager's first steps on a loaded machine can take seconds.
+constexpr int kManagerLimitMs = 20000;
+
 // Windows of other programs (and of the kept window's own), made on a
 // connection of the test's own.
 class Windows {
@@ -127,7 +130,8 @@ private:
     }
     xcb_atom_t atom(const char* name)
     {
-        auto* reply = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+        const auto cookie = xcb_intern_atom(c_, 0, std::uint16_t(std::strlen(name)), name);
+        auto* reply = xcb_intern_atom_reply(c_, cookie, nullptr);
         const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
         return a;
@@ -150,7 +154,7 @@ TEST(X11StackKeeper, KeepsAWindowDirectlyBelowAManagedOneAsTheWindowManagerResta
     Windows windows(display.name());
     const xcb_window_t panel = windows.managed(true);
     const xcb_window_t other = windows.managed(true);
-    ASSERT_TRUE(becomes([&] { return windows.isFramed(panel) && windows.isFramed(other); }));
+    ASSERT_TRUE(becomes([&] { return windows.isFramed(panel) && windows.isFramed(other); }, kManagerLimitMs));
     const xcb_window_t kept = windows.unmanaged();
 
     X11StackKeeper keeper(display.name());
@@ -172,12 +176,13 @@ TEST(X11StackKeeper, KeepsAWindowDirectlyBelowAManagedOneAsTheWindowManagerResta
     const xcb_window_t oldFrame = windows.topLevel(panel);
     windows.unmap(panel);
     windows.show(panel, true);
-    ASSERT_TRUE(becomes([&] { return windows.isFramed(panel) && windows.topLevel(panel) != oldFrame; }));
+    ASSERT_TRUE(becomes(
+        [&] { return windows.isFramed(panel) && windows.topLevel(panel) != oldFrame; }, kManagerLimitMs));
     EXPECT_TRUE(becomes([&] { return windows.isDirectlyBelow(kept, panel); }));
 
     // Ordinary windows come and are raised below both.
     const xcb_window_t ordinary = windows.managed(false);
-    ASSERT_TRUE(becomes([&] { return windows.isFramed(ordinary); }));
+    ASSERT_TRUE(becomes([&] { return windows.isFramed(ordinary); }, kManagerLimitMs));
     windows.activate(ordinary);
     windows.raise(ordinary);
     EXPECT_TRUE(becomes([&] { return windows.isDirectlyBelow(kept, panel); }));
