@@ -50,6 +50,7 @@ public:
         writeUtilityType(windowId);
     }
     void reassertIslandType(quintptr windowId) override { writeUtilityType(windowId); }
+    void keepBelow(quintptr windowId, quintptr siblingId) override { base_.keepBelow(windowId, siblingId); }
     bool hasCompositor() const override { return base_.hasCompositor(); }
 
 private:

@@ -1,10 +1,7 @@
 #include "app/notch_controller.h"
 
 #include <QCursor>
-#include <QEasingCurve>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QPropertyAnimation>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -13,188 +10,22 @@
 
 #include "app/app_menu.h"
 #include "app/app_model.h"
+#include "app/island_surface.h"
 #include "notch/fullscreen_detector.h"
 #include "notch/island_effect_layer.h"
 #include "notch/island_panel.h"
 #include "notch/island_state.h"
 #include "notch/island_view.h"
-#include "notch/notch_effect_window.h"
 #include "platform/log.h"
 
 namespace quillet {
-
-namespace {
-
-QEasingCurve islandCurve()
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.22, 1), QPointF(0.36, 1), QPointF(1, 1));
-    return curve;
-}
-
-} // namespace
-
-// One island's windows as the visibility rules and the note see them.
-class NotchController::Surface final : public QObject, public NoteScene::Surface {
-public:
-    Surface(IslandPanel* panel, IslandState* state, std::function<bool()> reduceMotion)
-        : panel_(panel)
-        , state_(state)
-        , reduceMotion_(std::move(reduceMotion))
-    {
-        panel->installEventFilter(this);
-    }
-    ~Surface() override { dropEffectWindow(); }
-
-    IslandPanel* panel() const { return panel_; }
-    NotchEffectWindow* effectWindow() const { return effect_; }
-    // Makes the content of the effect window when it is put up.
-    std::function<QWidget*(IslandState&)> makeEffectLayer;
-
-    bool isVisible() const override { return panel_ && panel_->isVisible(); }
-    void orderOut() override
-    {
-        if (panel_)
-            panel_->hide();
-    }
-    void orderFront() override
-    {
-        if (!panel_)
-            return;
-        panel_->show();
-        panel_->raise();
-    }
-    void setFrameSize(NotchGeometry::Size size) override
-    {
-        size_ = size;
-        if (panel_ && state_)
-            panel_->setGeometry(windowRect(state_->geometry(), size));
-    }
-    NotchGeometry::Size frameSize() const override { return size_; }
-    void recheckPointer() override
-    {
-        if (panel_)
-            panel_->hoverView()->recheckPointer();
-    }
-    void setHoverTarget(NotchGeometry::Size size) override
-    {
-        if (panel_)
-            panel_->hoverView()->setTargetSize(size);
-    }
-    bool isPointerInside() const override { return panel_ && panel_->hoverView()->isPointerInside(); }
-    void setAcceptsKeyboard(bool accepts) override
-    {
-        if (panel_)
-            panel_->setAcceptsKeyboard(accepts);
-    }
-    void animate(Animated what, double to, double seconds) override
-    {
-        animateProperty(what == Animated::openness ? "openness" : "hiddenAmount", to, seconds);
-    }
-    void animateClosedWidth(double to, double seconds) { animateProperty("closedWidth", to, seconds); }
-    // X11 cannot keep a window out of screen capture; the rules log that once.
-    void applySharing(bool) override {}
-
-    bool isKey() const override { return panel_ && panel_->isKey(); }
-    void takeKeyboard() override
-    {
-        if (panel_)
-            panel_->takeKeyboard();
-    }
-    void giveUpKeyboard() override
-    {
-        // The panel no longer accepts focus; the window manager hands it on
-        // without the panel being unmapped and placed again.
-        if (panel_)
-            panel_->clearFocus();
-    }
-    bool hasEffectWindow() const override { return bool(effect_); }
-    void showEffectWindow() override
-    {
-        if (!panel_ || !state_)
-            return;
-        if (!effect_) {
-            effect_ = new NotchEffectWindow(state_->geometry());
-            // The drawings' layer; it draws nothing while there is no light.
-            if (makeEffectLayer)
-                effect_->setContent(makeEffectLayer(*state_));
-        }
-        effect_->orderBelow(panel_);
-    }
-    void removeEffectWindow() override { dropEffectWindow(); }
-    void placeEffectWindow()
-    {
-        if (effect_ && state_)
-            effect_->place(state_->geometry());
-    }
-    void setEscapeHandler(std::function<void()> onEscape) override
-    {
-        onEscape_ = std::move(onEscape);
-        hasEscapeMonitor_ = bool(onEscape_);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == panel_ && event->type() == QEvent::KeyPress && hasEscapeMonitor_
-            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            // The one Esc handler of the note: the field below never sees it.
-            auto run = onEscape_;
-            if (run)
-                run();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void dropEffectWindow()
-    {
-        if (!effect_)
-            return;
-        NotchEffectWindow* window = effect_;
-        effect_ = nullptr;
-        window->hide();
-        window->setContent(nullptr);
-        window->close();
-        window->deleteLater();
-    }
-
-    void animateProperty(const char* name, double to, double seconds)
-    {
-        if (!state_)
-            return;
-        QPointer<QPropertyAnimation>& running = animations_[name];
-        if (running)
-            running->stop();
-        if (seconds <= 0 || (reduceMotion_ && reduceMotion_())) {
-            state_->setProperty(name, to);
-            return;
-        }
-        auto* animation = new QPropertyAnimation(state_, name, state_);
-        animation->setDuration(int(std::lround(seconds * 1000)));
-        animation->setEasingCurve(islandCurve());
-        animation->setEndValue(to);
-        running = animation;
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
-    }
-
-    QPointer<IslandPanel> panel_;
-    QPointer<IslandState> state_;
-    std::function<bool()> reduceMotion_;
-    NotchGeometry::Size size_;
-    QPointer<NotchEffectWindow> effect_;
-    std::function<void()> onEscape_;
-    bool hasEscapeMonitor_ = false;
-    std::map<std::string, QPointer<QPropertyAnimation>> animations_;
-};
 
 struct NotchController::Island {
     std::uint32_t displayId = 0;
     QPointer<IslandPanel> panel;
     QPointer<IslandState> state;
     QPointer<IslandView> view;
-    std::unique_ptr<Surface> surface;
+    std::unique_ptr<IslandSurface> surface;
     IslandVisibility::Island* record = nullptr;
     std::optional<ReminderWords> words;
 };
@@ -292,16 +123,6 @@ QString NotchController::describe(const NotchGeometry& geometry)
     const auto h = qlonglong(std::trunc(geometry.bodySize.height));
     const QString kind = geometry.kind == NotchGeometry::Kind::notch ? QStringLiteral("notch") : QStringLiteral("pill");
     return QStringLiteral("%1 %2\u00D7%3").arg(kind).arg(w).arg(h);
-}
-
-QRect NotchController::windowRect(const NotchGeometry& geometry, NotchGeometry::Size size)
-{
-    const int width = int(std::ceil(size.width));
-    const int height = int(std::ceil(size.height));
-    const int left = int(std::floor(geometry.centreX - size.width / 2));
-    // y-up top edge to the window system's y-down one.
-    const int top = int(std::lround(-geometry.top));
-    return QRect(left, top, width, height);
 }
 
 NotchController::Island* NotchController::find(std::uint32_t displayId) const
@@ -477,8 +298,8 @@ void NotchController::makeIsland(std::uint32_t displayId, const NotchGeometry& g
             self->model_.breadcrumb().setHasKeyboard(isKey);
     };
 
-    island->surface = std::make_unique<Surface>(
-        panel, state, [this] { return model_.accessibility().current().reduceMotion; });
+    island->surface = std::make_unique<IslandSurface>(
+        panel, state, options_.hints, [this] { return model_.accessibility().current().reduceMotion; });
     island->surface->makeEffectLayer = [this](IslandState& held) -> QWidget* {
         IslandEffectLayer::Sources layerSources;
         layerSources.light = [this] { return model_.notchEffects().light(); };

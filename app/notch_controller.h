@@ -5,7 +5,8 @@
 // islands' buttons to the commands and the "More" button to the app menu,
 // and follows the settings. The visibility rules live in IslandVisibility,
 // the note and the drawings' windows in NoteScene; this class owns the
-// windows they work on. Main thread only.
+// windows they work on, each island's behind an IslandSurface. Main thread
+// only.
 #pragma once
 
 #include <QObject>
@@ -35,6 +36,7 @@ class AppModel;
 class FullScreenSpaces;
 class IslandPanel;
 class IslandState;
+class IslandSurface;
 class IslandView;
 class NotchEffectWindow;
 
@@ -47,7 +49,7 @@ public:
     static constexpr Duration kEarsSettle = Duration::milliseconds(370);
 
     struct Options {
-        // Optional. Window-manager hints for the panels.
+        // Optional. Window-manager hints for the panels and their effect windows.
         std::shared_ptr<WindowHints> hints;
         // Optional. Without it no display ever counts as full screen.
         std::shared_ptr<FullScreenWatch> fullScreen;
@@ -72,9 +74,6 @@ public:
 
     // "notch 200×32", "pill 150×30".
     static QString describe(const NotchGeometry& geometry);
-    // The panel's window rectangle for a size: top-centred, whole pixels,
-    // the left edge rounded down.
-    static QRect windowRect(const NotchGeometry& geometry, NotchGeometry::Size size);
 
     // Read access for the program and its tests.
     std::vector<std::uint32_t> displays() const;
@@ -87,7 +86,6 @@ public:
     std::optional<std::uint32_t> mainIsland() const;
 
 private:
-    class Surface;
     struct Island;
 
     Island* find(std::uint32_t displayId) const;

@@ -1,5 +1,6 @@
 #include "notch/notch_effect_view.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 
@@ -14,6 +15,54 @@ namespace {
 // Points per sample along the cut line: fine enough that the cut end sits
 // within a fraction of the line width of where it should.
 constexpr double kSampleStep = 0.5;
+
+// Beyond the pen on each side: the smoothing of its edge.
+constexpr double kSmoothingSpill = 1;
+
+QPen linePen(const QColor& color, double width)
+{
+    QPen pen(color, width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+// The pixels of an 8-bit alpha image that are not clear, one band per run
+// of rows that cover the same columns.
+QRegion regionOf(const QImage& alpha)
+{
+    std::vector<QRect> rects;
+    std::vector<std::pair<int, int>> previous; // the last band's [from, to) column runs
+    std::size_t bandStart = 0;
+    std::vector<std::pair<int, int>> row;
+    for (int y = 0; y < alpha.height(); ++y) {
+        row.clear();
+        const uchar* line = alpha.constScanLine(y);
+        for (int x = 0; x < alpha.width();) {
+            if (!line[x]) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < alpha.width() && line[x])
+                ++x;
+            row.emplace_back(from, x);
+        }
+        if (!row.empty() && row == previous && bandStart < rects.size() && rects.back().bottom() == y - 1) {
+            for (std::size_t i = bandStart; i < rects.size(); ++i)
+                rects[i].setBottom(y);
+            continue;
+        }
+        previous = row;
+        bandStart = rects.size();
+        for (const auto& [from, to] : row)
+            rects.emplace_back(QPoint(from, y), QPoint(to - 1, y));
+    }
+    QRegion region;
+    if (!rects.empty())
+        region.setRects(rects.data(), int(rects.size()));
+    return region;
+}
 
 } // namespace
 
@@ -91,6 +140,28 @@ QPainterPath NotchEffectView::line(const IslandShape& outline, const QRectF& rec
     return cut;
 }
 
+QRegion NotchEffectView::drawnRegion() const
+{
+    const std::optional<double> progress = light_ ? std::optional(light_->progress) : std::nullopt;
+    if (drawnRegion_ && drawnRegion_->progress == progress && drawnRegion_->outline == outline_
+        && drawnRegion_->size == size())
+        return drawnRegion_->region;
+    QRegion region;
+    const QPainterPath path = progress ? line(outline_, rect(), *progress) : QPainterPath();
+    if (!path.isEmpty() && !size().isEmpty()) {
+        QImage cover(size(), QImage::Format_Alpha8);
+        cover.fill(0);
+        QPainter painter(&cover);
+        painter.setPen(linePen(Qt::black, kLineWidth + 2 * kSmoothingSpill));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+        painter.end();
+        region = regionOf(cover);
+    }
+    drawnRegion_ = DrawnRegion {progress, outline_, size(), region};
+    return region;
+}
+
 void NotchEffectView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -107,10 +178,7 @@ void NotchEffectView::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(color(light_->look), kLineWidth);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
+    painter.setPen(linePen(color(light_->look), kLineWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
 }

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QPainterPath>
 #include <QRectF>
+#include <QRegion>
 #include <QWidget>
 
 #include <optional>
@@ -39,6 +40,10 @@ public:
     const std::optional<NotchLight>& drawnLight() const { return drawnLight_; }
     bool hasAppeared() const { return appeared_; }
 
+    // The pixels a paint covers now, in the view's own coordinates: the line
+    // with the edge its smoothing spills over; empty when it draws nothing.
+    QRegion drawnRegion() const;
+
     // One plain colour per look for now.
     static QColor color(OutlineLook look);
     // The outline without its closing top edge (that edge lies on the
@@ -55,6 +60,15 @@ private:
     bool isOpen_ = false;
     std::optional<NotchLight> drawnLight_;
     bool appeared_ = false;
+
+    // The last region worked out and what it was worked out from.
+    struct DrawnRegion {
+        std::optional<double> progress;
+        IslandShape outline;
+        QSize size;
+        QRegion region;
+    };
+    mutable std::optional<DrawnRegion> drawnRegion_;
 };
 
 } // namespace quillet

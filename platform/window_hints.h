@@ -16,6 +16,11 @@ public:
     // Writes the dock window type again; the toolkit puts its own type back
     // whenever the window's flags change.
     virtual void reassertIslandType(quintptr windowId) = 0;
+    // Keeps the unmanaged top-level window `windowId` directly below the
+    // top-level window `siblingId` (below the frame a window manager put
+    // around it), also after the window manager restacks its own windows.
+    // A `siblingId` of 0 lets the window go; let it go before it is destroyed.
+    virtual void keepBelow(quintptr windowId, quintptr siblingId) = 0;
     // Whether a compositing manager runs on the display. Without one a
     // translucent window shows black where it is clear, so the island then
     // shapes its window to its outline instead.

@@ -1,4 +1,5 @@
 #include "platform/linux/x11_window_hints.h"
+#include "platform/linux/x11_stack_keeper.h"
 #include "platform/linux/xcb_properties.h"
 
 #include <QGuiApplication>
@@ -46,6 +47,26 @@ int displayScreen()
 }
 
 } // namespace
+
+X11WindowHints::X11WindowHints() = default;
+X11WindowHints::~X11WindowHints() = default;
+
+void X11WindowHints::keepBelow(quintptr windowId, quintptr siblingId)
+{
+    xcb_connection_t* c = connection();
+    if (!c || windowId == 0)
+        return;
+    if (!keeper_) {
+        if (siblingId == 0)
+            return;
+        keeper_ = std::make_unique<X11StackKeeper>();
+    }
+    // The keeper talks to the server on its own connection: the windows the
+    // toolkit just made and mapped on its one must be there first.
+    if (siblingId != 0)
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    keeper_->keep(std::uint32_t(windowId), std::uint32_t(siblingId));
+}
 
 bool X11WindowHints::hasCompositor() const
 {

@@ -2,10 +2,15 @@
 
 #include <QMenu>
 
+#include <algorithm>
+#include <utility>
+
 #include "app/app_menu.h"
 #include "app/notch_controller.h"
 #include "notch/island_panel.h"
 #include "notch/island_state.h"
+#include "notch/notch_effect_window.h"
+#include "platform/fake/fake_window_hints.h"
 #include "tests/app/app_harness_support.h"
 
 namespace quillet {
@@ -33,6 +38,7 @@ protected:
                 duringMenu();
         };
         notch.pointer = [] { return QPoint(-5000, -5000); };
+        notch.hints = hints;
         controller = std::make_unique<NotchController>(*harness.model, menu, notch);
         testing::drainEvents();
     }
@@ -42,7 +48,10 @@ protected:
         AppHarness::Options o;
         o.screens = std::move(screens);
         // The pill stays in sight unless a test wants it to slide away.
-        o.settings = [](QSettings& s) { s.setValue(QStringLiteral("pillHiding"), QStringLiteral("show")); };
+        o.settings = [](QSettings& s) {
+            s.setValue(QStringLiteral("pillHiding"), QStringLiteral("show"));
+            s.setValue(QStringLiteral("focusLineOn"), true);
+        };
         return o;
     }
 
@@ -56,6 +65,7 @@ protected:
     QRect frame(std::uint32_t id) const { return controller->panel(id)->geometry(); }
     IslandVisibility::Island& record(std::uint32_t id) { return *controller->visibility().island(id); }
 
+    std::shared_ptr<FakeWindowHints> hints = std::make_shared<FakeWindowHints>();
     AppHarness harness;
     AppMenu menu;
     std::function<void()> duringMenu;
@@ -156,6 +166,33 @@ TEST_F(NotchControllerTest, AnIslandRemovedWhileItsMenuIsOpenIsLeftAlone)
     controller->showMenu(7);
     EXPECT_TRUE(shownDuring);
     EXPECT_FALSE(record(7).isShowingMenu);
+}
+
+TEST_F(NotchControllerTest, TheFocusLinesWindowsAreKeptUnderTheirPanels)
+{
+    EXPECT_EQ(controller->effectWindow(7), nullptr);
+    harness.perform(AppCommand::Kind::start);
+    testing::drainEvents();
+    for (std::uint32_t id : {7u, 8u}) {
+        NotchEffectWindow* effect = controller->effectWindow(id);
+        ASSERT_NE(effect, nullptr) << id;
+        EXPECT_TRUE(effect->isVisible());
+        const auto kept = std::pair(quintptr(effect->winId()), quintptr(controller->panel(id)->winId()));
+        EXPECT_NE(std::find(hints->keptBelow.begin(), hints->keptBelow.end(), kept), hints->keptBelow.end()) << id;
+    }
+
+    // The panel brought to the front again: its effect window goes back under it.
+    const quintptr effect = quintptr(controller->effectWindow(7)->winId());
+    hints->keptBelow.clear();
+    record(7).surface->orderFront();
+    ASSERT_EQ(hints->keptBelow.size(), 1u);
+    EXPECT_EQ(hints->keptBelow[0], std::pair(effect, quintptr(controller->panel(7)->winId())));
+
+    // Hidden with its island, it is let go at once.
+    record(7).surface->orderOut();
+    controller->noteScene().updateEffectWindow(record(7));
+    EXPECT_EQ(controller->effectWindow(7), nullptr);
+    EXPECT_EQ(hints->keptBelow.back(), std::pair(effect, quintptr(0)));
 }
 
 TEST(NotchControllerTexts, TheLogDescribesTheBodyInWholePoints)
