@@ -170,6 +170,11 @@ void Stats::storeRounds(const std::vector<SessionRecord>& records, bool once, co
 {
     std::weak_ptr<Bridge> bridge = bridge_;
     for (const SessionRecord& record : records) {
+        // Logged before the job is queued: the worker may fail it at once.
+        qCInfo(Log::stats()).noquote() << QStringLiteral("Storing round %1 (%2, %3 min)")
+                                              .arg(record.round)
+                                              .arg(Log::qstr(toString(record.ending)))
+                                              .arg(wholeMinutes(record.focused));
         runJob("store a round", [record, once, handoff, bridge](StatsStore& store) -> Expected<Done, StatsStoreError> {
             if (handoff.before)
                 handoff.before();
@@ -187,10 +192,6 @@ void Stats::storeRounds(const std::vector<SessionRecord>& records, bool once, co
                     target->deliver([stored = handoff.stored, record](Stats&) { stored(record); });
             return Done {};
         });
-        qCInfo(Log::stats()).noquote() << QStringLiteral("Storing round %1 (%2, %3 min)")
-                                              .arg(record.round)
-                                              .arg(Log::qstr(toString(record.ending)))
-                                              .arg(wholeMinutes(record.focused));
     }
     if (!records.empty())
         refresh();
