@@ -31,7 +31,7 @@ void TimerFanOut::handleTimerEvents(const FocusEvents& events, bool atLaunch)
             model_.stats().record(events);
     }
     if (UpdateService* updates = model_.updates())
-        updates->focusEnded();
+        updates->focusEnded(events);
     countUsage(events);
     if (model_.timer().engine().phase() == FocusPhase::idle) {
         // On a later turn: the reminder's next stretch gets a batch of its own.
