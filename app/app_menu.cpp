@@ -87,21 +87,17 @@ void AppMenu::popupBeside(const QRect& icon, const QPoint& pointer)
     }
     // Some trays (StatusNotifierItem hosts) tell no geometry: the pointer is
     // the best guess of where the icon is.
-    anchor_ = icon.isEmpty() ? QRect(pointer, QSize(1, 1)) : icon;
-    QScreen* screen = QGuiApplication::screenAt(anchor_.center());
-    if (!screen)
-        screen = QGuiApplication::screenAt(pointer);
+    const QRect anchor = icon.isEmpty() ? QRect(pointer, QSize(1, 1)) : icon;
+    QScreen* screen = QGuiApplication::screenAt(anchor.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     // The size is the one of the items about to show.
     rebuild();
     builtForPopup_ = true;
-    const QSize size = menu_->sizeHint();
-    const QPoint at = screen ? placeBeside(anchor_, size, screen->availableGeometry()) : pointer;
+    const QPoint at = screen ? placeBeside(anchor, menu_->sizeHint(), screen->availableGeometry()) : pointer;
+    anchor_ = icon;
     menu_->popup(at);
     builtForPopup_ = false;
-    if (icon.isEmpty())
-        anchor_ = QRect();
 }
 
 QPoint AppMenu::placeBeside(const QRect& anchor, const QSize& size, const QRect& screen)
@@ -141,6 +137,10 @@ bool AppMenu::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Show:
         pressedInside_ = false;
         menu_->setAttribute(Qt::WA_NoMouseReplay, false);
+        break;
+    case QEvent::Hide:
+        // The island opens the menu too, from no icon.
+        anchor_ = QRect();
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
