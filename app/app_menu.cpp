@@ -2,13 +2,18 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QWidgetAction>
+
+#include <algorithm>
 
 #include "app/app_model.h"
 #include "notch/menu_timer_card.h"
@@ -52,10 +57,13 @@ AppMenu::AppMenu(AppModel& model, QObject* parent)
     // Every item's enabled state is exactly as built: QAction has no
     // automatic enabling, and the menu only reads what is set here.
     connect(menu_.get(), &QMenu::aboutToShow, this, [this] {
-        rebuild();
+        if (!builtForPopup_)
+            rebuild();
+        builtForPopup_ = false;
         startTicking();
     });
     connect(menu_.get(), &QMenu::aboutToHide, this, &AppMenu::stopTicking);
+    menu_->installEventFilter(this);
 }
 
 AppMenu::~AppMenu()
@@ -67,7 +75,94 @@ AppMenu::~AppMenu()
 
 void AppMenu::popup(const QPoint& at)
 {
+    anchor_ = QRect();
     menu_->popup(at);
+}
+
+void AppMenu::popupBeside(const QRect& icon, const QPoint& pointer)
+{
+    if (menu_->isVisible()) {
+        menu_->hide();
+        return;
+    }
+    // Some trays (StatusNotifierItem hosts) tell no geometry: the pointer is
+    // the best guess of where the icon is.
+    const QRect anchor = icon.isEmpty() ? QRect(pointer, QSize(1, 1)) : icon;
+    QScreen* screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    // The size is the one of the items about to show.
+    rebuild();
+    builtForPopup_ = true;
+    const QPoint at = screen ? placeBeside(anchor, menu_->sizeHint(), screen->availableGeometry()) : pointer;
+    anchor_ = icon;
+    menu_->popup(at);
+    builtForPopup_ = false;
+}
+
+QPoint AppMenu::placeBeside(const QRect& anchor, const QSize& size, const QRect& screen)
+{
+    // One axis: the start of a span of `length` before or after [low, high],
+    // kept on the screen; the side with more room was chosen, so a menu that
+    // does not fit there fits nowhere beside the anchor.
+    auto beside = [](int low, int high, int length, int first, int last, bool after) {
+        const int start = after ? high + 1 : low - length;
+        return std::clamp(start, first, std::max(first, last - length + 1));
+    };
+    // The other axis: from the anchor's start, or ending at its end when that
+    // runs off the screen.
+    auto along = [](int low, int high, int length, int first, int last) {
+        int start = low;
+        if (start + length - 1 > last)
+            start = high - length + 1;
+        return std::clamp(start, first, std::max(first, last - length + 1));
+    };
+    const int toTop = anchor.top() - screen.top();
+    const int toBottom = screen.bottom() - anchor.bottom();
+    const int toLeft = anchor.left() - screen.left();
+    const int toRight = screen.right() - anchor.right();
+    if (std::min(toLeft, toRight) < std::min(toTop, toBottom)) {
+        const int x = beside(anchor.left(), anchor.right(), size.width(), screen.left(), screen.right(), toLeft < toRight);
+        return {x, along(anchor.top(), anchor.bottom(), size.height(), screen.top(), screen.bottom())};
+    }
+    const int y = beside(anchor.top(), anchor.bottom(), size.height(), screen.top(), screen.bottom(), toTop < toBottom);
+    return {along(anchor.left(), anchor.right(), size.width(), screen.left(), screen.right()), y};
+}
+
+bool AppMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != menu_.get())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Show:
+        pressedInside_ = false;
+        menu_->setAttribute(Qt::WA_NoMouseReplay, false);
+        break;
+    case QEvent::Hide:
+        // The island opens the menu too, from no icon.
+        anchor_ = QRect();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        if (menu_->rect().contains(mouse->position().toPoint()))
+            pressedInside_ = true;
+        else if (anchor_.contains(mouse->globalPosition().toPoint()))
+            // The press closes the menu; handed on to the icon it would open
+            // the menu again.
+            menu_->setAttribute(Qt::WA_NoMouseReplay, true);
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        // The end of the press that opened the menu (on the tray icon, the
+        // island) is no choice, even when it lands on a row.
+        if (!pressedInside_)
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool AppMenu::onMainThread() const

@@ -93,7 +93,7 @@ void ApplicationDelegate::applicationDidFinishLaunching()
     if (options_.makeStatusItem) {
         StatusItemController::Options item;
         AppMenu* menu = appMenu_.get();
-        item.showMenu = [menu](QPoint at) { menu->popup(at); };
+        item.showMenu = [menu](const QRect& icon, const QPoint& pointer) { menu->popupBeside(icon, pointer); };
         statusItem_ = std::make_unique<StatusItemController>(appModel, std::move(item));
     }
     appModel.setIntroMaker([](AppModel& model, bool onEffects, std::optional<IntroReturn> returning,

@@ -35,11 +35,19 @@ StatusItemController::StatusItemController(AppModel& model, Options options, QOb
     , item_(std::make_unique<QSystemTrayIcon>())
 {
     if (!options_.schedule) {
+        refreshTimer_ = new QTimer(this);
+        refreshTimer_->setSingleShot(true);
+        // A coarse timer may be 5 % late, 0.75 s of a 15-s wait; the
+        // tooltip should be at most a quarter second behind.
+        refreshTimer_->setTimerType(Qt::PreciseTimer);
+        connect(refreshTimer_, &QTimer::timeout, this, [this] {
+            if (auto action = std::move(refreshAction_))
+                action();
+        });
         options_.schedule = [this](Duration delay, std::function<void()> action) {
             const auto ms = std::max<qint64>(0, qint64(std::ceil(delay.toSeconds() * 1000)));
-            // A coarse timer may be 5 % late, 0.75 s of a 15-s wait; the
-            // tooltip should be at most a quarter second behind.
-            QTimer::singleShot(std::chrono::milliseconds(ms), Qt::PreciseTimer, this, std::move(action));
+            refreshAction_ = std::move(action);
+            refreshTimer_->start(std::chrono::milliseconds(ms));
         };
     }
     updateAvailable_ = options_.updateAvailable;
@@ -53,10 +61,13 @@ StatusItemController::StatusItemController(AppModel& model, Options options, QOb
     item_->setObjectName(QString::fromLatin1(kAutosaveName));
     setIcon();
     connect(item_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context)
+        // A click soon after the one that closed the menu comes as a double
+        // click; it is a click all the same.
+        if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context
+            && reason != QSystemTrayIcon::DoubleClick)
             return;
         if (options_.showMenu)
-            options_.showMenu(QCursor::pos());
+            options_.showMenu(item_->geometry(), QCursor::pos());
     });
 
     connect(&model_.preferences(), &Preferences::changed, this, &StatusItemController::settingChanged);
@@ -125,6 +136,8 @@ void StatusItemController::refresh()
 {
     refreshToken_.reset();
     refreshDelay_.reset();
+    if (refreshTimer_)
+        refreshTimer_->stop();
 
     const TimerController& timer = model_.timer();
     const FocusEngine engine = timer.engine();
@@ -152,7 +165,9 @@ void StatusItemController::refresh()
         tip += kSeparator + *waitingNote_;
         spoken += QStringLiteral(". ") + *waitingNote_;
     }
-    item_->setToolTip(tip);
+    // The same text again would still reach the tray (a repaint, a D-Bus signal).
+    if (item_->toolTip() != tip)
+        item_->setToolTip(tip);
     accessibilityValue_ = spoken;
 
     refreshDelay_ = periodicDelay(engine, [&timer](Duration d) { return timer.realDelay(d); });

@@ -1,7 +1,8 @@
 // The program's item in the system tray: the "MenuBarIcon" picture, the
-// timer's state in its tooltip, refreshed while a phase runs, a dot while an
-// update waits, and shown or hidden by the "show in menu bar" setting.
-// Clicking it pops up the app menu.
+// timer's state in its tooltip, refreshed a hundred times a phase while one
+// runs and never in between, a dot while an update waits, and shown or hidden
+// by the "show in menu bar" setting. Clicking it pops up the app menu beside
+// the icon.
 //
 // Linux trays (StatusNotifierItem, XEmbed) have no accessibility value and
 // never tell a program that the user removed its item: the accessible text
@@ -12,6 +13,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -21,6 +23,7 @@
 #include "core/duration.h"
 
 class QSystemTrayIcon;
+class QTimer;
 
 namespace quillet {
 
@@ -34,14 +37,17 @@ public:
     static constexpr const char* kAutosaveName = "QuilletStatusItem";
     static constexpr Duration kShortestRefresh = Duration::milliseconds(250);
 
-    using ShowMenu = std::function<void(QPoint globalPosition)>;
+    // The icon's rectangle on the screen (empty when the tray does not tell
+    // it) and the pointer's position.
+    using ShowMenu = std::function<void(const QRect& iconGeometry, const QPoint& pointer)>;
     // Runs `action` on the main thread once `delay` has passed on the
     // continuous clock.
     using Schedule = std::function<void(Duration delay, std::function<void()> action)>;
 
     struct Options {
         ShowMenu showMenu;
-        // Optional. A single-shot QTimer when empty.
+        // Optional. One single-shot timer of the controller's when empty, so a
+        // refresh that a newer one overtook never wakes the program.
         Schedule schedule;
         // Optional. Whether an update waits; by default the model's update
         // service, when it has one. updatesChanged() must follow each change.
@@ -88,6 +94,8 @@ private:
     std::optional<Duration> refreshDelay_;
     // The pending refresh runs only while this token is the current one.
     std::shared_ptr<int> refreshToken_;
+    QTimer* refreshTimer_ = nullptr;
+    std::function<void()> refreshAction_;
     bool noTrayLogged_ = false;
 };
 

@@ -33,7 +33,7 @@ void TimerFanOut::handleTimerEvents(const FocusEvents& events, bool atLaunch)
     if (!atLaunch)
         storeRounds(events);
     if (UpdateService* updates = services_.updates)
-        updates->focusEnded();
+        updates->focusEnded(events);
     countUsage(events);
     if (services_.timer.engine().phase() == FocusPhase::idle && services_.startReminder) {
         // On a later turn: the reminder's next stretch gets a batch of its own.

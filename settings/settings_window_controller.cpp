@@ -2,8 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "preferences/preferences.h"
 #include "platform/log.h"
@@ -46,6 +49,24 @@ void SettingsWindowController::setPaneContent(SettingsPane pane, QWidget* conten
     paneArea_->insertWidget(1, content);
     contents_[pane] = content;
     content->setVisible(pane == pane_);
+    if (pane == pane_)
+        growToFit();
+}
+
+void SettingsWindowController::growToFit()
+{
+    QLayout* layout = window_->layout();
+    layout->activate();
+    const QSize now = window_->size();
+    QSize wanted = now.expandedTo(layout->totalSizeHint());
+    // Wrapped texts need more height at the width they get.
+    if (layout->hasHeightForWidth())
+        wanted.setHeight(std::max(wanted.height(), layout->totalHeightForWidth(wanted.width())));
+    // Grown no further than the screen, and never shrunk.
+    if (const QScreen* screen = window_->screen())
+        wanted = wanted.boundedTo(screen->availableGeometry().size()).expandedTo(now);
+    if (wanted != now)
+        window_->resize(wanted);
 }
 
 void SettingsWindowController::showSelectedRow()
@@ -84,6 +105,7 @@ void SettingsWindowController::select(SettingsPane pane)
     for (const auto& [p, content] : contents_)
         if (content)
             content->setVisible(p == pane);
+    growToFit();
     showSelectedRow();
     preferences_.setLastSettingsPane(std::string(toString(pane)));
 }

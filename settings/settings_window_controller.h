@@ -1,5 +1,7 @@
 // The settings window: a list of the panes and the chosen pane's form. Panes
-// whose form is not built yet show only their name.
+// whose form is not built yet show only their name. When another pane shows,
+// the window grows to what it asks for, so nothing is cut; it never shrinks
+// by itself.
 #pragma once
 
 #include <QLabel>
@@ -40,6 +42,7 @@ public:
 private:
     void select(SettingsPane pane);
     void showSelectedRow();
+    void growToFit();
 
     Preferences& preferences_;
     std::unique_ptr<QWidget> window_;

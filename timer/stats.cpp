@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 #include "core/stats_calendar.h"
@@ -259,8 +260,16 @@ void Stats::watchTimeZone()
 
 QString Stats::roundsText(std::int64_t rounds)
 {
-    QString text = QCoreApplication::translate("Stats", "%lld rounds", "Stats: focus rounds that reached their goal");
-    return text.replace(QStringLiteral("%lld"), QLocale().toString(qlonglong(rounds)));
+    // A numerus key: a translation gives the forms its language's plural
+    // rules need. Qt counts in int; no one finishes two billion rounds.
+    static constexpr const char* kKey = QT_TRANSLATE_N_NOOP("Stats", "%Ln rounds");
+    const int n = int(std::clamp<std::int64_t>(rounds, 0, std::numeric_limits<int>::max()));
+    const QString text = QCoreApplication::translate("Stats", kKey, "Stats: focus rounds that reached their goal", n);
+    // Untranslated, Qt hands the key back filled in, and English needs its singular.
+    const QString count = QLocale().toString(n);
+    if (n == 1 && text == QString::fromLatin1(kKey).replace(QLatin1String("%Ln"), count))
+        return QCoreApplication::translate("Stats", "%1 round").arg(count);
+    return text;
 }
 
 QString Stats::focusTimeText(Duration focused, const QLocale& locale)

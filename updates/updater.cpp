@@ -1,5 +1,7 @@
 #include "updates/updater.h"
 
+#include <algorithm>
+
 #include "platform/log.h"
 
 namespace quillet {
@@ -18,10 +20,20 @@ void Updater::start()
     qCInfo(Log::updates()).noquote() << QStringLiteral("Updater stays off: %1").arg(QStringLiteral("no update framework on this system"));
 }
 
-void Updater::focusEnded()
+void Updater::focusEnded(const FocusEvents& events)
 {
-    qCDebug(Log::updates()).noquote() << QStringLiteral("Updater: focus ended");
-    if (!heldInstall_ || (isFocusRunning_ && isFocusRunning_()))
+    // Every batch comes here (starts, pauses, resumes); only the end of a
+    // phase that ran while installs wait for it is worth a line.
+    const bool phaseEnded = std::any_of(events.begin(), events.end(),
+        [](const FocusEvent& event) { return event.kind == FocusEvent::Kind::phaseEnded; });
+    if (phaseEnded && heldPhaseRan_) {
+        heldPhaseRan_ = false;
+        qCDebug(Log::updates()).noquote() << QStringLiteral("Updater: focus ended");
+    }
+    const bool running = isFocusRunning_ && isFocusRunning_();
+    if (running)
+        heldPhaseRan_ = true;
+    if (!heldInstall_ || running)
         return;
     auto install = std::move(heldInstall_);
     heldInstall_ = nullptr;

@@ -26,7 +26,7 @@ public:
     explicit Updater(std::function<bool()> isFocusRunning, QObject* parent = nullptr);
 
     void start() override;
-    void focusEnded() override;
+    void focusEnded(const FocusEvents& events) override;
     bool checkForUpdates() override;
 
     const State& state() const { return state_; }
@@ -45,6 +45,8 @@ private:
     std::function<bool()> isFocusRunning_;
     State state_;
     bool started_ = false;
+    // A phase that holds installs back has run since the last phase ended.
+    bool heldPhaseRan_ = false;
     std::function<void()> heldInstall_;
 };
 

@@ -4,7 +4,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QWidgetAction>
 
 #include "app/app_menu.h"
@@ -211,6 +214,88 @@ TEST_F(AppMenuTest, TickKeepsCardAndItemsCurrentWithoutChangingTheList)
     EXPECT_EQ(menu.primaryItem()->text().toStdString(), "Start Break");
     EXPECT_EQ(menu.card()->minimumHeight(), 96);
     EXPECT_EQ(lines(*menu.menu()).size(), before.size());
+}
+
+TEST(AppMenuPlacement, BesideTheIconAndNeverOverIt)
+{
+    const QRect screen(0, 0, 1280, 800);
+    const QSize menu(373, 324);
+    struct Case {
+        const char* name;
+        QRect icon;
+        QPoint at;
+    };
+    const Case cases[] = {
+        // Right-aligned with the icon where its left edge would run off.
+        {"bottom panel, right", {1257, 777, 22, 22}, {906, 453}},
+        {"bottom panel, left", {2, 777, 22, 22}, {2, 453}},
+        {"top panel, right", {1257, 1, 22, 22}, {906, 23}},
+        {"top panel, left", {2, 1, 22, 22}, {2, 23}},
+        {"left panel", {1, 400, 22, 22}, {23, 400}},
+        // Bottom-aligned with the icon where its top would run the menu off.
+        {"right panel, low", {1257, 600, 22, 22}, {884, 298}},
+        // A tray that tells only the pointer: the menu ends just above it.
+        {"pointer only, low", {700, 790, 1, 1}, {700, 466}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint at = AppMenu::placeBeside(c.icon, menu, screen);
+        EXPECT_EQ(at, c.at);
+        EXPECT_TRUE(screen.contains(QRect(at, menu)));
+        EXPECT_FALSE(QRect(at, menu).intersects(c.icon));
+    }
+    // No room beside the icon at all: on the screen, even if over the icon.
+    EXPECT_EQ(AppMenu::placeBeside({1257, 277, 22, 22}, menu, QRect(0, 0, 1280, 300)), QPoint(906, 0));
+}
+
+TEST_F(AppMenuTest, OpensBesideTheTrayIconAndASecondCallClosesIt)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    const QRect icon(area.right() - 22, area.bottom() - 22, 22, 22);
+    menu.popupBeside(icon, icon.center());
+    drainEvents();
+    ASSERT_TRUE(menu.menu()->isVisible());
+    const QRect shown = menu.menu()->geometry();
+    EXPECT_EQ(shown.topLeft(), AppMenu::placeBeside(icon, shown.size(), area));
+    EXPECT_FALSE(shown.intersects(icon));
+    EXPECT_EQ(shown.bottom(), icon.top() - 1) << "just above an icon at the bottom";
+    EXPECT_TRUE(menu.isTicking());
+
+    menu.popupBeside(icon, icon.center());
+    drainEvents();
+    EXPECT_FALSE(menu.menu()->isVisible());
+}
+
+TEST_F(AppMenuTest, TheReleaseOfThePressThatOpenedTheMenuChoosesNothing)
+{
+    QMenu& shown = *menu.menu();
+    menu.popup(QPoint(40, 40));
+    drainEvents();
+    QAction* quit = item(shown, Role::quit);
+    ASSERT_NE(quit, nullptr);
+    const QPoint row = shown.actionGeometry(quit).center();
+    auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(row), QPointF(shown.mapToGlobal(row)),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, {});
+        QCoreApplication::sendEvent(&shown, &event);
+    };
+    // The button still down from the tray icon: the pointer travels to Quit
+    // and lets go there.
+    for (int i = 0; i < 8; ++i)
+        send(QEvent::MouseMove, Qt::LeftButton);
+    ASSERT_EQ(shown.activeAction(), quit);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    drainEvents();
+    EXPECT_EQ(app.terminations, 0);
+    EXPECT_TRUE(shown.isVisible());
+
+    // A click of its own on the row quits.
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    drainEvents();
+    EXPECT_EQ(app.terminations, 1);
 }
 
 TEST_F(AppMenuTest, OpeningRebuildsAndTicksClosingStops)

@@ -82,8 +82,7 @@ TEST(FanOutScenario, FocusEndWithTheNoteHeld)
             "telemetry: Usage: count focus round", "app: Command: saveBreadcrumb",
             "breadcrumb: Note saved for round 1 (5 characters): saved", "app: Command: start",
             "timer: Event: phaseStarted(shortBreak)", "app: Announcing: Short break started.",
-            "alerts: Alerts events: 1", "effects: Focus events: phaseStarted(shortBreak)",
-            "updates: Updater: focus ended"));
+            "alerts: Alerts events: 1", "effects: Focus events: phaseStarted(shortBreak)"));
 }
 
 TEST(FanOutScenario, BreakSkippedByEscShowsTheNoteBack)
@@ -103,12 +102,10 @@ TEST(FanOutScenario, BreakSkippedByEscShowsTheNoteBack)
     EXPECT_THAT(fanOut(app.log),
         ElementsAre("app: Command: edition(endBreak)",
             // The tick that brings the engine up to date: an empty batch, every step still runs.
-            "alerts: Alerts events: 0", "effects: Focus events: ", "updates: Updater: focus ended",
-            "app: Command: skip", "timer: Event: phaseEnded(shortBreak, skipped)", "timer: Event: phaseStarted(focus)",
+            "alerts: Alerts events: 0", "effects: Focus events: ", "app: Command: skip", "timer: Event: phaseEnded(shortBreak, skipped)", "timer: Event: phaseStarted(focus)",
             "app: Announcing: Focus started. Round 2 of 4.", "alerts: Alerts events: 2",
             "effects: Focus events: phaseEnded(shortBreak, skipped), phaseStarted(focus)",
-            "breadcrumb: Showing back round 1's note", "updates: Updater: focus ended",
-            "telemetry: Usage: count break end (skipped: true)"));
+            "breadcrumb: Showing back round 1's note", "telemetry: Usage: count break end (skipped: true)"));
     EXPECT_EQ(app.phase(), P::focus);
     EXPECT_TRUE(app.model->timer().engine().isRunning());
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include "app/status_item_controller.h"
 #include "notch/menu_bar_icon.h"
@@ -25,7 +26,10 @@ protected:
     StatusItemController& make()
     {
         StatusItemController::Options options;
-        options.showMenu = [this](QPoint at) { menus.push_back(at); };
+        options.showMenu = [this](const QRect& icon, const QPoint& at) {
+            icons.push_back(icon);
+            menus.push_back(at);
+        };
         options.schedule = [this](Duration delay, std::function<void()> action) {
             scheduled.push_back(delay);
             pending = std::move(action);
@@ -42,6 +46,7 @@ protected:
     }
 
     AppHarness app;
+    std::vector<QRect> icons;
     std::vector<QPoint> menus;
     std::vector<Duration> scheduled;
     std::function<void()> pending;
@@ -103,6 +108,34 @@ TEST_F(StatusItemTest, RefreshesAHundredTimesAPhaseWhileTheTimerRuns)
     stale = pending;
     stale();
     EXPECT_TRUE(scheduled.empty()) << "a paused timer does not refresh periodically";
+}
+
+TEST_F(StatusItemTest, OwnTimerKeepsOneWaitAndNoneWhileTheTimerStands)
+{
+    // The program's own schedule: a refresh overtaken by a newer one must not
+    // wake the program later for nothing.
+    controller = std::make_unique<StatusItemController>(*app.model, StatusItemController::Options {});
+    auto armed = [this] {
+        int count = 0;
+        for (const QTimer* timer : controller->findChildren<QTimer*>())
+            count += timer->isActive() ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(armed(), 0);
+    app.perform(K::start);
+    app.perform(K::pause);
+    EXPECT_EQ(armed(), 0) << "a paused timer is refreshed only when it changes";
+    app.perform(K::resume);
+    controller->refresh();
+    controller->refresh();
+    EXPECT_EQ(armed(), 1);
+    for (const QTimer* timer : controller->findChildren<QTimer*>()) {
+        if (timer->isActive()) {
+            EXPECT_GT(timer->remainingTime(), 14'000) << "a hundredth of 25 minutes, not a second";
+        }
+    }
+    app.perform(K::stop);
+    EXPECT_EQ(armed(), 0);
 }
 
 TEST_F(StatusItemTest, ThePeriodicDelayIsNeverUnderAQuarterSecond)
@@ -190,7 +223,11 @@ TEST_F(StatusItemTest, ClickingPopsUpTheMenu)
     emit item.item().activated(QSystemTrayIcon::Trigger);
     emit item.item().activated(QSystemTrayIcon::Context);
     emit item.item().activated(QSystemTrayIcon::MiddleClick);
-    EXPECT_EQ(menus.size(), 2u);
+    emit item.item().activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_EQ(menus.size(), 3u);
+    // The menu goes beside the icon's rectangle (none on this platform).
+    ASSERT_EQ(icons.size(), 3u);
+    EXPECT_EQ(icons.front(), item.item().geometry());
     EXPECT_FALSE(item.item().icon().isNull());
 }
 

@@ -207,6 +207,21 @@ TEST(MenuItems, StatsRowsCarryBadgeAndSpokenTotals)
     EXPECT_FALSE(week->enabled);
 }
 
+TEST(MenuItems, TheStatsBadgeCountsOneRoundAsARound)
+{
+    const QLocale c = QLocale::c();
+    const std::pair<StatsTotals, const char*> cases[] = {
+        {{0, Duration::zero()}, "0 rounds · 0m"},
+        {{1, Duration::zero()}, "1 round · 0m"},
+        {{1, Duration::minutes(25)}, "1 round · 25m"},
+        {{2, Duration::minutes(50)}, "2 rounds · 50m"},
+    };
+    for (const auto& [totals, badge] : cases) {
+        SCOPED_TRACE(badge);
+        EXPECT_EQ(MenuItems::statsBadge(totals, c).toStdString(), badge);
+    }
+}
+
 TEST(MenuItems, EffectShortcutKeySequences)
 {
     using M = EffectShortcut::Modifiers;

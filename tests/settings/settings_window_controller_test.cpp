@@ -70,5 +70,34 @@ TEST_F(SettingsWindowControllerTest, ThePaneListSelectsAndShowsThatPanesForm)
     EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Timer"));
 }
 
+// A form that gets by in little room but asks for more, as a row of tiles
+// whose titles are cut when squeezed.
+class RoomyForm final : public QWidget {
+public:
+    QSize sizeHint() const override { return {500, 400}; }
+    QSize minimumSizeHint() const override { return {100, 100}; }
+};
+
+TEST_F(SettingsWindowControllerTest, APaneThatAsksForMoreRoomGetsItAndTheWindowNeverShrinks)
+{
+    SettingsWindowController controller(preferences);
+    controller.show(SettingsPane::general);
+    QWidget& window = *controller.window();
+    auto* form = new RoomyForm;
+    controller.setPaneContent(SettingsPane::timer, form);
+    ASSERT_LT(window.width(), 500);
+
+    controller.show(SettingsPane::timer);
+    EXPECT_GE(form->width(), 500);
+    EXPECT_GE(form->height(), 400);
+
+    // Made larger by hand, it keeps that size whatever pane shows.
+    const QSize large = window.size() + QSize(100, 60);
+    window.resize(large);
+    controller.show(SettingsPane::general);
+    controller.show(SettingsPane::timer);
+    EXPECT_EQ(window.size(), large);
+}
+
 } // namespace
 } // namespace quillet

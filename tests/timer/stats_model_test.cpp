@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QTranslator>
 
 #include <sqlite3.h>
 
@@ -415,6 +416,41 @@ TEST(StatsTexts, TotalsReadAsRoundsAndHoursAndMinutes)
     EXPECT_EQ(Stats::focusTimeText(Duration::minutes(120), english), "2h");
     EXPECT_EQ(Stats::focusTimeText(Duration::seconds(20), english), "0m");
     EXPECT_EQ(Stats::roundsText(3), "3 rounds");
+    EXPECT_EQ(Stats::totalsText({1, Duration::minutes(1)}, english), "1 round, 1 minute");
+}
+
+TEST(StatsTexts, OneRoundIsARound)
+{
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {0, "0 rounds"},
+        {1, "1 round"},
+        {2, "2 rounds"},
+        {11, "11 rounds"},
+        {21, "21 rounds"},
+    };
+    for (const auto& [rounds, text] : cases) {
+        SCOPED_TRACE(rounds);
+        EXPECT_EQ(Stats::roundsText(rounds).toStdString(), text);
+    }
+}
+
+TEST(StatsTexts, ATranslationGivesItsOwnPluralForms)
+{
+    // As a German catalogue does with its numerus forms.
+    class German final : public QTranslator {
+    public:
+        bool isEmpty() const override { return false; }
+        QString translate(const char* context, const char* key, const char*, int n) const override
+        {
+            if (QLatin1String(context) != QLatin1String("Stats") || QLatin1String(key) != QLatin1String("%Ln rounds"))
+                return {};
+            return n == 1 ? QStringLiteral("%Ln Runde") : QStringLiteral("%Ln Runden");
+        }
+    } german;
+    QCoreApplication::installTranslator(&german);
+    EXPECT_EQ(Stats::roundsText(1).toStdString(), "1 Runde");
+    EXPECT_EQ(Stats::roundsText(4).toStdString(), "4 Runden");
+    QCoreApplication::removeTranslator(&german);
 }
 
 } // namespace
