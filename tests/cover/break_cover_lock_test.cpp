@@ -72,13 +72,23 @@ int flockFromOutside(const fs::path& file)
 }
 
 // A plain fork and exec, the way a relaunch shell or xdg-open is started.
+// Returns once the child has exec'd: until then it still holds every
+// descriptor, close-on-exec or not. The pipe's write end closes at the exec.
 pid_t forkExecSleep()
 {
+    int exec[2];
+    if (pipe2(exec, O_CLOEXEC) != 0)
+        return -1;
     const pid_t pid = fork();
     if (pid == 0) {
         execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
         _exit(127);
     }
+    close(exec[1]);
+    char byte = 0;
+    while (pid > 0 && read(exec[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    close(exec[0]);
     return pid;
 }
 
