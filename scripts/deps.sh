@@ -10,7 +10,7 @@ QUILLET_BUILD_PACKAGES=(
   libxss-dev libxcb1-dev libxcb-screensaver0-dev libxcb-keysyms1-dev libxcb-xinput-dev libx11-dev
   libsecret-1-dev libpulse-dev
   libxkbcommon-dev libxkbcommon-x11-dev libxcb-xkb-dev libglib2.0-dev
-  fonts-quicksand fonts-dejavu-core
+  fonts-quicksand fonts-dejavu-core fonts-ipafont-gothic
   xvfb xauth openbox trayer x11-utils x11-xserver-utils
 )
 
