@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cerrno>
 
+#include "platform/unique_fd.h"
+
 namespace quillet {
 
 namespace {
@@ -36,22 +38,6 @@ StoredFile::Look judge(const struct stat& info, std::uintmax_t maxSize)
         return {StoredFile::State::tooLarge, StoredFile::overSize(maxSize), size};
     return {StoredFile::State::regular, {}, size};
 }
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 } // namespace
 
@@ -86,7 +72,7 @@ StoredFile::Contents StoredFile::read(const std::filesystem::path& path, std::ui
     if (const Look first = look(path, maxSize); first.state != State::regular)
         return {first.state, first.problem, {}, first.error};
 
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         const int error = errno;
         if (isAbsence(error))

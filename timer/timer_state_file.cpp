@@ -10,6 +10,7 @@
 
 #include "core/describe_error.h"
 #include "platform/log.h"
+#include "platform/unique_fd.h"
 #include "platform/stored_file.h"
 
 namespace quillet {
@@ -32,29 +33,6 @@ std::string failure(const char* what, int error)
 {
     return std::string(what) + ": " + lowerFirst(std::generic_category().message(error));
 }
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    // Close reports write-back errors on some file systems; they count.
-    int release()
-    {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd);
-    }
-
-private:
-    int fd_;
-};
 
 bool writeAll(int fd, const std::string& bytes)
 {
@@ -158,7 +136,7 @@ Expected<Done, std::string> TimerStateFile::save(const TimerSnapshot& snapshot)
     // A temporary file in the same folder, swapped in by rename: a reader, or
     // a launch after a kill at any moment, sees the old file or the new one.
     std::string temp = (folder / (tempPrefix(url) + "XXXXXX")).string();
-    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.get() < 0)
         return unexpected(failure("cannot create a temporary file", errno));
     auto fail = [&](const char* what) {
@@ -176,7 +154,7 @@ Expected<Done, std::string> TimerStateFile::save(const TimerSnapshot& snapshot)
         return fail("cannot replace the timer state");
 
     // Make the rename itself durable.
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         ::fsync(dir.get());
     return Done {};
