@@ -19,15 +19,14 @@ struct BreakCoverEscKey {
     static constexpr double kRadius = 7;
     static constexpr double kBaseDrop = 3;
     static constexpr double kRimWidth = 1;
-    // The callout text style.
-    static constexpr double kLabelPointSize = 12;
 
     bool increaseContrast = false;
 
     static QSizeF size() { return {kWidth, kHeight}; }
     // The cap's shape in `frame` (54 x 32): also what takes clicks.
     static QPainterPath shape(const QRectF& frame);
-    // Draws the cap in `frame` with the words' fonts.
+    // Draws the cap in `frame` with the words' fonts, the label in the
+    // callout text style; the base reaches kBaseDrop below the frame.
     void paint(QPainter& painter, const QRectF& frame, const BreakCoverFonts& fonts) const;
 };
 

@@ -21,9 +21,10 @@ struct BreakCoverFonts {
     // The program's fonts: loaded from kQuicksandFolder on first use and logged.
     static const BreakCoverFonts& shared();
 
-    // `weight` is what the words ask for; Quicksand has no semibold, so
-    // semibold comes out bold and other weights the nearest it has.
-    QFont font(double pointSize, QFont::Weight weight) const;
+    // `size` in points (device-independent pixels). `weight` is what the
+    // words ask for; Quicksand has no semibold, so semibold comes out bold
+    // and other weights the nearest face it has.
+    QFont font(double size, QFont::Weight weight) const;
 };
 
 } // namespace quillet

@@ -5,7 +5,6 @@
 // the words repaints only the parts whose text or opacity changed.
 #pragma once
 
-#include <QPointer>
 #include <QRectF>
 #include <QRegion>
 #include <QString>
@@ -119,7 +118,7 @@ private:
     bool pressedOnKey_ = false;
     QTimer* countdown_ = nullptr;
     QVariantAnimation* escFade_ = nullptr;
-    QPointer<RoundBars> bars_;
+    RoundBars* bars_ = nullptr; // a child, while the rounds line shows
 };
 
 } // namespace quillet
