@@ -16,7 +16,7 @@
 #include "app/app_menu.h"
 #include "app/app_model.h"
 #include "app/edition.h"
-#include "app/instance_lock.h"
+#include "platform/file_lock.h"
 #include "app/linux_platform.h"
 #include "app/main_menu.h"
 #include "app/status_item_controller.h"
@@ -154,24 +154,24 @@ void ApplicationDelegate::quitOnSignals()
 ApplicationDelegate::InstanceClaim ApplicationDelegate::claimSingleInstance()
 {
     const std::filesystem::path path = DataFolder::instanceLockFile();
-    const InstanceLock lock = InstanceLock::take(path);
+    const FileLock lock = FileLock::take(path);
     const QString where = QStringLiteral("%1: %2").arg(
         QString::fromStdString(path.filename().string()), QString::fromStdString(lock.reason()));
     switch (lock.state) {
-    case InstanceLock::State::held:
+    case FileLock::State::held:
         break; // kept open on purpose: the lock lasts as long as the process
-    case InstanceLock::State::heldElsewhere:
+    case FileLock::State::heldElsewhere:
         return InstanceClaim::alreadyRunning;
-    case InstanceLock::State::failed:
+    case FileLock::State::failed:
         qCWarning(Log::app()).noquote()
             << QStringLiteral("Instance lock could not be taken (%1); not starting without it").arg(where);
         return InstanceClaim::refused;
-    case InstanceLock::State::readOnly:
+    case FileLock::State::readOnly:
         qCWarning(Log::app()).noquote()
             << QStringLiteral("Instance lock could not be made (%1); the data folder is read-only, the session bus decides")
                    .arg(where);
         break;
-    case InstanceLock::State::unsupported:
+    case FileLock::State::unsupported:
         qCWarning(Log::app()).noquote()
             << QStringLiteral("Instance lock is not supported here (%1); the session bus decides").arg(where);
         break;
@@ -185,7 +185,7 @@ ApplicationDelegate::InstanceClaim ApplicationDelegate::claimSingleInstance()
         busNameElsewhere = reply.isValid() && reply.value() != QDBusConnectionInterface::ServiceRegistered;
     }
     // With the lock ours, a bus name held elsewhere is a copy on another data folder.
-    if (lock.state != InstanceLock::State::held && busNameElsewhere)
+    if (lock.state != FileLock::State::held && busNameElsewhere)
         return InstanceClaim::alreadyRunning;
     return InstanceClaim::claimed;
 }

@@ -1,7 +1,5 @@
 #include "cover/break_cover_lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -10,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/file_lock.h"
 #include "timer/data_folder.h"
 
 namespace quillet {
@@ -36,7 +35,8 @@ std::string BreakCoverLock::Error::description() const
     case Kind::heldByAnotherCopy:
         return "held by another copy";
     case Kind::cannotOpen:
-        return "cannot open the lock file: " + systemWords(systemError);
+        // No error number: something other than a file stands in its place.
+        return "cannot open the lock file: " + (systemError == 0 ? std::string("not a regular file") : systemWords(systemError));
     case Kind::cannotLock:
         return "cannot lock the lock file: " + systemWords(systemError);
     }
@@ -52,25 +52,19 @@ Expected<BreakCoverLock, BreakCoverLock::Error> BreakCoverLock::take(const std::
             std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_all, ignored);
     }
 
-    int fd = -1;
-    do
-        fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return unexpected(Error {Error::Kind::cannotOpen, errno});
-
-    int locked = -1;
-    do
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        const int error = errno;
-        ::close(fd);
-        if (error == EWOULDBLOCK)
-            return unexpected(Error {Error::Kind::heldByAnotherCopy, error});
-        return unexpected(Error {Error::Kind::cannotLock, error});
+    const FileLock lock = FileLock::take(file);
+    switch (lock.state) {
+    case FileLock::State::held:
+        return BreakCoverLock(lock.fd);
+    case FileLock::State::heldElsewhere:
+        return unexpected(Error {Error::Kind::heldByAnotherCopy, lock.error});
+    case FileLock::State::unsupported:
+        return unexpected(Error {Error::Kind::cannotLock, lock.error});
+    case FileLock::State::readOnly:
+    case FileLock::State::failed:
+        break;
     }
-    return BreakCoverLock(fd);
+    return unexpected(Error {Error::Kind::cannotOpen, lock.error});
 }
 
 Expected<BreakCoverLock, BreakCoverLock::Error> BreakCoverLock::take()

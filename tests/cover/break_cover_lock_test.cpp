@@ -209,6 +209,13 @@ TEST(BreakCoverLock, FilesThatCannotBeOpenedAreErrorsAtOnce)
                 close(open(f.parent_path().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
             },
             ENOTDIR, "cannot open the lock file: not a directory"},
+        // Opened without waiting, and told apart from a file.
+        {"a FIFO in place of the file", lockIn("fifo"),
+            [](const fs::path& f) {
+                fs::create_directories(f.parent_path());
+                mkfifo(f.c_str(), 0644);
+            },
+            0, "cannot open the lock file: not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

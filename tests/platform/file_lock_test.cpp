@@ -12,16 +12,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/instance_lock.h"
+#include "platform/file_lock.h"
 
 namespace quillet {
 namespace {
 
 namespace fs = std::filesystem;
-using State = InstanceLock::State;
+using State = FileLock::State;
 
 // A folder other users can reach, for the takes made as another user.
-class InstanceLockTest : public ::testing::Test {
+class FileLockTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const InstanceLock& held : kept)
+        for (const FileLock& held : kept)
             if (held.fd >= 0)
                 ::close(held.fd);
         std::error_code ignored;
@@ -47,7 +47,7 @@ protected:
     // Taken and kept until the test ends.
     State take()
     {
-        kept.push_back(InstanceLock::take(lockFile));
+        kept.push_back(FileLock::take(lockFile));
         return kept.back().state;
     }
 
@@ -59,7 +59,7 @@ protected:
         if (child == 0) {
             if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
                 ::_exit(100);
-            ::_exit(int(InstanceLock::take(lockFile).state));
+            ::_exit(int(FileLock::take(lockFile).state));
         }
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -77,10 +77,10 @@ protected:
     fs::path root;
     fs::path folder;
     fs::path lockFile;
-    std::vector<InstanceLock> kept;
+    std::vector<FileLock> kept;
 };
 
-TEST_F(InstanceLockTest, TheFirstTakeMakesAndHoldsTheFileAndASecondFindsItHeld)
+TEST_F(FileLockTest, TheFirstTakeMakesAndHoldsTheFileAndASecondFindsItHeld)
 {
     EXPECT_EQ(take(), State::held);
     EXPECT_TRUE(fs::is_regular_file(lockFile));
@@ -94,13 +94,13 @@ TEST_F(InstanceLockTest, TheFirstTakeMakesAndHoldsTheFileAndASecondFindsItHeld)
     EXPECT_EQ(take(), State::held);
 }
 
-TEST_F(InstanceLockTest, ACopyKilledWhileHoldingItLeavesNothingThatKeepsTheNextOut)
+TEST_F(FileLockTest, ACopyKilledWhileHoldingItLeavesNothingThatKeepsTheNextOut)
 {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t holder = ::fork();
     if (holder == 0) {
-        const InstanceLock lock = InstanceLock::take(lockFile);
+        const FileLock lock = FileLock::take(lockFile);
         const char state = char(lock.state);
         [[maybe_unused]] const auto written = ::write(ready[1], &state, 1);
         ::pause();
@@ -118,7 +118,7 @@ TEST_F(InstanceLockTest, ACopyKilledWhileHoldingItLeavesNothingThatKeepsTheNextO
     EXPECT_EQ(take(), State::held);
 }
 
-TEST_F(InstanceLockTest, AProgramWeStartNeverInheritsIt)
+TEST_F(FileLockTest, AProgramWeStartNeverInheritsIt)
 {
     ASSERT_EQ(take(), State::held);
     // What the relaunch does: a process that outlives the lock's holder.
@@ -132,7 +132,7 @@ TEST_F(InstanceLockTest, AProgramWeStartNeverInheritsIt)
     sleeper.waitForFinished(5000);
 }
 
-TEST_F(InstanceLockTest, AnythingButAFileInItsPlaceFails)
+TEST_F(FileLockTest, AnythingButAFileInItsPlaceFails)
 {
     struct Case {
         const char* what;
@@ -151,14 +151,14 @@ TEST_F(InstanceLockTest, AnythingButAFileInItsPlaceFails)
         std::error_code ignored;
         fs::remove_all(folder, ignored);
         c.make();
-        const InstanceLock lock = InstanceLock::take(lockFile);
+        const FileLock lock = FileLock::take(lockFile);
         EXPECT_EQ(lock.state, State::failed);
         EXPECT_EQ(lock.fd, -1);
         EXPECT_EQ(lock.reason(), c.reason);
     }
 }
 
-TEST_F(InstanceLockTest, AReadOnlyDataFolderStillLocksAFileThatIsThere)
+TEST_F(FileLockTest, AReadOnlyDataFolderStillLocksAFileThatIsThere)
 {
     fs::create_directories(folder);
     std::ofstream(lockFile.string()).flush();
@@ -171,7 +171,7 @@ TEST_F(InstanceLockTest, AReadOnlyDataFolderStillLocksAFileThatIsThere)
     EXPECT_EQ(takeAsAnotherUser(), State::heldElsewhere);
 }
 
-TEST_F(InstanceLockTest, AReadOnlyPlaceWithoutTheFileIsToldApartFromAFailure)
+TEST_F(FileLockTest, AReadOnlyPlaceWithoutTheFileIsToldApartFromAFailure)
 {
     // The data folder is there but read-only, or missing and cannot be made.
     fs::create_directories(folder);

@@ -1,4 +1,4 @@
-#include "app/instance_lock.h"
+#include "platform/file_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -27,9 +27,9 @@ int openLock(const std::filesystem::path& path, int flags)
 
 } // namespace
 
-InstanceLock InstanceLock::take(const std::filesystem::path& path)
+FileLock FileLock::take(const std::filesystem::path& path)
 {
-    InstanceLock lock;
+    FileLock lock;
     std::error_code folderError;
     std::filesystem::create_directories(path.parent_path(), folderError);
     int fd = openLock(path, O_RDWR | O_CREAT);
@@ -74,7 +74,7 @@ InstanceLock InstanceLock::take(const std::filesystem::path& path)
     return lock;
 }
 
-std::string InstanceLock::reason() const
+std::string FileLock::reason() const
 {
     if (error == 0)
         return "not a regular file";

@@ -1,7 +1,8 @@
-// The lock one running copy holds on its data folder: an exclusive flock on a
-// file that is made when missing and never removed, so a copy that was killed
-// leaves nothing behind that could keep the next one out. The descriptor is
-// close-on-exec: a program we start (the relaunch shell) never inherits it.
+// An exclusive flock on a lock file (the running copy's, the break cover's),
+// taken without waiting. The file is made when missing and never removed, so
+// a copy that was killed leaves nothing behind that could keep the next one
+// out. The descriptor is close-on-exec: a program we start (the relaunch
+// shell) never inherits it. Opened non-blocking: a FIFO in its place fails.
 #pragma once
 
 #include <filesystem>
@@ -9,7 +10,7 @@
 
 namespace quillet {
 
-class InstanceLock {
+class FileLock {
 public:
     enum class State {
         held,          // ours until the descriptor closes
@@ -24,7 +25,7 @@ public:
     int error = 0;     // errno of the step that failed; 0 for a file of the wrong type
 
     // Makes the folder and the file when missing.
-    static InstanceLock take(const std::filesystem::path& path);
+    static FileLock take(const std::filesystem::path& path);
 
     // Lower case: "is a directory", "not a regular file".
     std::string reason() const;
