@@ -1,20 +1,15 @@
 #include "notch/island_view.h"
 
-#include <QAbstractAnimation>
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEasingCurve>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPauseAnimation>
 #include <QPointer>
 #include <QPropertyAnimation>
-#include <QSequentialAnimationGroup>
 #include <QTimer>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +19,8 @@
 #include "notch/breadcrumb.h"
 #include "notch/breadcrumb_ask_view.h"
 #include "notch/breadcrumb_show_view.h"
+#include "notch/island_accessible_element.h"
+#include "notch/island_fade.h"
 #include "notch/island_shape.h"
 #include "notch/round_bars.h"
 #include "notch/symbol_button.h"
@@ -35,62 +32,7 @@
 
 namespace quillet {
 
-// One screen-reader element with a fixed label and a value, standing for a
-// part of the island that is drawn, not built of widgets (its children, if
-// any, are ignored).
-class IslandAccessibleElement : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit IslandAccessibleElement(QWidget* parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-    void setTexts(const QString& name, const QString& value)
-    {
-        if (name == name_ && value == value_)
-            return;
-        name_ = name;
-        value_ = value;
-        setAccessibleName(name);
-        QAccessibleValueChangeEvent event(this, value);
-        QAccessible::updateAccessibility(&event);
-    }
-    const QString& name() const { return name_; }
-    const QString& value() const { return value_; }
-
-private:
-    QString name_;
-    QString value_;
-};
-
 namespace {
-
-class ElementInterface final : public QAccessibleWidget {
-public:
-    explicit ElementInterface(IslandAccessibleElement* element) : QAccessibleWidget(element, QAccessible::StaticText) {}
-
-    QString text(QAccessible::Text t) const override
-    {
-        const auto* element = static_cast<const IslandAccessibleElement*>(widget());
-        if (t == QAccessible::Name)
-            return element->name();
-        if (t == QAccessible::Value)
-            return element->value();
-        return QAccessibleWidget::text(t);
-    }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-};
-
-QAccessibleInterface* elementFactory(const QString&, QObject* object)
-{
-    if (auto* element = qobject_cast<IslandAccessibleElement*>(object))
-        return new ElementInterface(element);
-    return nullptr;
-}
 
 // A plain layer whose picture comes from its owner.
 class PaintedLayer final : public QWidget {
@@ -164,93 +106,9 @@ QGraphicsOpacityEffect* opacityOf(QWidget* widget)
 
 } // namespace
 
-// A number faded towards a target, optionally after a delay.
-class IslandFade {
-public:
-    IslandFade(QObject* owner, double value, std::function<void()> onStep)
-        : owner_(owner), value_(value), target_(value), onStep_(std::move(onStep))
-    {
-    }
-    ~IslandFade()
-    {
-        if (group_)
-            delete group_.data();
-    }
-
-    double value() const { return value_; }
-    double target() const { return target_; }
-
-    void to(double target, int ms, int delayMs, QEasingCurve::Type curve)
-    {
-        if (target == target_)
-            return;
-        stop();
-        target_ = target;
-        if (ms <= 0 && delayMs <= 0) {
-            step(target);
-            return;
-        }
-        group_ = new QSequentialAnimationGroup(owner_);
-        if (delayMs > 0)
-            group_->addPause(delayMs);
-        auto* run = new QVariantAnimation(group_);
-        run->setStartValue(value_);
-        run->setEndValue(target);
-        run->setDuration(std::max(ms, 1));
-        run->setEasingCurve(curve);
-        QObject::connect(run, &QVariantAnimation::valueChanged, owner_, [this](const QVariant& v) { step(v.toDouble()); });
-        group_->addAnimation(run);
-        QObject::connect(group_, &QAbstractAnimation::finished, owner_, [this] { step(target_); });
-        group_->start(QAbstractAnimation::DeleteWhenStopped);
-    }
-    void set(double value)
-    {
-        stop();
-        target_ = value;
-        step(value);
-    }
-    void finish()
-    {
-        stop();
-        step(target_);
-    }
-
-private:
-    void stop()
-    {
-        if (group_) {
-            QSequentialAnimationGroup* group = group_.data();
-            group_.clear();
-            group->disconnect();
-            for (int i = 0; i < group->animationCount(); ++i)
-                group->animationAt(i)->disconnect();
-            group->stop(); // deletes it
-        }
-    }
-    void step(double value)
-    {
-        if (value == value_)
-            return;
-        value_ = value;
-        onStep_();
-    }
-
-    QObject* owner_;
-    double value_;
-    double target_;
-    std::function<void()> onStep_;
-    QPointer<QSequentialAnimationGroup> group_;
-};
-
 IslandView::IslandView(IslandState& state, Sources sources, IslandActions actions, QWidget* parent)
     : QWidget(parent), state_(state), sources_(std::move(sources)), actions_(std::move(actions))
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(elementFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
-
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
     setPalette(darkPalette());
@@ -772,5 +630,3 @@ void IslandView::paintHint(QPainter& painter) const
 }
 
 } // namespace quillet
-
-#include "island_view.moc"
