@@ -9,7 +9,6 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPropertyAnimation>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +26,7 @@
 #include "notch/symbol_painter.h"
 #include "notch/text_styles.h"
 #include "notch/timer_controls.h"
+#include "platform/main_schedule.h"
 #include "timer/countdown_schedule.h"
 #include "timer/phase_glyph.h"
 
@@ -146,10 +146,14 @@ IslandView::IslandView(IslandState& state, Sources sources, IslandActions action
     opacityOf(panel_)->setOpacity(0);
     panel_->hide();
 
-    redraw_ = new QTimer(this);
-    redraw_->setSingleShot(true);
-    redraw_->setTimerType(Qt::PreciseTimer);
-    connect(redraw_, &QTimer::timeout, this, &IslandView::refresh);
+    if (!sources_.schedule)
+        sources_.schedule = mainThreadSchedule();
+    // Asked while nothing redraws, the screen reader still hears the time now.
+    closedRow_->setValueSource([this] {
+        const TimerDisplay now = currentDisplay();
+        return accessibleValueOf(now);
+    });
+    timeElement_->setValueSource([this] { return currentDisplay().spokenTime; });
 
     connect(&state_, &IslandState::changed, this, &IslandView::refresh);
     if (sources_.breadcrumb)
@@ -161,12 +165,17 @@ IslandView::IslandView(IslandState& state, Sources sources, IslandActions action
 
 IslandView::~IslandView() = default;
 
-void IslandView::readSources()
+TimerDisplay IslandView::currentDisplay() const
 {
     const FocusEngine& engine = sources_.engine();
     const DayProgress day = sources_.dayProgress ? sources_.dayProgress() : DayProgress {};
     const ReminderWords* words = sources_.reminderWords ? sources_.reminderWords() : nullptr;
-    display_ = std::make_unique<TimerDisplay>(engine, day.done, day.target, words);
+    return TimerDisplay(engine, day.done, day.target, words);
+}
+
+void IslandView::readSources()
+{
+    display_ = std::make_unique<TimerDisplay>(currentDisplay());
     options_ = sources_.displayOptions ? sources_.displayOptions() : DisplayOptions {};
     look_ = sources_.panelLook ? sources_.panelLook() : PanelLook::black;
     pillHiding_ = sources_.pillHiding ? sources_.pillHiding() : PillHiding::show;
@@ -373,8 +382,20 @@ void IslandView::applyOpacities()
             opacityOf(card)->setOpacity(cardFade_->value() * slide);
 }
 
+bool IslandView::showsSeconds() const
+{
+    if (!isVisible() || state_.hiddenAmount() >= 1)
+        return false;
+    if (state_.isOpen())
+        return state_.content() != IslandContent::showBack;
+    // Without room beside a notch, the time would sit under the camera.
+    return earsOpacity() > 0 && (isPill() || sideWidth() > 0);
+}
+
 std::optional<int> IslandView::nextRedrawMilliseconds() const
 {
+    if (!showsSeconds())
+        return std::nullopt;
     const FocusEngine& engine = sources_.engine();
     const CountdownSchedule schedule = CountdownSchedule::following(engine);
     if (!schedule.anchor)
@@ -388,10 +409,16 @@ std::optional<int> IslandView::nextRedrawMilliseconds() const
 
 void IslandView::armRedraw()
 {
-    if (const auto ms = nextRedrawMilliseconds())
-        redraw_->start(*ms);
-    else
-        redraw_->stop();
+    redraw_.cancel();
+    const auto ms = nextRedrawMilliseconds();
+    if (!ms)
+        return;
+    // A little late is fine: the redraw falls 50 ms after the second changed.
+    redraw_ = Task::start(sources_.schedule, Duration::milliseconds(*ms), Duration::milliseconds(20),
+        [self = QPointer<IslandView>(this)] {
+            if (self)
+                self->refresh();
+        });
 }
 
 // Lengths and places.
@@ -501,17 +528,19 @@ double IslandView::earsOpacity() const
     return 1;
 }
 
-QString IslandView::accessibleValue() const
+QString IslandView::accessibleValue() const { return accessibleValueOf(*display_); }
+
+QString IslandView::accessibleValueOf(const TimerDisplay& display)
 {
-    switch (display_->look) {
+    switch (display.look) {
     case TimerDisplay::Look::running:
-        return display_->label + QStringLiteral(", ") + display_->spokenTime;
+        return display.label + QStringLiteral(", ") + display.spokenTime;
     case TimerDisplay::Look::focusDone:
-        return display_->label;
+        return display.label;
     case TimerDisplay::Look::ready:
-        return display_->label + QStringLiteral(", ") + display_->dayText();
+        return display.label + QStringLiteral(", ") + display.dayText();
     }
-    return display_->label;
+    return display.label;
 }
 
 bool IslandView::showsOpenPanel() const { return state_.isOpen() && state_.content() == IslandContent::timer; }
@@ -547,6 +576,19 @@ void IslandView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutChildren();
+}
+
+void IslandView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The time may have moved on while out of sight.
+    refresh();
+}
+
+void IslandView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    redraw_.cancel();
 }
 
 void IslandView::paintEvent(QPaintEvent*)
