@@ -417,8 +417,37 @@ void IslandView::armRedraw()
     redraw_ = Task::start(sources_.schedule, Duration::milliseconds(*ms), Duration::milliseconds(20),
         [self = QPointer<IslandView>(this)] {
             if (self)
-                self->refresh();
+                self->tick();
         });
+}
+
+void IslandView::tick()
+{
+    TimerDisplay next = currentDisplay();
+    TimerDisplay timeAside = next;
+    timeAside.time = display_->time;
+    timeAside.spokenTime = display_->spokenTime;
+    timeAside.progress = display_->progress;
+    timeAside.iconProgress = display_->iconProgress;
+    if (next.segments.size() == display_->segments.size())
+        timeAside.segments = display_->segments;
+    // Anything else moved (or the clock text changed its length, which moves
+    // the pill's ears): the whole island is drawn again.
+    if (!(timeAside == *display_) || next.time.size() != display_->time.size() || noteContent() != IslandContent::timer) {
+        refresh();
+        return;
+    }
+    // Only the time moved on: repaint just where it shows, not the backdrop
+    // around it, which is the costly part to draw.
+    *display_ = std::move(next);
+    bars_->setDisplay(*display_);
+    closedRow_->setTexts(QStringLiteral("Quillet"), accessibleValue());
+    timeElement_->setTexts(display_->label, display_->spokenTime);
+    if (showsOpenPanel())
+        panel_->update(timeElement_->geometry().adjusted(-1, -1, 2, 1));
+    else
+        update(endMarkRect().translated(0, -slideOffset()).adjusted(-1, -1, 1, 1).toAlignedRect());
+    armRedraw();
 }
 
 // Lengths and places.

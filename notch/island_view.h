@@ -177,6 +177,7 @@ private:
     void layoutChildren();
     void applyOpacities();
     void armRedraw();
+    void tick();
     void paintClosedRow(QPainter& painter) const;
     void paintPanelText(QPainter& painter) const;
     void paintHint(QPainter& painter) const;

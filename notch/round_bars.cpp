@@ -129,12 +129,16 @@ void RoundBars::showValues(double t)
 
 void RoundBars::setFill(const QColor& fill)
 {
+    if (fill == fill_)
+        return;
     fill_ = fill;
     update();
 }
 
 void RoundBars::setTrack(const QColor& track)
 {
+    if (track == track_)
+        return;
     track_ = track;
     update();
 }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QRegularExpression>
 
 #include <functional>
@@ -521,6 +522,64 @@ TEST_F(IslandViewTest, SecondsInSightRedrawOnceASecond)
         }
         EXPECT_EQ(shown, QStringLiteral("24:50"));
         EXPECT_EQ(view->nextRedrawMilliseconds(), 1000);
+    }
+}
+
+// The parts of one widget painted since the last look.
+class PaintedRegions : public QObject {
+public:
+    explicit PaintedRegions(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
+    QRegion take()
+    {
+        QCoreApplication::processEvents();
+        QRegion r = region_;
+        region_ = {};
+        return r;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::Paint)
+            region_ += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    QRegion region_;
+};
+
+TEST_F(IslandViewTest, ASecondRepaintsOnlyTheTime)
+{
+    for (const bool opened : {false, true}) {
+        SCOPED_TRACE(opened ? "open" : "closed");
+        engine = FocusEngine(clock, FocusPlan::standard());
+        build();
+        if (opened)
+            open();
+        command(FocusCommand::start);
+        refresh();
+        PaintedRegions painted(view.get());
+        painted.take();
+        redraws.advance(Duration::milliseconds(1050));
+        ASSERT_EQ(view->display().time, QStringLiteral("24:59"));
+        const QRect time = opened ? QRect(view->timeElement()->mapTo(view.get(), QPoint(0, 0)), view->timeElement()->size())
+                                  : view->endMarkRect().toAlignedRect();
+        const QRegion region = painted.take();
+        EXPECT_FALSE(region.isEmpty());
+        EXPECT_TRUE(region.boundingRect().contains(time.adjusted(1, 1, -1, -1)));
+        // Not the whole island: the backdrop around the time (and the round
+        // bars, when open) is left alone.
+        int area = 0;
+        for (const QRect& r : region)
+            area += r.width() * r.height();
+        EXPECT_LT(area, 2 * time.width() * time.height());
+
+        // A change beyond the time (paused) draws everything again.
+        command(FocusCommand::pause);
+        view->refresh();
+        EXPECT_EQ(painted.take().boundingRect(), view->rect());
     }
 }
 
