@@ -409,10 +409,19 @@ std::optional<int> IslandView::nextRedrawMilliseconds() const
 
 void IslandView::armRedraw()
 {
-    redraw_.cancel();
     const auto ms = nextRedrawMilliseconds();
-    if (!ms)
+    if (!ms) {
+        redraw_.cancel();
         return;
+    }
+    // A wait once started wakes the thread even when called off, so one
+    // already due then is kept (refreshes come in bursts while animating).
+    const Duration due = sources_.engine().clock()->now() + Duration::milliseconds(*ms);
+    const Duration gap = due > redrawDue_ ? due - redrawDue_ : redrawDue_ - due;
+    if (redraw_.pending() && gap < Duration::milliseconds(1))
+        return;
+    redraw_.cancel();
+    redrawDue_ = due;
     // A little late is fine: the redraw falls 50 ms after the second changed.
     redraw_ = Task::start(sources_.schedule, Duration::milliseconds(*ms), Duration::milliseconds(20),
         [self = QPointer<IslandView>(this)] {

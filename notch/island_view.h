@@ -211,6 +211,7 @@ private:
     BreadcrumbAskView* ask_ = nullptr;
     BreadcrumbShowBackView* showBack_ = nullptr;
     Task redraw_;
+    Duration redrawDue_;
 };
 
 } // namespace quillet

@@ -522,6 +522,11 @@ TEST_F(IslandViewTest, SecondsInSightRedrawOnceASecond)
         }
         EXPECT_EQ(shown, QStringLiteral("24:50"));
         EXPECT_EQ(view->nextRedrawMilliseconds(), 1000);
+        // Other changes within the second keep the redraw already waiting.
+        clock->advance(Duration::milliseconds(300));
+        for (int i = 0; i < 5; ++i)
+            view->refresh();
+        EXPECT_EQ(armed, 10);
     }
 }
 
