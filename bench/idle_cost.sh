@@ -1,24 +1,38 @@
 #!/usr/bin/env bash
 # What a running Quillet costs while it sits there counting down a focus.
 #
-# Usage: bench/idle_cost.sh [path/to/quillet]     (default: build/quillet)
+# Usage: bench/idle_cost.sh [path/to/quillet] [hidden|open|both]
+#        (defaults: build/quillet, both)
 #
-# Builds nothing. Starts a private X server (Xvfb), openbox and a private
-# session bus, with a throwaway HOME and XDG folders seeded so that a
-# 25-minute pomodoro focus is already running when Quillet starts. After a
-# 10 s settle it watches the process for 60 s through /proc and prints:
-#   - CPU time (user + system, all threads, exited ones included),
-#   - voluntary context switches per second, summed over all threads
-#     (a fair count of wakeups),
-#   - peak resident memory (VmHWM).
+# Builds nothing. For each case it starts a private X server (Xvfb), openbox
+# and a private session bus, with a throwaway HOME and XDG folders seeded so
+# that a 25-minute pomodoro focus is already running when Quillet starts:
+#   hidden  the island as it starts: a pill auto-hidden out of sight (the
+#           default pill hiding), the pointer far from it;
+#   open    the pointer rests on the island, so it is revealed and open on
+#           the timer panel, counting down in seconds.
+# After a settle time it watches the process for a span through /proc and
+# prints, per thread (by name and id) and in total:
+#   - wakeups per second: voluntary + involuntary context switches,
+#   - CPU milliseconds per minute (schedstat run time),
+# plus the whole process's CPU (exited threads included), the redraws the
+# window system was sent (Qt's painting log, one "Flushing" per flush) and
+# peak resident memory. Each case ends with its goal and whether it was met:
+#   hidden  at most 0.2 wakeups/s over all threads, 0.5 ms CPU per minute;
+#   open    one redraw a second and no more.
 # Everything it started is stopped by pid on the way out.
-# Exit status: 0 when it measured, non-zero only when it could not
-# (missing program or tool, Quillet did not start or died during the run).
+# Exit status: 0 when it measured (whether or not a goal was met), non-zero
+# only when it could not (missing program or tool, Quillet did not start or
+# died during the run).
 #
 # Knobs: QUILLET_IDLE_SETTLE (s, default 10), QUILLET_IDLE_SPAN (s, default 60).
+# The rest of the environment reaches Quillet, so Qt's own switches can be
+# compared (QT_XCB_NO_MITSHM=1: each repaint of a region last sent through
+# shared memory then costs no round trip to the X server).
 set -uo pipefail
 
 quillet=${1:-build/quillet}
+cases=${2:-both}
 settle=${QUILLET_IDLE_SETTLE:-10}
 span=${QUILLET_IDLE_SPAN:-60}
 
@@ -26,130 +40,191 @@ fail() { echo "idle_cost: $*" >&2; exit 2; }
 
 [ -x "$quillet" ] || fail "no executable at $quillet (build the quillet target first)"
 quillet=$(cd "$(dirname "$quillet")" && pwd)/$(basename "$quillet")
-for tool in Xvfb openbox dbus-daemon; do
+for tool in Xvfb openbox dbus-daemon xdotool xwininfo; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
+case $cases in
+  hidden | open) ;;
+  both) cases="hidden open" ;;
+  *) fail "unknown case '$cases' (hidden, open or both)" ;;
+esac
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quillet-idle.XXXXXX") || fail "no temporary folder"
+work=""
 pids=()
 bus_pid=""
-cleanup() {
-  local p
+stop_all() {
+  local p i
   # Newest first: Quillet before the window manager before the server.
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    p=${pids[i]}
-    kill -TERM "$p" 2>/dev/null
+    kill -TERM "${pids[i]}" 2>/dev/null
   done
   for p in "${pids[@]}"; do
     for _ in $(seq 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
     kill -KILL "$p" 2>/dev/null
     wait "$p" 2>/dev/null
   done
+  pids=()
   [ -n "$bus_pid" ] && kill -TERM "$bus_pid" 2>/dev/null
-  rm -rf "$work"
+  bus_pid=""
+  [ -n "$work" ] && rm -rf "$work"
+  work=""
 }
-trap cleanup EXIT
+trap stop_all EXIT
 trap 'exit 3' INT TERM
 
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$work/config"
-export XDG_DATA_HOME="$work/data"
-export XDG_CACHE_HOME="$work/cache"
-export XDG_STATE_HOME="$work/state"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/Quillet" "$XDG_DATA_HOME/Quillet" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+# One line per live thread: tid, name, switches (voluntary + involuntary),
+# run time in ns.
+thread_sample() {
+  local pid=$1 t tid name vol invol run
+  for t in /proc/"$pid"/task/*; do
+    tid=${t##*/}
+    name=$(<"$t/comm") 2>/dev/null || continue
+    vol=$(awk '/^voluntary_ctxt_switches:/ {print $2}' "$t/status" 2>/dev/null) || continue
+    invol=$(awk '/^nonvoluntary_ctxt_switches:/ {print $2}' "$t/status" 2>/dev/null) || continue
+    read -r run _ <"$t/schedstat" 2>/dev/null || continue
+    printf '%s\t%s\t%s\t%s\n' "$tid" "${name// /_}" $(( ${vol:-0} + ${invol:-0} )) "${run:-0}"
+  done
+}
 
-# Pomodoro mode, intro already seen.
-cat >"$XDG_CONFIG_HOME/Quillet/Quillet.conf" <<'EOF'
+# utime + stime of the whole process in clock ticks (ended threads included).
+process_ticks() {
+  local rest f
+  rest=$(<"/proc/$1/stat") || return 1
+  rest=${rest##*) }
+  read -r -a f <<<"$rest"
+  echo $(( f[11] + f[12] ))
+}
+
+run_case() {
+  local which=$1
+  work=$(mktemp -d "${TMPDIR:-/tmp}/quillet-idle.XXXXXX") || fail "no temporary folder"
+  export HOME="$work/home"
+  export XDG_CONFIG_HOME="$work/config"
+  export XDG_DATA_HOME="$work/data"
+  export XDG_CACHE_HOME="$work/cache"
+  export XDG_STATE_HOME="$work/state"
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME/Quillet" "$XDG_DATA_HOME/Quillet" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
+  mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+  # Pomodoro mode, intro already seen; the pill hiding is left at its default.
+  cat >"$XDG_CONFIG_HOME/Quillet/Quillet.conf" <<'EOF'
 [General]
 breakMode=pomodoro
 introState=done
+welcomeSeen=true
 EOF
 
-# A focus started now that ends in 25 minutes. Dates count seconds from
-# 2001-01-01 00:00:00 UTC.
-now=$(( $(date +%s) - 978307200 ))
-cat >"$XDG_DATA_HOME/Quillet/timer-state.json" <<EOF
+  # A focus started now that ends in 25 minutes. Dates count seconds from
+  # 2001-01-01 00:00:00 UTC.
+  local now
+  now=$(( $(date +%s) - 978307200 ))
+  cat >"$XDG_DATA_HOME/Quillet/timer-state.json" <<EOF
 {"version": 1, "savedAt": $now, "phase": "focus", "round": 1,
  "status": "running", "length": 1500, "endsAt": $(( now + 1500 )),
  "focusStartedAt": $now, "focusGoal": 1500, "lastMinuteSent": false}
 EOF
 
-# Private X server; it writes its display number once it is ready.
-fifo="$work/displayfd"
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 15 display <"$fifo" || fail "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
-export DISPLAY=":$display"
+  # Private X server; it writes its display number once it is ready.
+  local fifo="$work/displayfd" display
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  read -r -t 15 display <"$fifo" || fail "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
+  export DISPLAY=":$display"
 
-# Private session bus.
-bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || fail "no session bus"
-DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
-bus_pid=$(sed -n 2p <<<"$bus")
-export DBUS_SESSION_BUS_ADDRESS
+  local bus
+  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || fail "no session bus"
+  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+  bus_pid=$(sed -n 2p <<<"$bus")
+  export DBUS_SESSION_BUS_ADDRESS
 
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 1
+  openbox >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  sleep 1
 
-"$quillet" >"$work/quillet.log" 2>&1 &
-pid=$!
-pids+=("$pid")
+  # Far from the island: the bottom left corner.
+  xdotool mousemove 5 1075
 
-sleep "$settle"
-kill -0 "$pid" 2>/dev/null || { cat "$work/quillet.log" >&2; fail "quillet ended during the settle time"; }
+  # Qt logs each flush of a widget's backing store to the window system.
+  QT_LOGGING_RULES="qt.widgets.painting=true" "$quillet" >"$work/quillet.log" 2>&1 &
+  local pid=$!
+  pids+=("$pid")
 
-# utime + stime in clock ticks; /proc/PID/stat includes threads that ended.
-cpu_ticks() {
-  local rest
-  rest=$(<"/proc/$pid/stat") || return 1
-  rest=${rest##*) }
-  # Fields after the name: state is 3rd overall, utime 14th, stime 15th.
-  read -r -a f <<<"$rest"
-  echo $(( f[11] + f[12] ))
+  if [ "$which" = open ]; then
+    # Once the island's window is up, rest the pointer on it: it is
+    # revealed and opens on the timer panel.
+    local up=""
+    for _ in $(seq 100); do
+      [[ $(xwininfo -root -tree 2>/dev/null) == *'("quillet" "Quillet")'* ]] && { up=1; break; }
+      sleep 0.2
+    done
+    [ -n "$up" ] || fail "the island's window did not come up"
+    sleep 1
+    xdotool mousemove 960 1
+    sleep 0.5
+    xdotool mousemove 960 12
+  fi
+
+  sleep "$settle"
+  kill -0 "$pid" 2>/dev/null || { cat "$work/quillet.log" >&2; fail "quillet ended during the settle time"; }
+
+  local hz before after ticks0 ticks1 t0 t1 flush0 flush1 hwm
+  hz=$(getconf CLK_TCK)
+  flush0=$(grep -c "Flushing top level" "$work/quillet.log")
+  ticks0=$(process_ticks "$pid") || fail "cannot read /proc/$pid/stat"
+  before=$(thread_sample "$pid")
+  t0=$(date +%s.%N)
+  sleep "$span"
+  kill -0 "$pid" 2>/dev/null || { cat "$work/quillet.log" >&2; fail "quillet ended during the measurement"; }
+  after=$(thread_sample "$pid")
+  t1=$(date +%s.%N)
+  ticks1=$(process_ticks "$pid") || fail "cannot read /proc/$pid/stat"
+  flush1=$(grep -c "Flushing top level" "$work/quillet.log")
+  hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
+  # Shows the seeded focus was taken up and still counts (the file is
+  # rewritten on each change of the timer).
+  local state
+  state=$(tr -d ' \n' <"$XDG_DATA_HOME/Quillet/timer-state.json" 2>/dev/null |
+    sed -n 's/.*"phase":"\([a-zA-Z]*\)".*"status":"\([a-z]*\)".*/\1 \2/p' | head -n 1)
+
+  awk -v which="$which" -v t0="$t0" -v t1="$t1" -v hz="$hz" -v c0="$ticks0" -v c1="$ticks1" \
+      -v f0="$flush0" -v f1="$flush1" -v hwm="$hwm" -v q="$quillet" -v state="${state:-unknown}" '
+    BEGIN { FS = "\t" }
+    FNR == NR { sw0[$1] = $3; run0[$1] = $4; next }
+    { tid[++n] = $1; name[$1] = $2; sw[$1] = $3 - ($1 in sw0 ? sw0[$1] : 0); run[$1] = $4 - ($1 in run0 ? run0[$1] : 0) }
+    END {
+      dt = t1 - t0
+      title = which == "open" ? "island open, counting in seconds" : "island hidden (default pill hiding)"
+      printf "Quillet idle cost: running 25-minute focus, %s\n", title
+      printf "  program %s, measured over %.1f s after the settle time\n", q, dt
+      printf "  timer state file: %s\n", state
+      printf "  %-18s %8s %12s %14s\n", "thread", "tid", "wakeups/s", "CPU ms/min"
+      tw = 0; tc = 0
+      for (i = 1; i <= n; i++) {
+        t = tid[i]; w = sw[t] / dt; c = run[t] / 1e6 * 60 / dt
+        tw += w; tc += c
+        printf "  %-18s %8s %12.2f %14.3f\n", name[t], t, w, c
+      }
+      printf "  %-18s %8s %12.2f %14.3f\n", "all threads", "", tw, tc
+      pc = (c1 - c0) / hz * 1000 * 60 / dt
+      printf "  process CPU (ended threads too, tick resolution): %.1f ms/min\n", pc
+      redraws = (f1 - f0) / dt
+      printf "  redraws flushed to the window system: %d (%.2f per second)\n", f1 - f0, redraws
+      printf "  peak RSS (VmHWM): %.1f MB\n", hwm / 1024
+      if (which == "hidden") {
+        ok = tw <= 0.2 && tc <= 0.5
+        printf "  goal: <= 0.2 wakeups/s and <= 0.5 ms CPU/min over all threads: %s\n", ok ? "met" : "NOT met"
+      } else {
+        ok = redraws >= 0.9 && redraws <= 1.1
+        printf "  goal: one redraw a second, no more: %s\n", ok ? "met" : "NOT met"
+      }
+    }' <(printf '%s\n' "$before") <(printf '%s\n' "$after")
+  stop_all
 }
-# Voluntary switches of the threads alive now.
-voluntary_switches() {
-  local total=0 t n
-  for t in /proc/"$pid"/task/*/status; do
-    n=$(awk '/^voluntary_ctxt_switches:/ {print $2}' "$t" 2>/dev/null) || continue
-    total=$(( total + ${n:-0} ))
-  done
-  echo "$total"
-}
-thread_count() { ls "/proc/$pid/task" 2>/dev/null | wc -l; }
 
-hz=$(getconf CLK_TCK)
-cpu0=$(cpu_ticks) || fail "cannot read /proc/$pid/stat"
-sw0=$(voluntary_switches)
-threads0=$(thread_count)
-t0=$(date +%s.%N)
-sleep "$span"
-kill -0 "$pid" 2>/dev/null || { cat "$work/quillet.log" >&2; fail "quillet ended during the measurement"; }
-cpu1=$(cpu_ticks) || fail "cannot read /proc/$pid/stat"
-sw1=$(voluntary_switches)
-threads1=$(thread_count)
-t1=$(date +%s.%N)
-hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
-rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
-# Shows the seeded focus was taken up (the file is rewritten on each change).
-state=$(tr -d ' \n' <"$XDG_DATA_HOME/Quillet/timer-state.json" 2>/dev/null |
-  sed -n 's/.*"phase":"\([a-zA-Z]*\)".*"status":"\([a-z]*\)".*/\1 \2/p; s/.*"status":"\([a-z]*\)".*"phase":"\([a-zA-Z]*\)".*/\2 \1/p' | head -n 1)
-
-awk -v c0="$cpu0" -v c1="$cpu1" -v hz="$hz" -v s0="$sw0" -v s1="$sw1" \
-    -v t0="$t0" -v t1="$t1" -v hwm="$hwm" -v rss="$rss" \
-    -v th0="$threads0" -v th1="$threads1" -v q="$quillet" -v state="${state:-unknown}" 'BEGIN {
-  dt = t1 - t0; cpu = (c1 - c0) / hz
-  printf "Quillet idle cost (running 25-minute focus, Xvfb + openbox)\n"
-  printf "  program               %s\n", q
-  printf "  timer state file      %s\n", state
-  printf "  measured over         %.1f s (after the settle time)\n", dt
-  printf "  CPU time              %.2f s  (%.3f s per minute, %.2f%% of one core)\n", cpu, cpu * 60 / dt, 100 * cpu / dt
-  printf "  voluntary switches    %d  (%.2f per second, all threads)\n", s1 - s0, (s1 - s0) / dt
-  printf "  threads               %d at start, %d at end\n", th0, th1
-  printf "  peak RSS (VmHWM)      %.1f MB  (now %.1f MB)\n", hwm / 1024, rss / 1024
-}'
+for c in $cases; do
+  run_case "$c"
+done
 exit 0

@@ -1,20 +1,14 @@
 #include "notch/island_view.h"
 
-#include <QAbstractAnimation>
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEasingCurve>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPauseAnimation>
 #include <QPointer>
 #include <QPropertyAnimation>
-#include <QSequentialAnimationGroup>
-#include <QTimer>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -24,73 +18,21 @@
 #include "notch/breadcrumb.h"
 #include "notch/breadcrumb_ask_view.h"
 #include "notch/breadcrumb_show_view.h"
+#include "notch/island_accessible_element.h"
+#include "notch/island_fade.h"
 #include "notch/island_shape.h"
 #include "notch/round_bars.h"
 #include "notch/symbol_button.h"
 #include "notch/symbol_painter.h"
 #include "notch/text_styles.h"
 #include "notch/timer_controls.h"
+#include "platform/main_schedule.h"
 #include "timer/countdown_schedule.h"
 #include "timer/phase_glyph.h"
 
 namespace quillet {
 
-// One screen-reader element with a fixed label and a value, standing for a
-// part of the island that is drawn, not built of widgets (its children, if
-// any, are ignored).
-class IslandAccessibleElement : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit IslandAccessibleElement(QWidget* parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-    void setTexts(const QString& name, const QString& value)
-    {
-        if (name == name_ && value == value_)
-            return;
-        name_ = name;
-        value_ = value;
-        setAccessibleName(name);
-        QAccessibleValueChangeEvent event(this, value);
-        QAccessible::updateAccessibility(&event);
-    }
-    const QString& name() const { return name_; }
-    const QString& value() const { return value_; }
-
-private:
-    QString name_;
-    QString value_;
-};
-
 namespace {
-
-class ElementInterface final : public QAccessibleWidget {
-public:
-    explicit ElementInterface(IslandAccessibleElement* element) : QAccessibleWidget(element, QAccessible::StaticText) {}
-
-    QString text(QAccessible::Text t) const override
-    {
-        const auto* element = static_cast<const IslandAccessibleElement*>(widget());
-        if (t == QAccessible::Name)
-            return element->name();
-        if (t == QAccessible::Value)
-            return element->value();
-        return QAccessibleWidget::text(t);
-    }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-};
-
-QAccessibleInterface* elementFactory(const QString&, QObject* object)
-{
-    if (auto* element = qobject_cast<IslandAccessibleElement*>(object))
-        return new ElementInterface(element);
-    return nullptr;
-}
 
 // A plain layer whose picture comes from its owner.
 class PaintedLayer final : public QWidget {
@@ -164,93 +106,9 @@ QGraphicsOpacityEffect* opacityOf(QWidget* widget)
 
 } // namespace
 
-// A number faded towards a target, optionally after a delay.
-class IslandFade {
-public:
-    IslandFade(QObject* owner, double value, std::function<void()> onStep)
-        : owner_(owner), value_(value), target_(value), onStep_(std::move(onStep))
-    {
-    }
-    ~IslandFade()
-    {
-        if (group_)
-            delete group_.data();
-    }
-
-    double value() const { return value_; }
-    double target() const { return target_; }
-
-    void to(double target, int ms, int delayMs, QEasingCurve::Type curve)
-    {
-        if (target == target_)
-            return;
-        stop();
-        target_ = target;
-        if (ms <= 0 && delayMs <= 0) {
-            step(target);
-            return;
-        }
-        group_ = new QSequentialAnimationGroup(owner_);
-        if (delayMs > 0)
-            group_->addPause(delayMs);
-        auto* run = new QVariantAnimation(group_);
-        run->setStartValue(value_);
-        run->setEndValue(target);
-        run->setDuration(std::max(ms, 1));
-        run->setEasingCurve(curve);
-        QObject::connect(run, &QVariantAnimation::valueChanged, owner_, [this](const QVariant& v) { step(v.toDouble()); });
-        group_->addAnimation(run);
-        QObject::connect(group_, &QAbstractAnimation::finished, owner_, [this] { step(target_); });
-        group_->start(QAbstractAnimation::DeleteWhenStopped);
-    }
-    void set(double value)
-    {
-        stop();
-        target_ = value;
-        step(value);
-    }
-    void finish()
-    {
-        stop();
-        step(target_);
-    }
-
-private:
-    void stop()
-    {
-        if (group_) {
-            QSequentialAnimationGroup* group = group_.data();
-            group_.clear();
-            group->disconnect();
-            for (int i = 0; i < group->animationCount(); ++i)
-                group->animationAt(i)->disconnect();
-            group->stop(); // deletes it
-        }
-    }
-    void step(double value)
-    {
-        if (value == value_)
-            return;
-        value_ = value;
-        onStep_();
-    }
-
-    QObject* owner_;
-    double value_;
-    double target_;
-    std::function<void()> onStep_;
-    QPointer<QSequentialAnimationGroup> group_;
-};
-
 IslandView::IslandView(IslandState& state, Sources sources, IslandActions actions, QWidget* parent)
     : QWidget(parent), state_(state), sources_(std::move(sources)), actions_(std::move(actions))
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(elementFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
-
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
     setPalette(darkPalette());
@@ -288,10 +146,14 @@ IslandView::IslandView(IslandState& state, Sources sources, IslandActions action
     opacityOf(panel_)->setOpacity(0);
     panel_->hide();
 
-    redraw_ = new QTimer(this);
-    redraw_->setSingleShot(true);
-    redraw_->setTimerType(Qt::PreciseTimer);
-    connect(redraw_, &QTimer::timeout, this, &IslandView::refresh);
+    if (!sources_.schedule)
+        sources_.schedule = mainThreadSchedule();
+    // Asked while nothing redraws, the screen reader still hears the time now.
+    closedRow_->setValueSource([this] {
+        const TimerDisplay now = currentDisplay();
+        return accessibleValueOf(now);
+    });
+    timeElement_->setValueSource([this] { return currentDisplay().spokenTime; });
 
     connect(&state_, &IslandState::changed, this, &IslandView::refresh);
     if (sources_.breadcrumb)
@@ -303,12 +165,17 @@ IslandView::IslandView(IslandState& state, Sources sources, IslandActions action
 
 IslandView::~IslandView() = default;
 
-void IslandView::readSources()
+TimerDisplay IslandView::currentDisplay() const
 {
     const FocusEngine& engine = sources_.engine();
     const DayProgress day = sources_.dayProgress ? sources_.dayProgress() : DayProgress {};
     const ReminderWords* words = sources_.reminderWords ? sources_.reminderWords() : nullptr;
-    display_ = std::make_unique<TimerDisplay>(engine, day.done, day.target, words);
+    return TimerDisplay(engine, day.done, day.target, words);
+}
+
+void IslandView::readSources()
+{
+    display_ = std::make_unique<TimerDisplay>(currentDisplay());
     options_ = sources_.displayOptions ? sources_.displayOptions() : DisplayOptions {};
     look_ = sources_.panelLook ? sources_.panelLook() : PanelLook::black;
     pillHiding_ = sources_.pillHiding ? sources_.pillHiding() : PillHiding::show;
@@ -515,8 +382,20 @@ void IslandView::applyOpacities()
             opacityOf(card)->setOpacity(cardFade_->value() * slide);
 }
 
+bool IslandView::showsSeconds() const
+{
+    if (!isVisible() || state_.hiddenAmount() >= 1)
+        return false;
+    if (state_.isOpen())
+        return state_.content() != IslandContent::showBack;
+    // Without room beside a notch, the time would sit under the camera.
+    return earsOpacity() > 0 && (isPill() || sideWidth() > 0);
+}
+
 std::optional<int> IslandView::nextRedrawMilliseconds() const
 {
+    if (!showsSeconds())
+        return std::nullopt;
     const FocusEngine& engine = sources_.engine();
     const CountdownSchedule schedule = CountdownSchedule::following(engine);
     if (!schedule.anchor)
@@ -530,10 +409,54 @@ std::optional<int> IslandView::nextRedrawMilliseconds() const
 
 void IslandView::armRedraw()
 {
-    if (const auto ms = nextRedrawMilliseconds())
-        redraw_->start(*ms);
+    const auto ms = nextRedrawMilliseconds();
+    if (!ms) {
+        redraw_.cancel();
+        return;
+    }
+    // A wait once started wakes the thread even when called off, so one
+    // already due then is kept (refreshes come in bursts while animating).
+    const Duration due = sources_.engine().clock()->now() + Duration::milliseconds(*ms);
+    const Duration gap = due > redrawDue_ ? due - redrawDue_ : redrawDue_ - due;
+    if (redraw_.pending() && gap < Duration::milliseconds(1))
+        return;
+    redraw_.cancel();
+    redrawDue_ = due;
+    // A little late is fine: the redraw falls 50 ms after the second changed.
+    redraw_ = Task::start(sources_.schedule, Duration::milliseconds(*ms), Duration::milliseconds(20),
+        [self = QPointer<IslandView>(this)] {
+            if (self)
+                self->tick();
+        });
+}
+
+void IslandView::tick()
+{
+    TimerDisplay next = currentDisplay();
+    TimerDisplay timeAside = next;
+    timeAside.time = display_->time;
+    timeAside.spokenTime = display_->spokenTime;
+    timeAside.progress = display_->progress;
+    timeAside.iconProgress = display_->iconProgress;
+    if (next.segments.size() == display_->segments.size())
+        timeAside.segments = display_->segments;
+    // Anything else moved (or the clock text changed its length, which moves
+    // the pill's ears): the whole island is drawn again.
+    if (!(timeAside == *display_) || next.time.size() != display_->time.size() || noteContent() != IslandContent::timer) {
+        refresh();
+        return;
+    }
+    // Only the time moved on: repaint just where it shows, not the backdrop
+    // around it, which is the costly part to draw.
+    *display_ = std::move(next);
+    bars_->setDisplay(*display_);
+    closedRow_->setTexts(QStringLiteral("Quillet"), accessibleValue());
+    timeElement_->setTexts(display_->label, display_->spokenTime);
+    if (showsOpenPanel())
+        panel_->update(timeElement_->geometry().adjusted(-1, -1, 2, 1));
     else
-        redraw_->stop();
+        update(endMarkRect().translated(0, -slideOffset()).adjusted(-1, -1, 1, 1).toAlignedRect());
+    armRedraw();
 }
 
 // Lengths and places.
@@ -643,17 +566,19 @@ double IslandView::earsOpacity() const
     return 1;
 }
 
-QString IslandView::accessibleValue() const
+QString IslandView::accessibleValue() const { return accessibleValueOf(*display_); }
+
+QString IslandView::accessibleValueOf(const TimerDisplay& display)
 {
-    switch (display_->look) {
+    switch (display.look) {
     case TimerDisplay::Look::running:
-        return display_->label + QStringLiteral(", ") + display_->spokenTime;
+        return display.label + QStringLiteral(", ") + display.spokenTime;
     case TimerDisplay::Look::focusDone:
-        return display_->label;
+        return display.label;
     case TimerDisplay::Look::ready:
-        return display_->label + QStringLiteral(", ") + display_->dayText();
+        return display.label + QStringLiteral(", ") + display.dayText();
     }
-    return display_->label;
+    return display.label;
 }
 
 bool IslandView::showsOpenPanel() const { return state_.isOpen() && state_.content() == IslandContent::timer; }
@@ -689,6 +614,19 @@ void IslandView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutChildren();
+}
+
+void IslandView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The time may have moved on while out of sight.
+    refresh();
+}
+
+void IslandView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    redraw_.cancel();
 }
 
 void IslandView::paintEvent(QPaintEvent*)
@@ -772,5 +710,3 @@ void IslandView::paintHint(QPainter& painter) const
 }
 
 } // namespace quillet
-
-#include "island_view.moc"

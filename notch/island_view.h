@@ -8,9 +8,13 @@
 //
 // The view keeps no state of its own: it reads the island's state and its
 // sources, rebuilds the timer display on every change it hears of and on
-// each tick of the countdown schedule. The composition root calls refresh()
-// when a source it cannot observe here (preferences, accessibility options,
-// the notch drawings' model) changes.
+// each tick of the countdown schedule. It follows that schedule only while
+// it shows a running countdown's seconds: shown, not slid out of sight, with
+// the time in its ears or on the open panel. Otherwise nothing wakes it; the
+// changes that bring the time back into view (the state, showing the
+// window, the sources) redraw it anyway. The composition root calls
+// refresh() when a source it cannot observe here (preferences,
+// accessibility options, the notch drawings' model) changes.
 #pragma once
 
 #include <QWidget>
@@ -25,6 +29,7 @@
 #include "core/display_options.h"
 #include "core/focus_engine.h"
 #include "core/screen_effect.h"
+#include "core/task.h"
 #include "notch/island_backdrop.h"
 #include "notch/island_state.h"
 #include "timer/day_progress.h"
@@ -32,7 +37,6 @@
 #include "timer/timer_display.h"
 
 class QAbstractButton;
-class QTimer;
 
 namespace quillet {
 
@@ -70,6 +74,8 @@ public:
         // Draws the companion in the left ear (the notch drawings own it);
         // without it the ear keeps the phase symbol.
         std::function<void(QPainter&, Companion, const QColor& tone, const QRectF& box, bool isLive)> paintCompanion;
+        // Runs the countdown's redraws; the main thread's when empty.
+        Schedule schedule;
     };
 
     // Cross-fade timings, milliseconds.
@@ -133,9 +139,13 @@ public:
     // Opacity of the whole island while hidden with reduce motion (1 otherwise).
     double slideOpacity() const;
 
+    // Whether the island shows seconds that change: the time in its ears or
+    // on the open panel (or the note's question) is in sight.
+    bool showsSeconds() const;
     // Milliseconds until the next redraw of the countdown; none while
-    // nothing runs.
+    // nothing runs or no second is in sight.
     std::optional<int> nextRedrawMilliseconds() const;
+    bool redrawArmed() const { return redraw_.pending(); }
 
     QWidget* closedRowElement() const;
     QWidget* openPanel() const { return panel_; }
@@ -152,17 +162,22 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     double bodyHeight() const { return state_.geometry().bodySize.height; }
     bool isPill() const { return state_.geometry().kind == NotchGeometry::Kind::pill; }
     IslandContent noteContent() const;
+    TimerDisplay currentDisplay() const;
+    static QString accessibleValueOf(const TimerDisplay& display);
     void readSources();
     void followState();
     void updateNoteLayer();
     void layoutChildren();
     void applyOpacities();
     void armRedraw();
+    void tick();
     void paintClosedRow(QPainter& painter) const;
     void paintPanelText(QPainter& painter) const;
     void paintHint(QPainter& painter) const;
@@ -195,7 +210,8 @@ private:
     SymbolButton* more_ = nullptr;
     BreadcrumbAskView* ask_ = nullptr;
     BreadcrumbShowBackView* showBack_ = nullptr;
-    QTimer* redraw_ = nullptr;
+    Task redraw_;
+    Duration redrawDue_;
 };
 
 } // namespace quillet

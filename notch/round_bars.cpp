@@ -91,7 +91,9 @@ void RoundBars::setDisplay(const TimerDisplay& display)
     change_->stop();
     if (!sameRows)
         updateGeometry();
-    if (options_.reduceMotion || !isVisible()) {
+    // A running round creeps on by a fraction of a pixel each second; only
+    // a change that can be seen moving is worth half a second of frames.
+    if (options_.reduceMotion || !isVisible() || !movesVisibly(clamped(display_.segments))) {
         shown_ = clamped(display_.segments);
         update();
         return;
@@ -100,6 +102,18 @@ void RoundBars::setDisplay(const TimerDisplay& display)
     from_ = shown_;
     from_.resize(display_.segments.size(), 0.0);
     change_->start();
+}
+
+bool RoundBars::movesVisibly(const std::vector<double>& to) const
+{
+    if (to.size() != shown_.size())
+        return true;
+    const double cell = cellRect(0, 0).width();
+    const double pixel = 1.0 / std::max(devicePixelRatioF(), 1.0);
+    for (std::size_t i = 0; i < to.size(); ++i)
+        if (std::abs(to[i] - shown_[i]) * cell >= pixel)
+            return true;
+    return false;
 }
 
 void RoundBars::showValues(double t)
@@ -115,12 +129,16 @@ void RoundBars::showValues(double t)
 
 void RoundBars::setFill(const QColor& fill)
 {
+    if (fill == fill_)
+        return;
     fill_ = fill;
     update();
 }
 
 void RoundBars::setTrack(const QColor& track)
 {
+    if (track == track_)
+        return;
     track_ = track;
     update();
 }

@@ -28,7 +28,8 @@ public:
 
     explicit RoundBars(const TimerDisplay& display, QWidget* parent = nullptr);
 
-    // A change of the segments animates (at once with reduce motion).
+    // A change of the segments animates (at once with reduce motion, while
+    // hidden, or when no bar would move by a pixel).
     void setDisplay(const TimerDisplay& display);
     void setFill(const QColor& fill);
     void setTrack(const QColor& track);
@@ -57,6 +58,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool movesVisibly(const std::vector<double>& to) const;
     void showValues(double t);
 
     TimerDisplay display_;

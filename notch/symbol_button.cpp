@@ -74,12 +74,16 @@ void SymbolButton::setTitle(const QString& title)
 
 void SymbolButton::setDisplayOptions(const DisplayOptions& options)
 {
+    if (options == options_)
+        return;
     options_ = options;
     update();
 }
 
 void SymbolButton::setForeground(const QColor& color)
 {
+    if (color == foreground_)
+        return;
     foreground_ = color;
     update();
 }

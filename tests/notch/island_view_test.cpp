@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QRegularExpression>
 
 #include <functional>
@@ -27,6 +28,7 @@
 #include "notch/timer_controls.h"
 #include "platform/fake/fake_announcer.h"
 #include "platform/fake/fake_input_idle.h"
+#include "platform/fake/manual_schedule.h"
 #include "tests/support/renders.h"
 
 namespace quillet {
@@ -67,6 +69,10 @@ protected:
         sources.paintCompanion = [this](QPainter& p, Companion, const QColor& tone, const QRectF& box, bool live) {
             companionLive.push_back(live);
             p.fillRect(box, tone);
+        };
+        sources.schedule = [this, inner = redraws.schedule()](Duration d, Duration t, std::function<void()> a) {
+            ++armed;
+            inner(d, t, std::move(a));
         };
         IslandActions actions;
         actions.perform = [this](const AppCommand& c) { performed.push_back(c.kind); };
@@ -136,6 +142,9 @@ protected:
 
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     FocusEngine engine {clock, FocusPlan::standard()};
+    // The view's redraws run here, over the engine's clock; `armed` counts them.
+    ManualSchedule redraws {clock};
+    int armed = 0;
     DayProgress day {3, 8};
     PanelLook look = PanelLook::black;
     PillHiding hiding = PillHiding::show;
@@ -478,6 +487,182 @@ TEST_F(IslandViewTest, CountdownRedrawsJustAfterEachSecond)
     command(FocusCommand::pause);
     refresh();
     EXPECT_EQ(view->nextRedrawMilliseconds(), std::nullopt);
+}
+
+TEST_F(IslandViewTest, SecondsInSightRedrawOnceASecond)
+{
+    struct Case {
+        const char* name;
+        NotchGeometry geometry;
+        bool open;
+    };
+    const Case cases[] = {
+        {"closed notch, time in the ear", notch200x32(), false},
+        {"pill in sight", pill(), false},
+        {"open panel", notch200x32(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine = FocusEngine(clock, FocusPlan::standard());
+        build(c.geometry);
+        if (c.open)
+            open();
+        command(FocusCommand::start);
+        refresh();
+        ASSERT_TRUE(view->showsSeconds());
+        armed = 0;
+        redraws.advance(Duration::milliseconds(50));
+        QString shown = view->display().time;
+        for (int second = 1; second <= 10; ++second) {
+            redraws.advance(Duration::seconds(1));
+            // One redraw for each second, and it shows that second.
+            EXPECT_EQ(armed, second);
+            EXPECT_NE(view->display().time, shown);
+            shown = view->display().time;
+        }
+        EXPECT_EQ(shown, QStringLiteral("24:50"));
+        EXPECT_EQ(view->nextRedrawMilliseconds(), 1000);
+        // Other changes within the second keep the redraw already waiting.
+        clock->advance(Duration::milliseconds(300));
+        for (int i = 0; i < 5; ++i)
+            view->refresh();
+        EXPECT_EQ(armed, 10);
+    }
+}
+
+// The parts of one widget painted since the last look.
+class PaintedRegions : public QObject {
+public:
+    explicit PaintedRegions(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
+    QRegion take()
+    {
+        QCoreApplication::processEvents();
+        QRegion r = region_;
+        region_ = {};
+        return r;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::Paint)
+            region_ += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    QRegion region_;
+};
+
+TEST_F(IslandViewTest, ASecondRepaintsOnlyTheTime)
+{
+    for (const bool opened : {false, true}) {
+        SCOPED_TRACE(opened ? "open" : "closed");
+        engine = FocusEngine(clock, FocusPlan::standard());
+        build();
+        if (opened)
+            open();
+        command(FocusCommand::start);
+        refresh();
+        PaintedRegions painted(view.get());
+        painted.take();
+        redraws.advance(Duration::milliseconds(1050));
+        ASSERT_EQ(view->display().time, QStringLiteral("24:59"));
+        const QRect time = opened ? QRect(view->timeElement()->mapTo(view.get(), QPoint(0, 0)), view->timeElement()->size())
+                                  : view->endMarkRect().toAlignedRect();
+        const QRegion region = painted.take();
+        EXPECT_FALSE(region.isEmpty());
+        EXPECT_TRUE(region.boundingRect().contains(time.adjusted(1, 1, -1, -1)));
+        // Not the whole island: the backdrop around the time (and the round
+        // bars, when open) is left alone.
+        int area = 0;
+        for (const QRect& r : region)
+            area += r.width() * r.height();
+        EXPECT_LT(area, 2 * time.width() * time.height());
+
+        // A change beyond the time (paused) draws everything again.
+        command(FocusCommand::pause);
+        view->refresh();
+        EXPECT_EQ(painted.take().boundingRect(), view->rect());
+    }
+}
+
+TEST_F(IslandViewTest, NoSecondInSightArmsNoRedraw)
+{
+    struct Case {
+        const char* name;
+        NotchGeometry geometry;
+        TimerDisplay::Ears ears;
+        PillHiding hiding;
+        bool hidesEars;
+        bool windowShown;
+    };
+    const Case cases[] = {
+        {"pill slid out of sight", pill(), TimerDisplay::Ears::normal, PillHiding::hidden, false, true},
+        {"pill slid out, hint line left", pill(), TimerDisplay::Ears::normal, PillHiding::hint, false, true},
+        {"notch with its ears hidden", notch200x32(), TimerDisplay::Ears::normal, PillHiding::hidden, true, true},
+        {"notch without ears", notch200x32(), TimerDisplay::Ears::none, PillHiding::hidden, false, true},
+        {"window ordered out", notch200x32(), TimerDisplay::Ears::normal, PillHiding::hidden, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine = FocusEngine(clock, FocusPlan::standard());
+        hiding = c.hiding;
+        hidesEars = c.hidesEars;
+        build(c.geometry, c.ears);
+        if (c.geometry.kind == NotchGeometry::Kind::pill)
+            state->setHiddenAmount(1);
+        if (!c.windowShown)
+            view->hide();
+        command(FocusCommand::start);
+        refresh();
+        armed = 0;
+        redraws.advance(Duration::minutes(2));
+        EXPECT_FALSE(view->showsSeconds());
+        EXPECT_FALSE(view->redrawArmed());
+        EXPECT_EQ(view->nextRedrawMilliseconds(), std::nullopt);
+        EXPECT_EQ(armed, 0);
+        EXPECT_EQ(view->display().time, QStringLiteral("25:00"));
+        // The screen reader, asking now, still hears the time left now.
+        const TimerDisplay now(engine, day.done, day.target);
+        EXPECT_EQ(IslandView::accessibleText(view->closedRowElement(), true),
+            now.label + QStringLiteral(", ") + now.spokenTime);
+    }
+}
+
+TEST_F(IslandViewTest, BackInSightRedrawsAtOnceAndTicksAgain)
+{
+    hiding = PillHiding::hidden;
+    build(pill());
+    state->setHiddenAmount(1);
+    command(FocusCommand::start);
+    refresh();
+    redraws.advance(Duration::milliseconds(30500));
+    EXPECT_EQ(view->display().time, QStringLiteral("25:00"));
+
+    // Revealed: the time now, then a redraw at each second.
+    state->setHiddenAmount(0);
+    EXPECT_EQ(view->display().time, QStringLiteral("24:30"));
+    EXPECT_EQ(view->nextRedrawMilliseconds(), 550);
+    armed = 0;
+    redraws.advance(Duration::seconds(3));
+    EXPECT_EQ(armed, 3);
+    EXPECT_EQ(view->display().time, QStringLiteral("24:27"));
+
+    // The window ordered out and back in.
+    view->hide();
+    EXPECT_FALSE(view->redrawArmed());
+    armed = 0;
+    redraws.advance(Duration::seconds(20));
+    EXPECT_EQ(armed, 0);
+    view->show();
+    EXPECT_EQ(view->display().time, QStringLiteral("24:07"));
+    EXPECT_TRUE(view->redrawArmed());
+
+    // Slid away again: the pending redraw is called off.
+    state->setHiddenAmount(1);
+    EXPECT_FALSE(view->redrawArmed());
 }
 
 } // namespace

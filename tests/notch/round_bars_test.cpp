@@ -188,6 +188,41 @@ TEST(RoundBarsTest, ChangesAnimateUnlessMotionIsReduced)
     }
 }
 
+TEST(RoundBarsTest, OnlyAChangeThatCanBeSeenMovingAnimates)
+{
+    // Eight rounds in 400 points: cells of 44.75. A second of a 25-minute
+    // focus moves the current bar by 0.03 points; a skip by the whole bar.
+    struct Case {
+        const char* what;
+        std::vector<double> from, to;
+        bool animates;
+    };
+    const std::vector<double> eight(8, 0.0);
+    auto with = [&](double current) {
+        std::vector<double> v = eight;
+        v[3] = current;
+        return v;
+    };
+    const Case cases[] = {
+        {"one second of a focus", with(0.5), with(0.5 + 1.0 / 1500), false},
+        {"a fifth of a point", with(0.5), with(0.5045), false},
+        {"two points", with(0.5), with(0.545), true},
+        {"a restarted round", with(0.5), with(0), true},
+        {"a new round", eight, std::vector<double>(9, 0.0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto view = bars(displayWith(c.from), 400);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        view->setDisplay(displayWith(c.to));
+        EXPECT_EQ(view->isAnimating(), c.animates);
+        if (!c.animates) {
+            EXPECT_DOUBLE_EQ(view->shownValue(0, 3), c.to[3]);
+        }
+    }
+}
+
 TEST(RoundBarsTest, IsOneAccessibleElementWithTheDaysCount)
 {
     TimerDisplay display = displayWith({1, 0.5});
