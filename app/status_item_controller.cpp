@@ -94,8 +94,10 @@ void StatusItemController::settingChanged()
         noTrayLogged_ = true;
         qCInfo(Log::app()).noquote() << QStringLiteral("Menu bar icon unavailable: no system tray");
     }
-    if (item_->isVisible() != wanted)
+    if (item_->isVisible() != wanted) {
         item_->setVisible(wanted);
+        refresh();
+    }
 }
 
 void StatusItemController::itemVisibilityChanged(bool visible)
@@ -170,6 +172,12 @@ void StatusItemController::refresh()
         item_->setToolTip(tip);
     accessibilityValue_ = spoken;
 
+    // Nobody can hover a tooltip that no tray shows: no periodic wake then.
+    // Shown again, the item refreshes (settingChanged).
+    const bool seen = item_->isVisible()
+        && (options_.trayAvailable ? options_.trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable());
+    if (!seen)
+        return;
     refreshDelay_ = periodicDelay(engine, [&timer](Duration d) { return timer.realDelay(d); });
     if (!refreshDelay_)
         return;

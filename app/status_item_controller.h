@@ -52,6 +52,8 @@ public:
         // Optional. Whether an update waits; by default the model's update
         // service, when it has one. updatesChanged() must follow each change.
         std::function<bool()> updateAvailable;
+        // Optional. Whether a system tray shows the item; by default Qt's answer.
+        std::function<bool()> trayAvailable;
     };
 
     StatusItemController(AppModel& model, Options options, QObject* parent = nullptr);

@@ -35,6 +35,7 @@ protected:
             pending = std::move(action);
         };
         options.updateAvailable = [this] { return updateAvailable; };
+        options.trayAvailable = [this] { return trayAvailable; };
         controller = std::make_unique<StatusItemController>(*app.model, std::move(options));
         return *controller;
     }
@@ -50,6 +51,7 @@ protected:
     std::vector<QPoint> menus;
     std::vector<Duration> scheduled;
     std::function<void()> pending;
+    bool trayAvailable = true;
     bool updateAvailable = false;
     std::unique_ptr<StatusItemController> controller;
 };
@@ -110,11 +112,40 @@ TEST_F(StatusItemTest, RefreshesAHundredTimesAPhaseWhileTheTimerRuns)
     EXPECT_TRUE(scheduled.empty()) << "a paused timer does not refresh periodically";
 }
 
+TEST_F(StatusItemTest, NoPeriodicRefreshWhileNoTrayShowsTheItem)
+{
+    struct Case {
+        const char* name;
+        bool tray;
+        bool shown;
+    };
+    for (const Case c : {Case {"no system tray", false, true}, Case {"the item turned off", true, false}}) {
+        SCOPED_TRACE(c.name);
+        trayAvailable = c.tray;
+        app.model->preferences().setShowInMenuBar(c.shown);
+        auto& item = make();
+        scheduled.clear();
+        app.perform(K::start);
+        EXPECT_FALSE(item.refreshDelay());
+        EXPECT_TRUE(scheduled.empty());
+        EXPECT_NE(item.toolTip(), QString()) << "changes still reach the tooltip";
+        app.perform(K::stop);
+        controller.reset();
+    }
+    trayAvailable = true;
+    app.model->preferences().setShowInMenuBar(true);
+    auto& item = make();
+    app.perform(K::start);
+    EXPECT_EQ(item.refreshDelay(), Duration::seconds(15)) << "shown in a tray, it refreshes again";
+}
+
 TEST_F(StatusItemTest, OwnTimerKeepsOneWaitAndNoneWhileTheTimerStands)
 {
     // The program's own schedule: a refresh overtaken by a newer one must not
     // wake the program later for nothing.
-    controller = std::make_unique<StatusItemController>(*app.model, StatusItemController::Options {});
+    StatusItemController::Options own;
+    own.trayAvailable = [] { return true; };
+    controller = std::make_unique<StatusItemController>(*app.model, std::move(own));
     auto armed = [this] {
         int count = 0;
         for (const QTimer* timer : controller->findChildren<QTimer*>())
