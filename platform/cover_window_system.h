@@ -43,9 +43,21 @@ public:
 
     virtual ~CoverWindowSystem() = default;
 
-    // Sends every key to the window until released, the window unmaps or it
-    // is taken again elsewhere. The window must be on screen.
-    virtual Expected<Done, KeyboardGrabError> grabKeyboard(quintptr windowId) = 0;
+    // A key that went down while a window of ours held the keyboard.
+    struct KeyPress {
+        bool escape = false;
+        bool control = false;
+        // The key's character without Shift, lower-case; 0 for a key without one.
+        char32_t character = 0;
+    };
+
+    // Sends every key to the window until released, the window unmaps or the
+    // keyboard is taken again for another window. The window must be on
+    // screen. `onKey` hears each key press (modifier keys alone are none)
+    // straight from the window system, whichever window the toolkit thinks
+    // has the focus.
+    virtual Expected<Done, KeyboardGrabError> grabKeyboard(
+        quintptr windowId, std::function<void(const KeyPress&)> onKey) = 0;
     // Gives the keyboard back when this window holds it.
     virtual void releaseKeyboard(quintptr windowId) = 0;
     // Whether the window holds our keyboard grab now.
@@ -56,10 +68,12 @@ public:
     // Puts the window above all its siblings.
     virtual void raise(quintptr windowId) = 0;
 
-    // Calls `onCovered` when another program's top-level window is mapped
-    // or restacked; the caller raises its own windows again. The watch ends
+    // Calls `onCovered` when another top-level window was mapped or
+    // restacked above one of `ours` (read at each change: the windows on
+    // screen now); the caller raises its own windows again. The watch ends
     // with its handle; none when the system cannot watch.
-    virtual WatchPtr watchStacking(std::function<void()> onCovered) = 0;
+    virtual WatchPtr watchStacking(
+        std::function<std::vector<quintptr>()> ours, std::function<void()> onCovered) = 0;
 };
 
 } // namespace quillet
