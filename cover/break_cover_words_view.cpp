@@ -215,6 +215,9 @@ QString numbered(double value) { return QString::number(value, 'g', 6); }
 } // namespace
 
 struct BreakCoverWordsView::Sprites {
+    // The layout they were made for.
+    QSize size;
+    bool lineBelow = false;
     Sprite timer;
     Sprite lower;
     Sprite esc;
@@ -241,10 +244,11 @@ BreakCoverWordsView::BreakCoverWordsView(
 
     const auto element = [this](const QString& name, const char* objectName = nullptr) {
         auto* w = new QWidget(this);
-        w->setAttribute(Qt::WA_TransparentForMouseEvents);
-        w->setAccessibleName(name);
+        // Named first: the screen reader's element is made on the first change.
         if (objectName)
             w->setObjectName(QLatin1String(objectName));
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        w->setAccessibleName(name);
         return w;
     };
     timerElement_ = element(direct("Break time left"));
@@ -290,11 +294,20 @@ void BreakCoverWordsView::setWindowFade(double fade)
     update();
 }
 
-BreakCoverWordsLayout BreakCoverWordsView::layout() const { return layout_; }
+BreakCoverWordsLayout BreakCoverWordsView::layout() const { return lay(); }
+
+const BreakCoverWordsLayout& BreakCoverWordsView::lay() const
+{
+    // A hidden widget hears of its size only when shown; the layout follows
+    // the size it has now.
+    if (layout_.width != width() || layout_.height != height() || layout_.lineBelow != drawn_.state.lineBelow)
+        layout_ = BreakCoverWordsLayout::forScreen(width(), height(), drawn_.state.lineBelow);
+    return layout_;
+}
 
 // Fonts.
 
-QFont BreakCoverWordsView::timerFont() const { return fonts_.font(layout_.timerFontSize, QFont::DemiBold); }
+QFont BreakCoverWordsView::timerFont() const { return fonts_.font(lay().timerFontSize, QFont::DemiBold); }
 QFont BreakCoverWordsView::quoteFont() const { return fonts_.font(TextStyles::pointSize(Style::title), QFont::Normal); }
 QFont BreakCoverWordsView::nameFont() const { return fonts_.font(TextStyles::pointSize(Style::title3), QFont::DemiBold); }
 
@@ -312,7 +325,7 @@ QRectF BreakCoverWordsView::timerRectFor(const QString& text) const
     const QFontMetricsF metrics(timerFont());
     const double w = clockWidth(metrics, text);
     const double h = metrics.ascent() + metrics.descent();
-    return {layout_.timerCentre.x - w / 2, layout_.timerCentre.y - h / 2, w, h};
+    return {lay().timerCentre.x - w / 2, lay().timerCentre.y - h / 2, w, h};
 }
 
 QRectF BreakCoverWordsView::timerRect() const { return timerRectFor(timerText_); }
@@ -320,26 +333,26 @@ QRectF BreakCoverWordsView::timerRect() const { return timerRectFor(timerText_);
 QRectF BreakCoverWordsView::patchRect() const
 {
     BreakCoverPatch patch;
-    patch.k = layout_.k;
-    return patch.drawnRect(QPointF(layout_.patchCentre.x, layout_.patchCentre.y));
+    patch.k = lay().k;
+    return patch.drawnRect(QPointF(lay().patchCentre.x, lay().patchCentre.y));
 }
 
 QRectF BreakCoverWordsView::dividerRect() const
 {
-    return {layout_.dividerCentre.x - layout_.dividerWidth / 2, layout_.dividerCentre.y - layout_.dividerHeight / 2,
-        layout_.dividerWidth, layout_.dividerHeight};
+    return {lay().dividerCentre.x - lay().dividerWidth / 2, lay().dividerCentre.y - lay().dividerHeight / 2,
+        lay().dividerWidth, lay().dividerHeight};
 }
 
 QRectF BreakCoverWordsView::quoteLineRectFor(const QString& text) const
 {
-    return centredAt(layout_.width / 2, layout_.quoteTop, wrappedSize(quoteFont(), text, layout_.quoteMaxWidth));
+    return centredAt(lay().width / 2, lay().quoteTop, wrappedSize(quoteFont(), text, lay().quoteMaxWidth));
 }
 
 QRectF BreakCoverWordsView::nameLineRectFor(const QString& quote, const QString& name) const
 {
     const QRectF above = quoteLineRectFor(quote);
-    return centredAt(layout_.width / 2, above.bottom() + layout_.quoteLineGap,
-        wrappedSize(nameFont(), name, layout_.quoteMaxWidth));
+    return centredAt(lay().width / 2, above.bottom() + lay().quoteLineGap,
+        wrappedSize(nameFont(), name, lay().quoteMaxWidth));
 }
 
 QRectF BreakCoverWordsView::quoteRect() const
@@ -352,14 +365,14 @@ QRectF BreakCoverWordsView::quoteRect() const
 QRectF BreakCoverWordsView::barsRect() const
 {
     const double h = bars_ ? bars_->sizeHint().height() : 0;
-    return {layout_.width / 2 - layout_.roundsWidth / 2, layout_.roundsTop, layout_.roundsWidth, h};
+    return {lay().width / 2 - lay().roundsWidth / 2, lay().roundsTop, lay().roundsWidth, h};
 }
 
 QRectF BreakCoverWordsView::dayLineRectFor(const QString& day) const
 {
     const QFontMetricsF metrics(nameFont());
     const QSizeF size(metrics.horizontalAdvance(day), metrics.height());
-    return centredAt(layout_.width / 2, barsRect().bottom() + layout_.roundsLineGap, size);
+    return centredAt(lay().width / 2, barsRect().bottom() + lay().roundsLineGap, size);
 }
 
 QRectF BreakCoverWordsView::roundsRect() const
@@ -375,11 +388,11 @@ QRectF BreakCoverWordsView::lowerAreaFor(const Drawn& drawn) const
     if (drawn.state.divider)
         area |= dividerRect();
     if (drawn.state.quote) {
-        const double pad = shadowPad(layout_.quoteShadow);
+        const double pad = shadowPad(lay().quoteShadow);
         area |= (quoteLineRectFor(drawn.quote) | nameLineRectFor(drawn.quote, drawn.name)).adjusted(-pad, -pad, pad, pad);
     }
     if (drawn.state.rounds) {
-        const double pad = shadowPad(layout_.dayShadow);
+        const double pad = shadowPad(lay().dayShadow);
         area |= dayLineRectFor(drawn.day).adjusted(-pad, -pad, pad, pad);
         area |= barsRect().adjusted(-8, -8, 8, 8);
     }
@@ -388,15 +401,15 @@ QRectF BreakCoverWordsView::lowerAreaFor(const Drawn& drawn) const
 
 double BreakCoverWordsView::escRowHeight() const
 {
-    return std::max(layout_.capHeight, QFontMetricsF(escWordsFont()).height());
+    return std::max(lay().capHeight, QFontMetricsF(escWordsFont()).height());
 }
 
 QRectF BreakCoverWordsView::escRowRect() const
 {
     const QFontMetricsF metrics(escWordsFont());
-    const double w = metrics.horizontalAdvance(pressText()) + layout_.escRowGap + layout_.capWidth
-        + layout_.escRowGap + metrics.horizontalAdvance(toEndBreakText());
-    return {layout_.width / 2 - w / 2, layout_.escRowTop, w, escRowHeight()};
+    const double w = metrics.horizontalAdvance(pressText()) + lay().escRowGap + lay().capWidth
+        + lay().escRowGap + metrics.horizontalAdvance(toEndBreakText());
+    return {lay().width / 2 - w / 2, lay().escRowTop, w, escRowHeight()};
 }
 
 QRectF BreakCoverWordsView::escPressRect() const
@@ -410,8 +423,8 @@ QRectF BreakCoverWordsView::escKeyRect() const
 {
     const QRectF row = escRowRect();
     const QRectF press = escPressRect();
-    return {press.right() + layout_.escRowGap, row.center().y() - layout_.capHeight / 2, layout_.capWidth,
-        layout_.capHeight};
+    return {press.right() + lay().escRowGap, row.center().y() - lay().capHeight / 2, lay().capWidth,
+        lay().capHeight};
 }
 
 QRectF BreakCoverWordsView::escEndRect() const
@@ -419,16 +432,16 @@ QRectF BreakCoverWordsView::escEndRect() const
     const QRectF key = escKeyRect();
     const QFontMetricsF metrics(escWordsFont());
     const double h = metrics.height();
-    return {key.right() + layout_.escRowGap, key.center().y() - h / 2, metrics.horizontalAdvance(toEndBreakText()), h};
+    return {key.right() + lay().escRowGap, key.center().y() - h / 2, metrics.horizontalAdvance(toEndBreakText()), h};
 }
 
 QRectF BreakCoverWordsView::escAreaRect() const
 {
     const QRectF row = escRowRect();
-    const double r = layout_.escGlowDiameter / 2;
+    const double r = lay().escGlowDiameter / 2;
     const QRectF glow(row.center().x() - r, row.center().y() - r, 2 * r, 2 * r);
-    const double pad = shadowPad(layout_.escWordsShadow);
-    return glow | row.adjusted(-pad, -pad, pad, pad + layout_.capBaseDrop);
+    const double pad = shadowPad(lay().escWordsShadow);
+    return glow | row.adjusted(-pad, -pad, pad, pad + lay().capBaseDrop);
 }
 
 QString BreakCoverWordsView::quoteText() const { return drawn_.quote; }
@@ -489,6 +502,8 @@ void BreakCoverWordsView::refresh()
     const QRegion region = changedRegion(before, next);
     drawn_ = next;
     syncBars();
+    if (next.timer != before.timer || next.quote != before.quote || next.name != before.name)
+        placeParts();
     if (next.state.lowerOpacity != before.state.lowerOpacity || next.increaseContrast != before.increaseContrast)
         applyBarsLook();
     if (!region.isEmpty())
@@ -503,7 +518,7 @@ QRegion BreakCoverWordsView::changedRegion(const Drawn& before, const Drawn& aft
             region += r.toAlignedRect();
     };
     if (before.timer != after.timer || before.state.timerOpacity != after.state.timerOpacity) {
-        const double pad = shadowPad(layout_.timerShadow);
+        const double pad = shadowPad(lay().timerShadow);
         add(timerRectFor(before.timer).adjusted(-pad, -pad, pad, pad));
         add(timerRectFor(after.timer).adjusted(-pad, -pad, pad, pad));
     }
@@ -528,10 +543,10 @@ void BreakCoverWordsView::escShownChanged(bool shown)
     escFade_->setStartValue(escShownFade_);
     escFade_->setEndValue(shown ? 1.0 : 0.0);
     if (shown) {
-        escFade_->setDuration(int(std::lround(layout_.escFadeIn * 1000)));
+        escFade_->setDuration(int(std::lround(lay().escFadeIn * 1000)));
         escFade_->setEasingCurve(bezier(0, 0, 0.58, 1));
     } else {
-        escFade_->setDuration(int(std::lround(layout_.escFadeOut * 1000)));
+        escFade_->setDuration(int(std::lround(lay().escFadeOut * 1000)));
         escFade_->setEasingCurve(bezier(0.42, 0, 0.58, 1));
     }
     if (escFade_->duration() <= 0) {
@@ -584,8 +599,8 @@ void BreakCoverWordsView::syncBars()
     if (!bars_) {
         bars_ = new RoundBars(display, this);
         auto* shadow = new QGraphicsDropShadowEffect(bars_);
-        shadow->setOffset(layout_.roundsShadow.dx, layout_.roundsShadow.dy);
-        shadow->setBlurRadius(layout_.roundsShadow.radius);
+        shadow->setOffset(lay().roundsShadow.dx, lay().roundsShadow.dy);
+        shadow->setBlurRadius(lay().roundsShadow.radius);
         bars_->setGraphicsEffect(shadow);
         applyBarsLook();
         placeParts();
@@ -603,18 +618,18 @@ void BreakCoverWordsView::applyBarsLook()
         return;
     // The line fades as one: its colours and its shadow carry the opacity.
     const double opacity = drawn_.state.lowerOpacity * windowFade_;
-    const LookRgb fill = layout_.roundsFill;
+    const LookRgb fill = lay().roundsFill;
     bars_->setFill(QColor::fromRgbF(float(fill.red), float(fill.green), float(fill.blue), float(opacity)));
     bars_->setTrack(QColor::fromRgbF(1, 1, 1, float(drawn_.state.roundsTrackOpacity * opacity)));
     if (auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(bars_->graphicsEffect()))
-        shadow->setColor(QColor::fromRgbF(0, 0, 0, float(layout_.roundsShadow.opacity * opacity)));
+        shadow->setColor(QColor::fromRgbF(0, 0, 0, float(lay().roundsShadow.opacity * opacity)));
     bars_->setVisible(opacity > 0);
 }
 
 void BreakCoverWordsView::placeParts()
 {
     if (bars_)
-        bars_->setGeometry(barsRect().toAlignedRect());
+        bars_->setGeometry(barsRect().toRect());
     timerElement_->setGeometry(timerRect().toAlignedRect());
     quoteElement_->setGeometry(quoteRect().toAlignedRect());
     keyElement_->setGeometry(escKeyRect().toAlignedRect());
@@ -641,19 +656,24 @@ void BreakCoverWordsView::paintEvent(QPaintEvent* event)
     // Only the parts the paint reaches are drawn, and their pictures remade
     // only when their words change.
     const QRect dirty = event->region().boundingRect();
+    if (sprites_->size != size() || sprites_->lineBelow != state.lineBelow) {
+        *sprites_ = {};
+        sprites_->size = size();
+        sprites_->lineBelow = state.lineBelow;
+    }
 
-    BreakCoverPatch patch {words_.tone(), words_.options(), layout_.k, words_.levels().timer};
+    BreakCoverPatch patch {words_.tone(), words_.options(), lay().k, words_.levels().timer};
     if (state.patchOpacity > 0 && patchRect().intersects(dirty))
-        patch.paint(painter, QPointF(layout_.patchCentre.x, layout_.patchCentre.y), fade);
+        patch.paint(painter, QPointF(lay().patchCentre.x, lay().patchCentre.y), fade);
 
     if (state.timerOpacity > 0) {
-        const QString key = drawn_.timer + QLatin1Char('|') + numbered(layout_.timerFontSize) + QLatin1Char('|')
+        const QString key = drawn_.timer + QLatin1Char('|') + numbered(lay().timerFontSize) + QLatin1Char('|')
             + numbered(dpr);
         if (sprites_->timer.key != key) {
             const QRectF box = timerRectFor(drawn_.timer);
             const QFont font = timerFont();
             const QString text = drawn_.timer;
-            sprites_->timer = makeSprite(key, box, layout_.timerShadow, dpr, [&](QPainter& p) {
+            sprites_->timer = makeSprite(key, box, lay().timerShadow, dpr, [&](QPainter& p) {
                 p.setPen(Qt::white);
                 drawClock(p, font, text, box);
             });
@@ -667,7 +687,7 @@ void BreakCoverWordsView::paintEvent(QPaintEvent* event)
             const QRectF r = dividerRect();
             QLinearGradient line(r.topLeft(), r.topRight());
             const QColor clear = QColor::fromRgbF(1, 1, 1, 0);
-            const QColor white = QColor::fromRgbF(1, 1, 1, float(layout_.dividerOpacity));
+            const QColor white = QColor::fromRgbF(1, 1, 1, float(lay().dividerOpacity));
             line.setColorAt(0, clear);
             line.setColorAt(0.25, white);
             line.setColorAt(0.75, white);
@@ -677,7 +697,7 @@ void BreakCoverWordsView::paintEvent(QPaintEvent* event)
             painter.setOpacity(1);
         }
         const QString key = drawn_.quote + QLatin1Char('|') + drawn_.name + QLatin1Char('|') + drawn_.day
-            + QLatin1Char('|') + numbered(layout_.k) + QLatin1Char('|') + numbered(dpr)
+            + QLatin1Char('|') + numbered(lay().k) + QLatin1Char('|') + numbered(dpr)
             + QLatin1Char('|') + numbered(barsRect().height());
         if (sprites_->lower.key != key) {
             if (state.quote) {
@@ -687,8 +707,8 @@ void BreakCoverWordsView::paintEvent(QPaintEvent* event)
                 const QFont nf = nameFont();
                 const QString quote = drawn_.quote;
                 const QString name = drawn_.name;
-                const double nameOpacity = layout_.nameOpacity;
-                sprites_->lower = makeSprite(key, quoteBox | nameBox, layout_.quoteShadow, dpr, [&](QPainter& p) {
+                const double nameOpacity = lay().nameOpacity;
+                sprites_->lower = makeSprite(key, quoteBox | nameBox, lay().quoteShadow, dpr, [&](QPainter& p) {
                     p.setPen(Qt::white);
                     p.setFont(qf);
                     p.drawText(quoteBox, Qt::AlignHCenter | Qt::TextWordWrap, quote);
@@ -700,8 +720,8 @@ void BreakCoverWordsView::paintEvent(QPaintEvent* event)
                 const QRectF dayBox = dayLineRectFor(drawn_.day);
                 const QFont nf = nameFont();
                 const QString day = drawn_.day;
-                const double nameOpacity = layout_.nameOpacity;
-                sprites_->lower = makeSprite(key, dayBox, layout_.dayShadow, dpr, [&](QPainter& p) {
+                const double nameOpacity = lay().nameOpacity;
+                sprites_->lower = makeSprite(key, dayBox, lay().dayShadow, dpr, [&](QPainter& p) {
                     p.setFont(nf);
                     p.setPen(QColor::fromRgbF(1, 1, 1, float(nameOpacity)));
                     p.drawText(dayBox, Qt::AlignHCenter, day);
@@ -714,22 +734,22 @@ void BreakCoverWordsView::paintEvent(QPaintEvent* event)
     const double esc = drawn_.escape * fade;
     if (esc > 0 && escAreaRect().intersects(dirty)) {
         const QString key = pressText() + QLatin1Char('|') + toEndBreakText() + QLatin1Char('|')
-            + QLatin1Char(drawn_.increaseContrast ? '1' : '0') + QLatin1Char('|') + numbered(layout_.k)
+            + QLatin1Char(drawn_.increaseContrast ? '1' : '0') + QLatin1Char('|') + numbered(lay().k)
             + QLatin1Char('|') + numbered(dpr);
         if (sprites_->esc.key != key) {
             const QRectF press = escPressRect();
             const QRectF end = escEndRect();
             const QFont font = escWordsFont();
-            const double wordsOpacity = layout_.escWordsOpacity;
-            Sprite words = makeSprite(QString(), press | end, layout_.escWordsShadow, dpr, [&](QPainter& p) {
+            const double wordsOpacity = lay().escWordsOpacity;
+            Sprite words = makeSprite(QString(), press | end, lay().escWordsShadow, dpr, [&](QPainter& p) {
                 p.setFont(font);
                 p.setPen(QColor::fromRgbF(1, 1, 1, float(wordsOpacity)));
                 p.drawText(press, Qt::AlignLeft | Qt::AlignVCenter, pressText());
                 p.drawText(end, Qt::AlignLeft | Qt::AlignVCenter, toEndBreakText());
             });
             const QRectF row = escRowRect();
-            const double glowRadius = layout_.escGlowDiameter / 2;
-            const double glowOpacity = layout_.escGlowOpacity;
+            const double glowRadius = lay().escGlowDiameter / 2;
+            const double glowOpacity = lay().escGlowOpacity;
             const BreakCoverEscKey cap {drawn_.increaseContrast};
             const QRectF keyRect = escKeyRect();
             const BreakCoverFonts& fonts = fonts_;

@@ -120,6 +120,8 @@ private:
     QRectF escPressRect() const;
     QRectF escEndRect() const;
     double escRowHeight() const;
+    // The layout for the widget's size now.
+    const BreakCoverWordsLayout& lay() const;
     QFont timerFont() const;
     QFont quoteFont() const;
     QFont nameFont() const;
@@ -130,7 +132,7 @@ private:
     std::function<void()> onEnd_;
     Now now_;
     const BreakCoverFonts& fonts_;
-    BreakCoverWordsLayout layout_;
+    mutable BreakCoverWordsLayout layout_;
     Drawn drawn_;
     QString timerText_;
     // What the countdown's text was last made from.
