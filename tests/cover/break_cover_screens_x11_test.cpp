@@ -303,6 +303,8 @@ TEST_F(CoverOnDisplay, BareClicksPassUntilTheCoverCatchesAndTheKeyboardCanBeRefu
     for (BreakCoverWindow* window : windows)
         window->setCatching(true);
     pump(200);
+    EXPECT_TRUE(xprop(windows[0]->windowNumber(), "WM_HINTS").contains(QStringLiteral("True")))
+        << "a catching window may take the keyboard";
     ASSERT_TRUE(clickAt(800, 500));
     ASSERT_TRUE(waitFor([&] { return clicks == 1; })) << "a catching cover let a click through";
     ASSERT_TRUE(clickAt(2500, 400));

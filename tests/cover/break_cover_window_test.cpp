@@ -6,9 +6,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <QMouseEvent>
 #include <QWindow>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "cover/break_cover_backdrop.h"
 #include "cover/break_cover_window.h"
@@ -175,17 +178,35 @@ TEST_F(CoverWindow, ButtonPressesCountAsClicksOnlyWhileCatchingAndAfterTheWindow
     QCoreApplication::processEvents();
     EXPECT_EQ(clicks, 0) << "a click-through window heard a click";
 
+    // A layer that takes the press itself (the drawn Esc key) handles it first.
+    std::vector<std::string> order;
+    class Layer final : public QWidget {
+    public:
+        explicit Layer(std::vector<std::string>& order) : order_(order) {}
+
+    protected:
+        void mousePressEvent(QMouseEvent* event) override
+        {
+            order_.push_back("layer");
+            event->accept();
+        }
+
+    private:
+        std::vector<std::string>& order_;
+    };
+    window->setWordsView(new Layer(order));
+    window->onClick = [&] { order.push_back("click"); };
+
     window->setCatching(true);
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-        clicks = 0;
+        order.clear();
         QTest::mousePress(handle, button, {}, QPoint(50, 50));
-        EXPECT_EQ(clicks, 0) << "told before the window's own handling";
         QCoreApplication::processEvents();
-        EXPECT_EQ(clicks, 1) << int(button);
+        EXPECT_EQ(order, (std::vector<std::string> {"layer", "click"})) << int(button);
         QTest::mouseRelease(handle, button, {}, QPoint(50, 50));
         QTest::mouseMove(handle, QPoint(80, 80));
         QCoreApplication::processEvents();
-        EXPECT_EQ(clicks, 1) << "releases and moves are no clicks";
+        EXPECT_EQ(order.size(), 2u) << "releases and moves are no clicks";
     }
 }
 
@@ -206,6 +227,7 @@ TEST_F(CoverWindow, LayersStackBackdropEffectWordsAndFadeTogether)
     EXPECT_EQ(layers, (std::vector<QObject*> {backdrop, effect, words})) << "bottom to top";
     for (QWidget* layer : {static_cast<QWidget*>(backdrop), effect, words})
         EXPECT_EQ(layer->geometry(), QRect(0, 0, 400, 300));
+    window->orderFront();
     window->resize(640, 480);
     EXPECT_EQ(words->geometry(), QRect(0, 0, 640, 480));
 
