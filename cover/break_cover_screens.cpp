@@ -57,11 +57,15 @@ std::vector<QRect> BreakCoverScreens::currentFrames()
 
 void BreakCoverScreens::putUp(const Build& build)
 {
+    // Windows still up would stay over the screens with nothing to drive them.
+    if (!screens_.empty())
+        removeAll();
     const DisplayOptions options = services_.displayOptions ? services_.displayOptions() : DisplayOptions {};
     const LookTable& look = *services_.look;
     level_ = build.level;
     reduceTransparency_ = options.reduceTransparency;
     atOnce_ = build.atOnce;
+    captureAllowed_ = build.captureAllowed;
     translucent_ = services_.hasCompositor ? services_.hasCompositor() : true;
 
     // X11 always lets us photograph the screen, so the default knob gives
@@ -204,7 +208,10 @@ bool BreakCoverScreens::hasEffect() const
 
 // Stills --------------------------------------------------------------------
 
-bool BreakCoverScreens::needsStills() const { return blurKind_ == BreakCoverBlurKind::plain || !translucent_; }
+bool BreakCoverScreens::needsStills() const
+{
+    return captureAllowed_ && (blurKind_ == BreakCoverBlurKind::plain || !translucent_);
+}
 
 void BreakCoverScreens::takeStills()
 {
@@ -253,6 +260,10 @@ void BreakCoverScreens::stillsTaken(const Stills& result)
             stills_[id] = photo;
             blurred_.erase(id);
         }
+        if (blurKind_ != BreakCoverBlurKind::plain) {
+            applyStills();
+            return;
+        }
         for (const Screen& screen : screens_)
             if (!blurred_.count(screen.displayID) && stills_.count(screen.displayID))
                 places.push_back(screen.place);
@@ -261,10 +272,6 @@ void BreakCoverScreens::stillsTaken(const Stills& result)
         if (blurred) {
             for (const auto& [id, image] : blurred.value())
                 blurred_[id] = image;
-            applyStills();
-            return;
-        }
-        if (blurKind_ != BreakCoverBlurKind::plain) {
             applyStills();
             return;
         }

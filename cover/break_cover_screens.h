@@ -111,7 +111,7 @@ public:
 
     // Builds a window for every screen (or the given one) with a resolvable
     // display id, in the toolkit's screen order. When no screen qualifies
-    // there is no window.
+    // there is no window. Windows still up are taken down first.
     void putUp(const Build& build);
     // Takes over the stage's running surfaces for the covered screens and
     // stops the others; whether at least one was taken.
@@ -209,6 +209,7 @@ private:
     bool reduceTransparency_ = false;
     bool translucent_ = true;
     bool atOnce_ = false;
+    bool captureAllowed_ = true;
     bool stillsSettled_ = true;
     double effectLevel_ = 0;
     std::optional<Shown> lastShown_;
