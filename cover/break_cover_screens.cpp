@@ -31,7 +31,29 @@ bool sameSize(const QImage& image, const EffectScreen& place)
     return !image.isNull() && image.size() == ScreenPhotographer::pixelSize(place);
 }
 
+// X11 has no live blur of what lies behind a window: said once per run.
+void noteSystemBlur()
+{
+    static bool noted = false;
+    if (noted)
+        return;
+    noted = true;
+    qCInfo(Log::effects()).noquote()
+        << QStringLiteral("Break cover: no live blur on this system; the tone stands in for it");
+}
+
 } // namespace
+
+BreakCoverScreens::MakeScene BreakCoverScreens::scenesOf(QPointer<EffectDirector> director)
+{
+    return [director](ScreenEffect effect, const DisplayOptions& options,
+               bool captureAllowed) -> std::optional<ScreenEffectScene> {
+        if (!director)
+            return std::nullopt;
+        const SceneVariant variant = EffectDirector::chooseVariant(effect, options.reduceMotion, captureAllowed);
+        return director->makeScene(variant, options.reduceTransparency);
+    };
+}
 
 BreakCoverScreens::BreakCoverScreens(Services services, QObject* parent)
     : QObject(parent)
@@ -82,6 +104,9 @@ void BreakCoverScreens::putUp(const Build& build)
         else
             blurKind_ = k == 2 ? BreakCoverBlurKind::system : BreakCoverBlurKind::plain;
     }
+
+    if (blurKind_ == BreakCoverBlurKind::system && !reduceTransparency_)
+        noteSystemBlur();
 
     if (services_.makeClock) {
         effectClock_ = services_.makeClock();
@@ -291,6 +316,7 @@ void BreakCoverScreens::stillsTaken(const Stills& result)
             blurKind_.reset();
         } else {
             blurKind_ = BreakCoverBlurKind::system;
+            noteSystemBlur();
             lastShown_.reset();
             for (Screen& screen : screens_)
                 if (screen.backdrop)

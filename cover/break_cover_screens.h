@@ -37,6 +37,7 @@
 #include "cover/break_cover_blur_kind.h"
 #include "cover/break_cover_blur_photo.h"
 #include "effects/effect_clock.h"
+#include "effects/effect_director.h"
 #include "effects/effect_screen.h"
 #include "effects/effect_stage.h"
 #include "effects/effect_surface.h"
@@ -105,6 +106,11 @@ public:
         // Sets the window's callbacks, right after it is made.
         std::function<void(BreakCoverWindow& window)> wire {};
     };
+
+    using MakeScene = decltype(Services::makeScene);
+    // The director's own recipe of each effect: its variant under the
+    // display options and the capture permission, and that variant's scene.
+    static MakeScene scenesOf(QPointer<EffectDirector> director);
 
     explicit BreakCoverScreens(Services services, QObject* parent = nullptr);
     ~BreakCoverScreens() override;
