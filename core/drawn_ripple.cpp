@@ -71,4 +71,25 @@ double DrawnRipple::strength(bool still, double t, std::optional<double> leaving
     return (still ? 1.0 : envelope(t)) * exit;
 }
 
+DrawnRipple::Uniforms DrawnRipple::uniforms(const Frame& f)
+{
+    Uniforms out {};
+    const double p = f.pixelsPerPoint;
+    const double picture = strength(f.still, f.t, f.leaving, f.leavingDuration);
+    const double largest = size(f.place);
+    const double head[8] = {f.width, f.height, f.place.notchX * p, f.place.notchY * p, p, picture,
+        double(f.still ? stillRingCount : ringCount), 0};
+    for (std::size_t i = 0; i < 8; ++i)
+        out[i] = float(head[i]);
+    const auto fill = [&](const auto& list) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            out[8 + i] = float(list[i]);
+    };
+    if (f.still)
+        fill(stillRings(f.t, largest));
+    else
+        fill(rings(f.leftAt.value_or(0), f.leftAt.has_value(), f.t, largest));
+    return out;
+}
+
 } // namespace quillet

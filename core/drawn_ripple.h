@@ -40,6 +40,23 @@ struct DrawnRipple {
     static double envelope(double t);
     // The whole picture's strength: the envelope (1 when still) times the exit fade.
     static double strength(bool still, double t, std::optional<double> leaving, double leavingDuration);
+
+    // What one frame of the shader is given, 5 rows of 4 floats: the drawable
+    // and the island in its pixels, the pixels per point, the strength, the
+    // ring count, and the ring list (radii in points) padded with zeros.
+    using Uniforms = std::array<float, 20>;
+    struct Frame {
+        double width = 0; // drawable pixels
+        double height = 0;
+        double pixelsPerPoint = 1;
+        OverlayPlace place;
+        bool still = false;
+        double t = 0; // seconds since the show's start
+        std::optional<double> leftAt; // seconds from the start to the exit's start
+        std::optional<double> leaving; // seconds since the exit began
+        double leavingDuration = 0;
+    };
+    static Uniforms uniforms(const Frame& frame);
 };
 
 } // namespace quillet

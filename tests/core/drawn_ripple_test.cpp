@@ -107,5 +107,50 @@ TEST(DrawnRipple, StrengthIsTheEnvelopeTimesTheExit)
         EXPECT_NEAR(DrawnRipple::strength(c.still, c.t, c.leaving, c.duration), c.expected, 1e-7) << c.t;
 }
 
+TEST(DrawnRipple, UniformsCarryTheIslandInPixelsAndTheRingListInPoints)
+{
+    DrawnRipple::Frame frame;
+    frame.width = 960;
+    frame.height = 540;
+    frame.pixelsPerPoint = 0.5;
+    frame.place = OverlayPlace::withPill(1920, 1080);
+    frame.t = 3;
+    const double size = DrawnRipple::size(frame.place);
+    const auto rings = DrawnRipple::rings(0, false, 3, size);
+    const DrawnRipple::Uniforms moving = DrawnRipple::uniforms(frame);
+    const float head[] = {960, 540, 480, 16, 0.5f, float(DrawnRipple::envelope(3)), 5, 0};
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_FLOAT_EQ(moving[i], head[i]) << i;
+    for (std::size_t i = 0; i < rings.size(); ++i)
+        EXPECT_FLOAT_EQ(moving[8 + i], float(rings[i])) << i;
+    EXPECT_EQ(moving[18], 0);
+    EXPECT_EQ(moving[19], 0);
+
+    // Leaving at 4 s, half-way through a 3 s exit: no ring after the exit began.
+    frame.t = 6.5;
+    frame.leftAt = 4;
+    frame.leaving = 1.5;
+    frame.leavingDuration = 3;
+    const DrawnRipple::Uniforms leaving = DrawnRipple::uniforms(frame);
+    EXPECT_NEAR(leaving[5], 0.5, 1e-6);
+    const auto left = DrawnRipple::rings(4, true, 6.5, size);
+    for (std::size_t i = 0; i < left.size(); ++i)
+        EXPECT_FLOAT_EQ(leaving[8 + i], float(left[i])) << i;
+
+    frame = {};
+    frame.width = 100;
+    frame.height = 100;
+    frame.place = OverlayPlace::withPill(100, 100);
+    frame.still = true;
+    frame.t = 0.6;
+    const DrawnRipple::Uniforms still = DrawnRipple::uniforms(frame);
+    EXPECT_EQ(still[5], 1) << "the still picture has no envelope";
+    EXPECT_EQ(still[6], 3);
+    const auto fixed = DrawnRipple::stillRings(0.6, DrawnRipple::size(frame.place));
+    for (std::size_t i = 0; i < fixed.size(); ++i)
+        EXPECT_FLOAT_EQ(still[8 + i], float(fixed[i])) << i;
+    EXPECT_EQ(still[14], 0);
+}
+
 } // namespace
 } // namespace quillet
