@@ -9,9 +9,15 @@ namespace quillet {
 SceneCatalogue::Makers EffectMakers::make()
 {
     SceneCatalogue::Makers m = SceneCatalogue::Makers::standIns();
-    m.drawnRipple = [](const EffectScreen& s, EffectClock& c, bool still) { return DrawnRippleView::makeSurface(s, c, still); };
-    m.lighthouse = [](const EffectScreen& s, EffectClock& c, bool still) { return LighthouseSurface::make(s, c, still); };
-    m.redAlert = [](const EffectScreen& s, EffectClock& c, bool still) { return RedAlertSurface::make(s, c, still); };
+    m.drawnRipple = [](const EffectScreen& s, EffectClock& c, bool still) {
+        return DrawnRippleView::makeSurface(s, c, still);
+    };
+    m.lighthouse = [](const EffectScreen& s, EffectClock& c, bool still) {
+        return LighthouseSurface::make(s, c, still);
+    };
+    m.redAlert = [](const EffectScreen& s, EffectClock& c, bool still) {
+        return RedAlertSurface::make(s, c, still);
+    };
     return m;
 }
 

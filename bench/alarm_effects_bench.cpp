@@ -137,7 +137,8 @@ std::optional<Figures> referencePass()
     auto gpu = EffectGPU::make(std::move(library));
     if (!gpu || !gpu->makeCurrent())
         return std::nullopt;
-    auto pipeline = gpu->makeRenderPipeline("effectVertex", "benchPhotoFetch", EffectPixelFormat::rgba8, EffectBlend::none);
+    auto pipeline =
+        gpu->makeRenderPipeline("effectVertex", "benchPhotoFetch", EffectPixelFormat::rgba8, EffectBlend::none);
     if (!pipeline)
         return std::nullopt;
     auto& gl = currentGL();
@@ -303,7 +304,8 @@ void BM_RedAlert(benchmark::State& state)
     ManualSchedule manual;
     EffectClock clock(manual.clock()->date());
     const auto madeAt = std::chrono::steady_clock::now();
-    auto surface = RedAlertSurface::make(screen1080p(), clock, state.range(0) != 0, {manual.schedule(), manual.clock()});
+    auto surface =
+        RedAlertSurface::make(screen1080p(), clock, state.range(0) != 0, {manual.schedule(), manual.clock()});
     QImage backing(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     {
         // The first paint stretches the glow once.

@@ -59,7 +59,8 @@ RedAlertSurface::RedAlertSurface(
       picture_(RedAlertPaint::glowPicture(screen.place)), view_(std::make_unique<Private>())
 {
     auto* view = new RedAlertView;
-    view->resize(int(std::lround(std::max(1.0, screen.place.width))), int(std::lround(std::max(1.0, screen.place.height))));
+    view->resize(
+        int(std::lround(std::max(1.0, screen.place.width))), int(std::lround(std::max(1.0, screen.place.height))));
     view->onPaint = [this](QPainter& painter) { paint(painter); };
     view_->view = view;
 }

@@ -1,7 +1,8 @@
 // The program's own drawings of the alarms and the drawn ripple, played
-// through the stage on a real X server with a compositor: the QPainter backing (red alert) and the GL backing (lighthouse,
-// drawn ripple) both let the root show through where they draw little. The
-// compositor paints the root its own grey, so the ground is read first.
+// through the stage on a real X server with a compositor: the QPainter
+// backing (red alert) and the GL backing (lighthouse, drawn ripple) both let
+// the root show through where they draw little. The compositor paints the
+// root its own grey, so the ground is read first.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -107,7 +109,8 @@ protected:
     // The root as it shows with the scene playing well past its fade-in.
     QImage playAndGrab(SceneKind kind, bool still, const QString& name)
     {
-        stage->play(catalogue.makeScene({kind, still, std::nullopt}, false), std::nullopt, std::nullopt, false, false, 6);
+        const auto scene = catalogue.makeScene({kind, still, std::nullopt}, false);
+        stage->play(scene, std::nullopt, std::nullopt, false, false, 6);
         EXPECT_TRUE(stage->hasShow());
         EXPECT_EQ(stage->showScreenCount(), 1u);
         pump(1200);
@@ -118,7 +121,7 @@ protected:
         return shot;
     }
 
-    LogCapture log;
+    LogCapture log; // keeps the shows' lines out of the output
     QColor ground;
     SceneCatalogue catalogue {EffectMakers::make()};
     std::unique_ptr<EffectStage> stage;

@@ -216,7 +216,8 @@ TEST(DrawnRippleOnDisplay, DrawsWhileShownAndTheShowIsNotFinished)
     f.frameAt(*view, 1.1);
     f.clock->setFinished(true);
     EXPECT_FALSE(view->isDrawing()) << "paused once the clock is finished";
-    EXPECT_TRUE(log.contains(QStringLiteral("effects"), QStringLiteral("Drawn ripple first frame 0 ms after it was asked for")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("effects"), QStringLiteral("Drawn ripple first frame 0 ms after it was asked for")));
     bool figures = false;
     for (const QString& line : log.messages(QStringLiteral("effects")))
         figures = figures || line.startsWith(QStringLiteral("Drawn ripple drew 2 frames, "));
