@@ -30,7 +30,7 @@ void ready(const SceneCatalogue::Done& done)
 SceneCatalogue::Makers SceneCatalogue::Makers::standIns()
 {
     Makers m;
-    m.drawnRipple = [](const OverlayPlace&, EffectClock&, bool) { return blank(); };
+    m.drawnRipple = [](const EffectScreen&, EffectClock&, bool) { return blank(); };
     m.paintedRain = [](bool) { return blank(); };
     m.glassRainPrepare = [](const Screens&, ScreenPhotos&, Done done) { ready(done); };
     m.glassRain = [](const EffectScreen&, const ScreenPhotos&, bool) { return blank(); };
@@ -42,8 +42,8 @@ SceneCatalogue::Makers SceneCatalogue::Makers::standIns()
     m.wildfire = [](std::uint32_t, bool, const FlameShelf&, double) { return blank(); };
     m.codeRainPrepare = [](Done done) { ready(done); };
     m.codeRain = [](std::uint32_t, bool) { return blank(); };
-    m.lighthouse = [](bool) { return blank(); };
-    m.redAlert = [](bool) { return blank(); };
+    m.lighthouse = [](const EffectScreen&, EffectClock&, bool) { return blank(); };
+    m.redAlert = [](const EffectScreen&, EffectClock&, bool) { return blank(); };
     m.realRipplePrepare = [](const Screens&, ScreenPhotos&, Done done) { ready(done); };
     m.realRipple = [](const EffectScreen&, const ScreenPhotos&, RippleTuning) { return blank(); };
     return m;
@@ -102,7 +102,7 @@ ScreenEffectScene SceneCatalogue::makeScene(const SceneVariant& variant, bool re
     switch (variant.kind) {
     case SceneKind::drawnRipple:
         scene.makeSurface = [f = m.drawnRipple, still](const EffectScreen& screen, EffectClock& clock) {
-            return f(screen.place, clock, still);
+            return f(screen, clock, still);
         };
         break;
     case SceneKind::paintedRainOnGlass:
@@ -159,10 +159,14 @@ ScreenEffectScene SceneCatalogue::makeScene(const SceneVariant& variant, bool re
         };
         break;
     case SceneKind::lighthouse:
-        scene.makeSurface = [f = m.lighthouse, still](const EffectScreen&, EffectClock&) { return f(still); };
+        scene.makeSurface = [f = m.lighthouse, still](const EffectScreen& screen, EffectClock& clock) {
+            return f(screen, clock, still);
+        };
         break;
     case SceneKind::redAlert:
-        scene.makeSurface = [f = m.redAlert, still](const EffectScreen&, EffectClock&) { return f(still); };
+        scene.makeSurface = [f = m.redAlert, still](const EffectScreen& screen, EffectClock& clock) {
+            return f(screen, clock, still);
+        };
         break;
     case SceneKind::realRipple: {
         auto photos = std::make_shared<ScreenPhotos>();

@@ -57,7 +57,7 @@ public:
 
     // The effects' makers, one per drawing and preparation.
     struct Makers {
-        std::function<Surface(const OverlayPlace& place, EffectClock& clock, bool still)> drawnRipple;
+        std::function<Surface(const EffectScreen& screen, EffectClock& clock, bool still)> drawnRipple;
         std::function<Surface(bool still)> paintedRain;
         std::function<void(const Screens&, ScreenPhotos&, Done)> glassRainPrepare;
         std::function<Surface(const EffectScreen&, const ScreenPhotos&, bool still)> glassRain;
@@ -70,8 +70,8 @@ public:
         // Builds the code rain's glyphs and pipelines once per run; never fails.
         std::function<void(Done)> codeRainPrepare;
         std::function<Surface(std::uint32_t seed, bool still)> codeRain;
-        std::function<Surface(bool still)> lighthouse;
-        std::function<Surface(bool still)> redAlert;
+        std::function<Surface(const EffectScreen&, EffectClock&, bool still)> lighthouse;
+        std::function<Surface(const EffectScreen&, EffectClock&, bool still)> redAlert;
         std::function<void(const Screens&, ScreenPhotos&, Done)> realRipplePrepare;
         std::function<Surface(const EffectScreen&, const ScreenPhotos&, RippleTuning)> realRipple;
 

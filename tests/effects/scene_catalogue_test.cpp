@@ -92,6 +92,9 @@ struct Recorder {
     // Photos the surface found, by the screen it was made for.
     std::map<std::uint32_t, std::size_t> photosSeen;
     std::optional<std::string> codeRainFailure;
+    // The screens and clocks the drawings that read them were made with.
+    std::vector<std::uint32_t> screensSeen;
+    std::vector<const EffectClock*> clocksSeen;
 
     SceneCatalogue::Surface surface(const std::string& call)
     {
@@ -103,7 +106,9 @@ struct Recorder {
     {
         using M = SceneCatalogue;
         M::Makers m;
-        m.drawnRipple = [this](const OverlayPlace&, EffectClock&, bool still) {
+        m.drawnRipple = [this](const EffectScreen& screen, EffectClock& clock, bool still) {
+            screensSeen.push_back(screen.displayID);
+            clocksSeen.push_back(&clock);
             stills.push_back(still);
             return surface("drawnRipple");
         };
@@ -143,6 +148,18 @@ struct Recorder {
             return surface("wildfire");
         };
         m.codeRainPrepare = [](M::Done done) { done(std::string("no GL context")); };
+        m.lighthouse = [this](const EffectScreen& screen, EffectClock& clock, bool still) {
+            stills.push_back(still);
+            screensSeen.push_back(screen.displayID);
+            clocksSeen.push_back(&clock);
+            return surface("lighthouse");
+        };
+        m.redAlert = [this](const EffectScreen& screen, EffectClock& clock, bool still) {
+            stills.push_back(still);
+            screensSeen.push_back(screen.displayID);
+            clocksSeen.push_back(&clock);
+            return surface("redAlert");
+        };
         m.realRipple = [this](const EffectScreen&, const M::ScreenPhotos&, M::RippleTuning t) {
             tuning = t;
             return surface("realRipple");
@@ -248,6 +265,18 @@ TEST_F(SceneCatalogueTest, WhatTheScenesHandTheirMakers)
     EXPECT_EQ(recorder.tuning, (SceneCatalogue::RippleTuning {12, 280, 4}));
     prepare(catalogue.makeScene({K::cloudyFogOverPhoto, false, std::nullopt}, false));
     EXPECT_EQ(recorder.overPhoto, true);
+}
+
+TEST_F(SceneCatalogueTest, TheAlarmsAndTheDrawnRippleDrawForTheirScreenOnTheShowsClock)
+{
+    recorder.stills.clear();
+    catalogue.makeScene({K::drawnRipple, true, std::nullopt}, false).makeSurface(screens[1], clock);
+    catalogue.makeScene({K::lighthouse, false, std::nullopt}, false).makeSurface(screens[0], clock);
+    catalogue.makeScene({K::redAlert, true, std::nullopt}, false).makeSurface(screens[1], clock);
+    EXPECT_EQ(recorder.calls, (std::vector<std::string> {"drawnRipple", "lighthouse", "redAlert"}));
+    EXPECT_EQ(recorder.stills, (std::vector<bool> {true, false, true}));
+    EXPECT_EQ(recorder.screensSeen, (std::vector<std::uint32_t> {2, 1, 2}));
+    EXPECT_EQ(recorder.clocksSeen, (std::vector<const EffectClock*> {&clock, &clock, &clock}));
 }
 
 TEST_F(SceneCatalogueTest, APreparationFillsWhatThatScenesSurfacesReadAndANewSceneStartsEmpty)

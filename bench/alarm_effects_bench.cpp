@@ -1,0 +1,333 @@
+// What a frame of the alarms and the drawn ripple costs at 1920x1080 on
+// Mesa's llvmpipe: 120 frames after 10 warm-up frames, offscreen, with the
+// mean and 95th-percentile wall time and the process's CPU time a frame (the
+// rasteriser's threads included). Each run also times a reference pass, one
+// fetch of a photo per pixel into an RGBA8 target at 1920x1080, and gives
+// every figure as a multiple of it too, so that machines of other sizes
+// compare. The GL effects draw at half size; "with blit" adds the stretch
+// to the screen's pixels that a window's frame adds. Draws on the display
+// in DISPLAY, or on an Xvfb of its own.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_3_3_Core>
+#include <QOpenGLVersionFunctionsFactory>
+#include <QPainter>
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "effects/drawnripple/drawn_ripple_view.h"
+#include "effects/effect_clock.h"
+#include "effects/effect_gpu.h"
+#include "effects/effect_screen.h"
+#include "effects/lighthouse/lighthouse_surface.h"
+#include "effects/redalert/red_alert_surface.h"
+#include "platform/fake/manual_schedule.h"
+#include "tests/support/private_display.h"
+
+namespace {
+
+using namespace quillet;
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kWarmUp = 10;
+constexpr int kFrames = 120;
+
+QApplication& application()
+{
+    static std::unique_ptr<testing::PrivateDisplay> display;
+    static std::unique_ptr<QApplication> app;
+    if (!app) {
+        if (!std::getenv("DISPLAY")) {
+            display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("1920x1080x24"));
+            setenv("DISPLAY", display->name().constData(), 1);
+        }
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        static int argc = 1;
+        static char name[] = "alarm_effects_bench";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    return *app;
+}
+
+double processCPUms()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct Figures {
+    double mean = 0;
+    double p95 = 0;
+    double cpu = 0;
+};
+
+// Runs `frame` kWarmUp times, then kFrames times timed one by one.
+Figures timeFrames(const std::function<void(int)>& frame)
+{
+    for (int i = 0; i < kWarmUp; ++i)
+        frame(i);
+    std::vector<double> wall;
+    const double cpuBefore = processCPUms();
+    for (int i = 0; i < kFrames; ++i) {
+        const auto started = std::chrono::steady_clock::now();
+        frame(kWarmUp + i);
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    }
+    const double cpu = (processCPUms() - cpuBefore) / kFrames;
+    std::vector<double> sorted = wall;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (double ms : wall)
+        sum += ms;
+    return {sum / kFrames, sorted[std::size_t(std::ceil(0.95 * kFrames)) - 1], cpu};
+}
+
+QOpenGLFunctions_3_3_Core& currentGL()
+{
+    return *QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext());
+}
+
+GLuint makeTexture(QOpenGLFunctions_3_3_Core& gl, int width, int height, const void* pixels)
+{
+    GLuint texture = 0;
+    gl.glGenTextures(1, &texture);
+    gl.glBindTexture(GL_TEXTURE_2D, texture);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
+GLuint makeTarget(QOpenGLFunctions_3_3_Core& gl, GLuint texture)
+{
+    GLuint framebuffer = 0;
+    gl.glGenFramebuffers(1, &framebuffer);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return framebuffer;
+}
+
+const QByteArray kPhotoFetch = R"(#version 330 core
+uniform sampler2D texture0;
+out vec4 colour;
+void main() { colour = texelFetch(texture0, ivec2(gl_FragCoord.xy), 0); }
+)";
+
+// The reference: one fetch of a 1920x1080 photo per pixel into an RGBA8 target.
+std::optional<Figures> referencePass()
+{
+    ShaderLibrary library = ShaderLibrary::standard();
+    library.add("benchPhotoFetch", ShaderLibrary::Stage::fragment, kPhotoFetch);
+    auto gpu = EffectGPU::make(std::move(library));
+    if (!gpu || !gpu->makeCurrent())
+        return std::nullopt;
+    auto pipeline =
+        gpu->makeRenderPipeline("effectVertex", "benchPhotoFetch", EffectPixelFormat::rgba8, EffectBlend::none);
+    if (!pipeline)
+        return std::nullopt;
+    auto& gl = currentGL();
+    // A photo-like picture: smooth colour with fine grain.
+    QImage photo(kWidth, kHeight, QImage::Format_RGBA8888);
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = photo.scanLine(y);
+        for (int x = 0; x < kWidth; ++x) {
+            const int grain = int((x * 73856093u ^ y * 19349663u) % 32);
+            row[4 * x] = uchar(x * 255 / kWidth);
+            row[4 * x + 1] = uchar(std::min(255, y * 255 / kHeight + grain));
+            row[4 * x + 2] = uchar(128 + grain);
+            row[4 * x + 3] = 255;
+        }
+    }
+    const GLuint source = makeTexture(gl, kWidth, kHeight, photo.constBits());
+    const GLuint targetTexture = makeTexture(gl, kWidth, kHeight, nullptr);
+    const GLuint target = makeTarget(gl, targetTexture);
+    GLuint vertexArray = 0;
+    gl.glGenVertexArrays(1, &vertexArray);
+    const Figures figures = timeFrames([&](int) {
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, target);
+        gl.glViewport(0, 0, kWidth, kHeight);
+        gl.glActiveTexture(GL_TEXTURE0);
+        gl.glBindTexture(GL_TEXTURE_2D, source);
+        pipeline->use(gl);
+        pipeline->program->setUniformValue("texture0", 0);
+        gl.glBindVertexArray(vertexArray);
+        gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+        gl.glFinish();
+    });
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.glDeleteVertexArrays(1, &vertexArray);
+    gl.glDeleteFramebuffers(1, &target);
+    gl.glDeleteTextures(1, &source);
+    gl.glDeleteTextures(1, &targetTexture);
+    return figures;
+}
+
+void report(benchmark::State& state, const Figures& effect, const Figures& reference, double goalMS,
+    const char* prefix = "")
+{
+    const std::string p(prefix);
+    state.counters[p + "mean_ms"] = effect.mean;
+    state.counters[p + "p95_ms"] = effect.p95;
+    state.counters[p + "cpu_ms"] = effect.cpu;
+    state.counters[p + "mean_x"] = effect.mean / reference.mean;
+    state.counters[p + "p95_x"] = effect.p95 / reference.mean;
+    state.counters[p + "cpu_x"] = effect.cpu / reference.cpu;
+    if (p.empty()) {
+        state.counters["ref_ms"] = reference.mean;
+        state.counters["ref_cpu_ms"] = reference.cpu;
+        // The goal, measured where the reference takes about 3.5 ms.
+        state.counters["goal_x"] = goalMS / 3.5;
+    }
+}
+
+EffectScreen screen1080p()
+{
+    EffectScreen screen;
+    screen.displayID = 1;
+    screen.place = OverlayPlace::withPill(kWidth, kHeight);
+    return screen;
+}
+
+// The stretch a window's frame adds to a GL effect: its half-size drawable
+// to 1080p, linear, as the shader surface blits it.
+std::optional<Figures> stretchPass(EffectGPU& gpu, QSize drawable)
+{
+    if (!gpu.makeCurrent())
+        return std::nullopt;
+    auto& gl = currentGL();
+    const GLuint half = makeTexture(gl, drawable.width(), drawable.height(), nullptr);
+    const GLuint halfTarget = makeTarget(gl, half);
+    const GLuint full = makeTexture(gl, kWidth, kHeight, nullptr);
+    const GLuint fullTarget = makeTarget(gl, full);
+    const Figures figures = timeFrames([&](int) {
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, halfTarget);
+        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fullTarget);
+        gl.glBlitFramebuffer(0, 0, drawable.width(), drawable.height(), 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT,
+            GL_LINEAR);
+        gl.glFinish();
+    });
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.glDeleteFramebuffers(1, &halfTarget);
+    gl.glDeleteFramebuffers(1, &fullTarget);
+    gl.glDeleteTextures(1, &half);
+    gl.glDeleteTextures(1, &full);
+    return figures;
+}
+
+struct Made {
+    std::shared_ptr<void> owner;
+    ShaderEffectSurface* surface = nullptr;
+};
+using Make = std::function<Made(EffectGPU&, ManualSchedule&, EffectClock&)>;
+
+// A shader surface's frames at a time moving 1/30 s a frame, each waited for.
+void benchShaderSurface(benchmark::State& state, double goalMS, const Make& make)
+{
+    application();
+    const auto reference = referencePass();
+    auto gpu = EffectGPU::make(ShaderLibrary::standard());
+    if (!reference || !gpu) {
+        state.SkipWithError("no GL");
+        return;
+    }
+    ManualSchedule manual;
+    EffectClock clock(manual.clock()->date());
+    const Made made = make(*gpu, manual, clock);
+    if (!made.surface) {
+        state.SkipWithError("no surface");
+        return;
+    }
+    ShaderEffectSurface& surface = *made.surface;
+    surface.start();
+    Figures drawn;
+    for (auto _ : state)
+        drawn = timeFrames([&](int) {
+            manual.clock()->advance(Duration::fromSeconds(1.0 / 30));
+            surface.renderFrame();
+            currentGL().glFinish();
+        });
+    surface.stop();
+    report(state, drawn, *reference, goalMS);
+    if (const auto stretch = stretchPass(*gpu, surface.size())) {
+        const Figures withStretch {drawn.mean + stretch->mean, drawn.p95 + stretch->p95, drawn.cpu + stretch->cpu};
+        report(state, withStretch, *reference, goalMS, "blit_");
+    }
+}
+
+void BM_Lighthouse(benchmark::State& state)
+{
+    const bool still = state.range(0) != 0;
+    benchShaderSurface(state, 9, [still](EffectGPU& gpu, ManualSchedule& manual, EffectClock& clock) {
+        auto surface = LighthouseSurface::make(gpu, LighthouseSurface::makePipeline(gpu), screen1080p(), clock, still,
+            {manual.schedule(), manual.clock()});
+        return Made {surface, surface.get()};
+    });
+}
+BENCHMARK(BM_Lighthouse)->ArgName("still")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_DrawnRipple(benchmark::State& state)
+{
+    const bool still = state.range(0) != 0;
+    benchShaderSurface(state, 9, [still](EffectGPU& gpu, ManualSchedule& manual, EffectClock& clock) {
+        std::shared_ptr<DrawnRippleView> view = DrawnRippleView::make(gpu, DrawnRippleView::makePipeline(gpu),
+            screen1080p(), clock, still, {manual.schedule(), manual.clock()});
+        return Made {view, view ? &view->surface() : nullptr};
+    });
+}
+BENCHMARK(BM_DrawnRipple)->ArgName("still")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Red alert as its window's backing store sees it: cleared, then painted.
+void BM_RedAlert(benchmark::State& state)
+{
+    application();
+    const auto reference = referencePass();
+    if (!reference) {
+        state.SkipWithError("no GL for the reference pass");
+        return;
+    }
+    ManualSchedule manual;
+    EffectClock clock(manual.clock()->date());
+    const auto madeAt = std::chrono::steady_clock::now();
+    auto surface =
+        RedAlertSurface::make(screen1080p(), clock, state.range(0) != 0, {manual.schedule(), manual.clock()});
+    QImage backing(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    {
+        // The first paint stretches the glow once.
+        clock.setStart(manual.clock()->date().plusSeconds(-3));
+        backing.fill(Qt::transparent);
+        QPainter painter(&backing);
+        surface->paint(painter);
+    }
+    const double makeMS = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - madeAt).count();
+    surface->start();
+    Figures painted;
+    for (auto _ : state)
+        painted = timeFrames([&](int) {
+            manual.clock()->advance(Duration::fromSeconds(1.0 / 30));
+            backing.fill(Qt::transparent);
+            QPainter painter(&backing);
+            surface->paint(painter);
+        });
+    surface->stop();
+    report(state, painted, *reference, 11);
+    state.counters["pictures_ms"] = makeMS;
+}
+BENCHMARK(BM_RedAlert)->ArgName("still")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QOpenGLFunctions_3_3_Core>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "core/drawn_ripple.h"
+#include "effects/drawnripple/drawn_ripple_view.h"
+#include "effects/effect_clock.h"
+#include "effects/effect_gpu.h"
+#include "effects/effect_screen.h"
+#include "effects/hosted_surface.h"
+#include "platform/fake/log_capture.h"
+#include "platform/fake/manual_schedule.h"
+#include "tests/effects/gl_test_support.h"
+#include "tests/support/renders.h"
+
+// The drawn ripple's view drawn by llvmpipe under the test's own Xvfb: where
+// its rings lie about the island, how the still form stands, and when the
+// view draws at all.
+
+namespace quillet {
+namespace {
+
+#define ON_DISPLAY_ONLY()                                                                                              \
+    if (!testing::isGLChild())                                                                                         \
+    GTEST_SKIP() << "runs on a display of its own, from the test below"
+
+double lightAt(const QImage& image, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+        return -1;
+    const uchar* p = image.constScanLine(y) + 4 * x;
+    return (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
+}
+
+// Mean light at each whole radius from `centre`, in a sector of directions
+// around `angle` (radians, y down); -1 where the sector leaves the image.
+std::vector<double> radialProfile(const QImage& image, QPointF centre, double angle, int most)
+{
+    std::vector<double> out(std::size_t(most), -1);
+    for (int r = 0; r < most; ++r) {
+        double sum = 0;
+        int count = 0;
+        for (double a = angle - 0.15; a <= angle + 0.15; a += 0.01) {
+            const double v = lightAt(image, int(std::lround(centre.x() + r * std::cos(a))),
+                int(std::lround(centre.y() + r * std::sin(a))));
+            if (v < 0)
+                continue;
+            sum += v;
+            ++count;
+        }
+        if (count > 0)
+            out[std::size_t(r)] = sum / count;
+    }
+    return out;
+}
+
+// The radius of the brightest point of the profile within `around` +- `span`.
+int peakNear(const std::vector<double>& profile, double around, int span)
+{
+    int best = -1;
+    for (int r = std::max(0, int(around) - span); r <= int(around) + span && r < int(profile.size()); ++r)
+        if (best < 0 || profile[std::size_t(r)] > profile[std::size_t(best)])
+            best = r;
+    return best;
+}
+
+void saveOverDark(const QImage& drawable, const QString& name)
+{
+    QImage shown(drawable.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(QColor(20, 28, 40));
+    QPainter painter(&shown);
+    painter.drawImage(0, 0, drawable);
+    painter.end();
+    testing::saveRender(shown, name);
+}
+
+struct Fixture {
+    std::unique_ptr<EffectGPU> gpu;
+    std::shared_ptr<const EffectPipeline> pipeline;
+    ManualSchedule manual;
+    std::unique_ptr<EffectClock> clock;
+    EffectScreen screen;
+
+    Fixture()
+    {
+        gpu = EffectGPU::make(ShaderLibrary::standard());
+        clock = std::make_unique<EffectClock>(manual.clock()->date());
+        screen.displayID = 2;
+        screen.place = OverlayPlace::withPill(640, 480);
+        if (gpu)
+            pipeline = DrawnRippleView::makePipeline(*gpu);
+    }
+    std::unique_ptr<DrawnRippleView> make(bool still)
+    {
+        return DrawnRippleView::make(*gpu, pipeline, screen, *clock, still, {manual.schedule(), manual.clock()});
+    }
+    QImage frameAt(DrawnRippleView& view, double seconds)
+    {
+        clock->setStart(manual.clock()->date().plusSeconds(-seconds));
+        view.surface().renderFrame();
+        testing::currentGL().glFinish();
+        return view.surface().readDrawable();
+    }
+    QPointF notch(DrawnRippleView& view) const
+    {
+        const double p = view.surface().pixelsPerPoint();
+        return {screen.place.notchX * p, screen.place.notchY * p};
+    }
+};
+
+TEST(DrawnRippleOnDisplay, RingsLieAtTheirRadiiAroundTheIsland)
+{
+    ON_DISPLAY_ONLY();
+    Fixture f;
+    ASSERT_TRUE(f.gpu && f.pipeline);
+    auto view = f.make(false);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->surface().name(), "Drawn ripple");
+    EXPECT_EQ(view->surface().size(), QSize(320, 240));
+    view->show();
+    ASSERT_TRUE(view->isDrawing());
+
+    const QImage image = f.frameAt(*view, 3);
+    saveOverDark(image, QStringLiteral("drawn_ripple_at_3"));
+    const double p = view->surface().pixelsPerPoint();
+    const auto rings = DrawnRipple::rings(0, false, 3, DrawnRipple::size(f.screen.place));
+    // Ring 1 (age 0.2) and ring 0 (age 0.4) lie on the screen at t = 3 s.
+    const double inner = rings[1] * p;
+    const double outer = rings[0] * p;
+    ASSERT_LT(inner, 200);
+    const QPointF centre = f.notch(*view);
+    // The same radius below, to the left and to the right of the island: the rings are round about it.
+    for (double angle : {std::numbers::pi / 2, std::numbers::pi / 4, 3 * std::numbers::pi / 4}) {
+        SCOPED_TRACE(angle);
+        const auto profile = radialProfile(image, centre, angle, 300);
+        EXPECT_NEAR(peakNear(profile, inner, 20), inner, 2);
+        // Brighter on the crest than half-way between the rings and inside the first.
+        EXPECT_GT(profile[std::size_t(inner)], 4 * profile[std::size_t(inner / 2)]);
+    }
+    // Ring 0 reaches only towards the corners.
+    const double corner = std::atan2(image.height() - centre.y(), image.width() - centre.x());
+    EXPECT_NEAR(peakNear(radialProfile(image, centre, corner, 300), outer, 15), outer, 2);
+    view->hide();
+}
+
+TEST(DrawnRippleOnDisplay, NothingShowsAtTheStartAndTheExitFadesItAway)
+{
+    ON_DISPLAY_ONLY();
+    Fixture f;
+    ASSERT_TRUE(f.gpu && f.pipeline);
+    auto view = f.make(false);
+    ASSERT_TRUE(view);
+    view->show();
+    const auto brightest = [](const QImage& image) {
+        double most = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                most = std::max(most, lightAt(image, x, y));
+        return most;
+    };
+    EXPECT_LT(brightest(f.frameAt(*view, 0)), 0.01) << "one ring of no strength, no envelope";
+    const double full = brightest(f.frameAt(*view, 5));
+    EXPECT_GT(full, 0.2);
+    f.clock->beginLeaving(f.manual.clock()->date().plusSeconds(-3), 3);
+    EXPECT_LT(brightest(f.frameAt(*view, 5)), 0.01);
+    view->hide();
+}
+
+TEST(DrawnRippleOnDisplay, TheStillRingsStandOnceFadedIn)
+{
+    ON_DISPLAY_ONLY();
+    Fixture f;
+    ASSERT_TRUE(f.gpu && f.pipeline);
+    auto view = f.make(true);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->surface().name(), "Drawn ripple (Reduce Motion)");
+    view->show();
+    const QImage half = f.frameAt(*view, 0.6);
+    const QImage settled = f.frameAt(*view, 2);
+    const QImage later = f.frameAt(*view, 40);
+    saveOverDark(settled, QStringLiteral("drawn_ripple_still"));
+    const double p = view->surface().pixelsPerPoint();
+    const auto rings = DrawnRipple::stillRings(2, DrawnRipple::size(f.screen.place));
+    const QPointF centre = f.notch(*view);
+    const auto profile = radialProfile(settled, centre, std::numbers::pi / 2, 230);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(peakNear(profile, rings[std::size_t(i)] * p, 15), rings[std::size_t(i)] * p, 2) << "ring " << i;
+    const auto first = std::size_t(std::lround(rings[0] * p));
+    EXPECT_NEAR(radialProfile(half, centre, std::numbers::pi / 2, 230)[first] / profile[first],
+        DrawnRipple::stillRings(0.6, 1)[3], 0.05)
+        << "ease-out half-way through its fade-in";
+    EXPECT_EQ(settled, later) << "nothing moves once it stands";
+    view->hide();
+}
+
+TEST(DrawnRippleOnDisplay, DrawsWhileShownAndTheShowIsNotFinished)
+{
+    ON_DISPLAY_ONLY();
+    Fixture f;
+    ASSERT_TRUE(f.gpu && f.pipeline);
+    LogCapture log;
+    auto view = f.make(false);
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->isDrawing()) << "not before it is shown";
+    view->show();
+    EXPECT_TRUE(view->isDrawing());
+    f.frameAt(*view, 1);
+    f.frameAt(*view, 1.1);
+    f.clock->setFinished(true);
+    EXPECT_FALSE(view->isDrawing()) << "paused once the clock is finished";
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("effects"), QStringLiteral("Drawn ripple first frame 0 ms after it was asked for")));
+    bool figures = false;
+    for (const QString& line : log.messages(QStringLiteral("effects")))
+        figures = figures || line.startsWith(QStringLiteral("Drawn ripple drew 2 frames, "));
+    EXPECT_TRUE(figures) << "its frame statistics when it stopped";
+    f.clock->setFinished(false);
+    EXPECT_TRUE(view->isDrawing());
+    view->hide();
+    EXPECT_FALSE(view->isDrawing());
+}
+
+TEST(DrawnRippleOnDisplay, TheProgramsSurfaceHostsTheViewOnTheSharedGPU)
+{
+    ON_DISPLAY_ONLY();
+    Fixture f;
+    auto surface = DrawnRippleView::makeSurface(f.screen, *f.clock, true);
+    ASSERT_TRUE(surface);
+    EXPECT_TRUE(dynamic_cast<HostedSurface*>(surface.get()));
+    auto* view = dynamic_cast<DrawnRippleView*>(surface->view());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->size(), QSize(640, 480));
+    surface->start();
+    EXPECT_FALSE(view->isDrawing()) << "the view runs itself once shown";
+}
+
+TEST(DrawnRippleOnDisplay, ScreensOfOddSizesAndScales)
+{
+    ON_DISPLAY_ONLY();
+    Fixture f;
+    ASSERT_TRUE(f.gpu && f.pipeline);
+    for (const auto& [place, scale] : {std::pair {OverlayPlace::withPill(1, 1), 1.0},
+             std::pair {OverlayPlace {300, 40, 400, 2}, 2.0}, std::pair {OverlayPlace::withPill(2560, 3), 1.25}}) {
+        f.screen.place = place;
+        f.screen.scale = scale;
+        auto view = f.make(false);
+        ASSERT_TRUE(view);
+        view->show();
+        const QImage image = f.frameAt(*view, 4);
+        EXPECT_FALSE(image.isNull());
+        view->hide();
+    }
+}
+
+TEST(DrawnRipple, DrawsOnARealGL) { testing::runOnDisplay(QStringLiteral("DrawnRippleOnDisplay.*"), 6); }
+
+} // namespace
+} // namespace quillet
