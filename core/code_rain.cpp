@@ -168,9 +168,9 @@ int CodeRain::slotCount(std::span<const Plane> planes)
 }
 
 void CodeRain::fillSlots(std::span<const Rain> rains, std::span<const int> firstSlots, double time,
-    std::span<float> slots)
+    std::span<float> out)
 {
-    std::fill(slots.begin(), slots.end(), 0.f);
+    std::fill(out.begin(), out.end(), 0.f);
     for (std::size_t p = 0; p < rains.size() && p < firstSlots.size(); ++p) {
         const Rain& rain = rains[p];
         for (int c = 0; c < rain.columns(); ++c) {
@@ -179,11 +179,11 @@ void CodeRain::fillSlots(std::span<const Rain> rains, std::span<const int> first
             const std::size_t kept = std::min<std::size_t>(streaks.size(), slotsPerColumn);
             for (std::size_t s = 0; s < kept; ++s) {
                 const std::size_t at = base + s * floatsPerSlot;
-                if (at + floatsPerSlot > slots.size())
+                if (at + floatsPerSlot > out.size())
                     return;
-                slots[at] = float(streaks[s].head);
-                slots[at + 1] = float(streaks[s].length);
-                slots[at + 2] = streaks[s].isCursor ? 1.f : 0.f;
+                out[at] = float(streaks[s].head);
+                out[at + 1] = float(streaks[s].length);
+                out[at + 2] = streaks[s].isCursor ? 1.f : 0.f;
             }
         }
     }

@@ -111,7 +111,7 @@ struct CodeRain {
     // Writes the first four streaks of every column at `time` into `slots`
     // (slotCount x 4 floats); slots without a streak are zero.
     static void fillSlots(std::span<const Rain> rains, std::span<const int> firstSlots, double time,
-        std::span<float> slots);
+        std::span<float> out);
 };
 
 } // namespace quillet
