@@ -11,6 +11,8 @@
 
 #include "app/mode_settings_view.h"
 #include "app/timer_fan_out.h"
+#include "effects/coderain/code_rain_scene.h"
+#include "effects/fireflies/fireflies_scene.h"
 #include "effects/hardware_reader.h"
 #include "platform/log.h"
 #include "platform/main_schedule.h"
@@ -31,6 +33,16 @@ std::optional<std::uint32_t> displayOf(const QScreen* screen, const Screens& scr
         if (info.name == name)
             return info.displayId;
     return std::nullopt;
+}
+
+// The drawings of the effects that have them; the catalogue stands in for the rest.
+SceneCatalogue::Makers effectMakers()
+{
+    SceneCatalogue::Makers m;
+    m.codeRainPrepare = CodeRainScene::prepare;
+    m.codeRain = CodeRainScene::make;
+    m.fireflies = FirefliesScene::make;
+    return m;
 }
 
 } // namespace
@@ -69,6 +81,7 @@ AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<Break
     stage.announcer = platform_.announcer;
     effects_ = std::make_unique<EffectDirector>(*preferences_, *screenRecording_, *platform_.screenCapture,
         [this] { return accessibility_->current(); }, *power_, hardware_, std::move(stage));
+    effects_->scenes = SceneCatalogue(effectMakers());
     effectShortcut_ = std::make_unique<PlayEffectShortcut>(*preferences_, *platform_.hotKeys, platform_.clock);
 
     timerState_ = platform_.timerState ? platform_.timerState

@@ -75,8 +75,11 @@ void main()
         if (level < 0.0)
             continue;
         float glyph = glyphOf(p, column, row, time);
-        float lod = max(log2(64.0 / (cell * 0.5)), 0.0);
-        float ink = textureLod(texture0, vec3(fract(at), glyph), lod).r;
+        // Far glyphs are a few pixels across and blurred afterwards: the
+        // nearest texel of the fitting level is enough.
+        int mip = clamp(int(log2(64.0 / (cell * 0.5))), 0, 3);
+        int size = 64 >> mip;
+        float ink = texelFetch(texture0, ivec3(ivec2(fract(at) * float(size)), int(glyph)), mip).r;
         float b = rain.rows[2].y + (1.0 - rain.rows[2].y) * level;
         float alpha = ink * b * plane.look.x;
         vec4 c = vec4(ramp(b * plane.look.y) * alpha, alpha);

@@ -58,8 +58,9 @@ void main()
     float glyph = glyphOf(which.plane, int(streak.w), row, head ? time * 6.0 : time);
     float lod = max(log2(64.0 / plane.grid.x), 0.0);
     float sharp = textureLod(texture0, vec3(inCell, glyph), lod).r;
-    float soft = textureLod(texture0, vec3(inCell, glyph + rain.rows[1].x), lod).r;
-    float ink = mix(sharp, soft, plane.look.z);
+    float ink = sharp;
+    if (plane.look.z > 0.0)
+        ink = mix(sharp, textureLod(texture0, vec3(inCell, glyph + rain.rows[1].x), lod).r, plane.look.z);
     float level = 1.0 - d / streak.y;
     float b = rain.rows[2].y + (1.0 - rain.rows[2].y) * level;
     vec3 tint = ramp(b * plane.look.y);
