@@ -187,6 +187,8 @@ struct AppHarness {
             modes->setIntro(*options.intro);
         model = std::make_unique<AppModel>(options.stats.value_or(StatsStoreFile::Location::memory()),
             std::move(modes), std::move(platform));
+        // The effects' own drawings need a GL; these shows only need windows.
+        model->effects().scenes = SceneCatalogue();
         // Granted during this run: capture works only after a relaunch.
         if (options.screenRecording == ScreenRecordingStatus::needsRestart) {
             capture->grantsOnRequest = true;
