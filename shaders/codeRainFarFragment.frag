@@ -66,10 +66,13 @@ void main()
             continue;
         float level = -1.0;
         int slot = int(plane.grid.w) + 4 * column;
+        // A column's streaks fill its slots from the first: an empty one ends them.
         for (int k = 0; k < 4; ++k) {
             vec4 s = texelFetch(texture4, slot + k);
+            if (s.y <= 0.0)
+                break;
             float d = s.x - float(row);
-            if (s.y > 0.0 && d >= 0.0 && d < s.y)
+            if (d >= 0.0 && d < s.y)
                 level = max(level, 1.0 - d / s.y);
         }
         if (level < 0.0)
