@@ -34,6 +34,7 @@ std::optional<std::uint32_t> displayOf(const QScreen* screen, const Screens& scr
     return std::nullopt;
 }
 
+
 } // namespace
 
 AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<BreakModes> modes, Platform platform,

@@ -1,6 +1,8 @@
 #include "app/effect_makers.h"
 
+#include "effects/coderain/code_rain_scene.h"
 #include "effects/drawnripple/drawn_ripple_view.h"
+#include "effects/fireflies/fireflies_scene.h"
 #include "effects/lighthouse/lighthouse_surface.h"
 #include "effects/redalert/red_alert_surface.h"
 
@@ -18,6 +20,9 @@ SceneCatalogue::Makers EffectMakers::make()
     m.redAlert = [](const EffectScreen& s, EffectClock& c, bool still) {
         return RedAlertSurface::make(s, c, still);
     };
+    m.codeRainPrepare = CodeRainScene::prepare;
+    m.codeRain = CodeRainScene::make;
+    m.fireflies = FirefliesScene::make;
     return m;
 }
 

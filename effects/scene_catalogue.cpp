@@ -36,12 +36,12 @@ SceneCatalogue::Makers SceneCatalogue::Makers::standIns()
     m.glassRain = [](const EffectScreen&, const ScreenPhotos&, bool) { return blank(); };
     m.fogPrepare = [](const Screens&, FogPlay&, bool, Done done) { ready(done); };
     m.fog = [](const EffectScreen&, EffectClock&, FogPlay&, bool) { return blank(); };
-    m.fireflies = [](std::uint32_t, bool) { return blank(); };
+    m.fireflies = [](const EffectScreen&, EffectClock&, std::uint32_t, bool) { return blank(); };
     m.snowfall = [](bool, bool, SnowfallNumbers) { return blank(); };
     m.wildfirePrepare = [](FlameShelf&, Done done) { ready(done); };
     m.wildfire = [](std::uint32_t, bool, const FlameShelf&, double) { return blank(); };
     m.codeRainPrepare = [](Done done) { ready(done); };
-    m.codeRain = [](std::uint32_t, bool) { return blank(); };
+    m.codeRain = [](const EffectScreen&, EffectClock&, std::uint32_t, bool) { return blank(); };
     m.lighthouse = [](const EffectScreen&, EffectClock&, bool) { return blank(); };
     m.redAlert = [](const EffectScreen&, EffectClock&, bool) { return blank(); };
     m.realRipplePrepare = [](const Screens&, ScreenPhotos&, Done done) { ready(done); };
@@ -132,8 +132,8 @@ ScreenEffectScene SceneCatalogue::makeScene(const SceneVariant& variant, bool re
         break;
     }
     case SceneKind::fireflies:
-        scene.makeSurface = [f = m.fireflies, s = seed(), still](const EffectScreen&, EffectClock&) {
-            return f(s, still);
+        scene.makeSurface = [f = m.fireflies, s = seed(), still](const EffectScreen& screen, EffectClock& clock) {
+            return f(screen, clock, s, still);
         };
         break;
     case SceneKind::snowfall:
@@ -154,8 +154,8 @@ ScreenEffectScene SceneCatalogue::makeScene(const SceneVariant& variant, bool re
         scene.prepare = [f = m.codeRainPrepare](const Screens&, Done done) {
             f([done = std::move(done)](std::optional<std::string>) { ready(done); });
         };
-        scene.makeSurface = [f = m.codeRain, s = seed(), still](const EffectScreen&, EffectClock&) {
-            return f(s, still);
+        scene.makeSurface = [f = m.codeRain, s = seed(), still](const EffectScreen& screen, EffectClock& clock) {
+            return f(screen, clock, s, still);
         };
         break;
     case SceneKind::lighthouse:

@@ -132,7 +132,7 @@ struct Recorder {
         m.fog = [this](const EffectScreen&, EffectClock&, M::FogPlay& play, bool) {
             return play.hasNoise ? surface("fog") : nullptr;
         };
-        m.fireflies = [this](std::uint32_t seed, bool) {
+        m.fireflies = [this](const EffectScreen&, EffectClock&, std::uint32_t seed, bool) {
             seeds.push_back(seed);
             return surface("fireflies");
         };

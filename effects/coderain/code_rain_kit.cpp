@@ -1,0 +1,154 @@
+#include "effects/coderain/code_rain_kit.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_3_3_Core>
+#include <QOpenGLVersionFunctionsFactory>
+#include <QThreadPool>
+
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "effects/effect_gpu.h"
+#include "platform/log.h"
+
+namespace quillet {
+
+CodeRainKit& CodeRainKit::shared()
+{
+    // Never released: surfaces drawing at exit still hold its texture.
+    static CodeRainKit* const kit = new CodeRainKit(EffectGPU::shared(), CodeRainFonts::standard());
+    return *kit;
+}
+
+CodeRainKit::CodeRainKit(EffectGPU* gpu, CodeRainFonts fonts) : gpu_(gpu), fonts_(std::move(fonts)) {}
+
+CodeRainKit::~CodeRainKit()
+{
+    *alive_ = false;
+    if (texture_ && gpu_ && gpu_->makeCurrent()) {
+        auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(gpu_->context());
+        GLuint name = texture_;
+        gl->glDeleteTextures(1, &name);
+    }
+}
+
+void CodeRainKit::logMissing(const std::vector<std::string>& characters)
+{
+    static std::mutex lock;
+    static std::set<std::string> logged;
+    for (const std::string& c : characters) {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            if (!logged.insert(c).second)
+                continue;
+        }
+        qCWarning(Log::effects(), "Code rain: no font draws %s", c.c_str());
+    }
+}
+
+void CodeRainKit::prepare(std::function<void()> ready)
+{
+    if (built_) {
+        if (ready)
+            ready();
+        return;
+    }
+    if (ready)
+        waiting_.push_back(std::move(ready));
+    if (drawing_)
+        return;
+    drawing_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    CodeRainKit* self = this;
+    const CodeRainFonts fonts = fonts_;
+    QThreadPool::globalInstance()->start([alive, self, fonts] {
+        auto bitmaps = std::make_shared<CodeRainGlyphBitmaps>(CodeRainGlyphBitmaps::build(fonts));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [alive, self, bitmaps] {
+                if (alive.lock())
+                    self->finish(std::move(*bitmaps));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CodeRainKit::buildNow()
+{
+    if (built_)
+        return;
+    // A preparation still drawing finishes into a kit that is already built.
+    finish(CodeRainGlyphBitmaps::build(fonts_));
+}
+
+void CodeRainKit::finish(CodeRainGlyphBitmaps bitmaps)
+{
+    drawing_ = false;
+    if (!built_) {
+        logMissing(bitmaps.missing);
+        bitmaps_ = std::move(bitmaps);
+        makeGPUObjects();
+        built_ = true;
+    }
+    auto waiting = std::move(waiting_);
+    waiting_.clear();
+    for (auto& ready : waiting)
+        ready();
+}
+
+void CodeRainKit::makeGPUObjects()
+{
+    if (!gpu_ || !bitmaps_)
+        return;
+    QOpenGLContext* before = QOpenGLContext::currentContext();
+    QSurface* surface = before ? before->surface() : nullptr;
+    if (!gpu_->makeCurrent())
+        return;
+    auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(gpu_->context());
+    while (gl->glGetError() != GL_NO_ERROR) {
+    }
+    GLuint texture = 0;
+    gl->glGenTextures(1, &texture);
+    gl->glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::int64_t bytes = 0;
+    for (int level = 0; level < CodeRainGlyph::levelCount; ++level) {
+        const int s = CodeRainGlyph::sizeOf(level);
+        std::vector<std::uint8_t> layers;
+        layers.reserve(std::size_t(s * s * CodeRainGlyph::sliceCount));
+        for (const auto& slice : bitmaps_->slices)
+            layers.insert(layers.end(), slice[std::size_t(level)].begin(), slice[std::size_t(level)].end());
+        gl->glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_R8, s, s, CodeRainGlyph::sliceCount, 0, GL_RED,
+            GL_UNSIGNED_BYTE, layers.data());
+        bytes += std::int64_t(layers.size());
+    }
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl->glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_BASE_LEVEL, 0);
+    gl->glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, CodeRainGlyph::levelCount - 1);
+    gl->glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    gl->glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl->glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl->glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl->glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    if (gl->glGetError() != GL_NO_ERROR) {
+        gl->glDeleteTextures(1, &texture);
+        texture = 0;
+        qCWarning(Log::effects(), "Couldn't build %s: %s", "Code rain letters", "the array texture was refused");
+    } else {
+        gpu_->noteAllocated(bytes);
+    }
+    texture_ = texture;
+    main_ = gpu_->makeRenderPipeline("effectVertex", "codeRainFragment", EffectPixelFormat::rgba16Float,
+        EffectBlend::none);
+    far_ = gpu_->makeRenderPipeline("effectVertex", "codeRainFarFragment", EffectPixelFormat::rgba8,
+        EffectBlend::none);
+    streak_ = gpu_->makeRenderPipeline("codeRainStreakVertex", "codeRainStreakFragment", EffectPixelFormat::rgba8,
+        EffectBlend::over);
+    if (before && surface)
+        before->makeCurrent(surface);
+}
+
+} // namespace quillet

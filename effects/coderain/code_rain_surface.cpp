@@ -1,0 +1,367 @@
+#include "effects/coderain/code_rain_surface.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_3_3_Core>
+#include <QOpenGLVersionFunctionsFactory>
+#include <QPointer>
+
+#include <cmath>
+
+#include "core/code_rain_records.h"
+#include "effects/coderain/code_rain_kit.h"
+#include "effects/effect_clock.h"
+#include "effects/effect_gpu.h"
+
+namespace quillet {
+
+namespace {
+
+QOpenGLFunctions_3_3_Core* currentGL()
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    return context ? QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(context) : nullptr;
+}
+
+struct BlurRecord {
+    float sigma = 0;
+    std::int32_t radius = 1;
+    std::int32_t sourceLevel = 0;
+    std::int32_t axis = 0;
+};
+
+struct PlaneIndex {
+    std::int32_t plane = 0;
+    std::int32_t unused[3] = {};
+};
+
+struct Picture {
+    unsigned texture = 0;
+    unsigned target = 0;
+    CodeRainRecords::Range planes;
+    double blur = 0; // points
+};
+
+} // namespace
+
+struct CodeRainSurface::State {
+    EffectGPU* gpu = nullptr;
+    CodeRainKit* kit = nullptr;
+    bool still = false;
+    std::int64_t seed = 0;
+    double screenWidth = 1;
+    std::vector<CodeRain::Plane> planes;
+    std::vector<CodeRain::Rain> rains;
+    std::vector<int> firstSlots;
+    std::vector<CodeRainPlaneGPU> planeList;
+    std::vector<float> slotData;
+    CodeRainRecords::Range main;
+    QSize drawable;
+    QSize picture;
+
+    Picture far;
+    Picture middle;
+    unsigned rowsTexture = 0;
+    unsigned rowsTarget = 0;
+    unsigned nearTexture = 0;
+    unsigned nearTarget = 0;
+    unsigned slotBuffer = 0;
+    unsigned slotTexture = 0;
+    unsigned vertexArray = 0;
+    std::int64_t allocated = 0;
+    // Framebuffers and vertex arrays belong to the context that drew first.
+    QPointer<QOpenGLContext> targetsContext;
+
+    bool slotsFilled = false;
+    bool picturesDrawn = false;
+    int pictureDraws = 0;
+    std::optional<EffectUploads::Address> mainRecord;
+    std::optional<EffectUploads::Address> planeRecord;
+
+    CodeRainRecords::Frame recordFrame(const ShaderFrame& frame) const
+    {
+        CodeRainRecords::Frame f;
+        f.width = frame.size.width();
+        f.height = frame.size.height();
+        f.headroom = frame.headroom;
+        f.time = frame.time;
+        f.leaving = frame.leaving;
+        f.leavingDuration = frame.leavingDuration;
+        f.still = still;
+        f.pictureWidth = picture.width();
+        f.pictureHeight = picture.height();
+        return f;
+    }
+
+    bool makeTextures(QOpenGLFunctions_3_3_Core& gl)
+    {
+        auto texture = [&](QSize size) {
+            GLuint name = 0;
+            gl.glGenTextures(1, &name);
+            gl.glBindTexture(GL_TEXTURE_2D, name);
+            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+            gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width(), size.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                nullptr);
+            gl.glBindTexture(GL_TEXTURE_2D, 0);
+            return name;
+        };
+        while (gl.glGetError() != GL_NO_ERROR) {
+        }
+        far.texture = texture(picture);
+        middle.texture = texture(picture);
+        rowsTexture = texture(picture);
+        nearTexture = texture(drawable);
+        GLint limit = 0;
+        gl.glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &limit);
+        if (GLint(slotData.size() / 4) > limit)
+            return false;
+        gl.glGenBuffers(1, &slotBuffer);
+        gl.glBindBuffer(GL_TEXTURE_BUFFER, slotBuffer);
+        gl.glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(slotData.size() * sizeof(float)), slotData.data(), GL_STREAM_DRAW);
+        gl.glBindBuffer(GL_TEXTURE_BUFFER, 0);
+        gl.glGenTextures(1, &slotTexture);
+        gl.glBindTexture(GL_TEXTURE_BUFFER, slotTexture);
+        gl.glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, slotBuffer);
+        gl.glBindTexture(GL_TEXTURE_BUFFER, 0);
+        const std::int64_t bytes = std::int64_t(picture.width()) * picture.height() * 4 * 3
+            + std::int64_t(drawable.width()) * drawable.height() * 4 + std::int64_t(slotData.size() * sizeof(float));
+        gpu->noteAllocated(bytes);
+        allocated = bytes;
+        return gl.glGetError() == GL_NO_ERROR;
+    }
+
+    void releaseTextures()
+    {
+        if (!gpu || !gpu->makeCurrent())
+            return;
+        auto* gl = currentGL();
+        const GLuint textures[] = {far.texture, middle.texture, rowsTexture, nearTexture, slotTexture};
+        gl->glDeleteTextures(5, textures);
+        GLuint buffer = slotBuffer;
+        gl->glDeleteBuffers(1, &buffer);
+        gpu->noteAllocated(-allocated);
+        allocated = 0;
+    }
+
+    bool ensureTargets(QOpenGLFunctions_3_3_Core& gl)
+    {
+        QOpenGLContext* current = QOpenGLContext::currentContext();
+        if (targetsContext == current && vertexArray)
+            return true;
+        // A new context (or the first): the old one took its objects with it.
+        targetsContext = current;
+        auto target = [&](unsigned texture) {
+            GLuint name = 0;
+            gl.glGenFramebuffers(1, &name);
+            gl.glBindFramebuffer(GL_FRAMEBUFFER, name);
+            gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+            const bool complete = gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return complete ? name : 0u;
+        };
+        far.target = target(far.texture);
+        middle.target = target(middle.texture);
+        rowsTarget = target(rowsTexture);
+        nearTarget = target(nearTexture);
+        GLuint array = 0;
+        gl.glGenVertexArrays(1, &array);
+        vertexArray = array;
+        return far.target && middle.target && rowsTarget && nearTarget;
+    }
+
+    void uploadSlots(QOpenGLFunctions_3_3_Core& gl, double time)
+    {
+        CodeRain::fillSlots(rains, firstSlots, time, slotData);
+        const auto bytes = GLsizeiptr(slotData.size() * sizeof(float));
+        gl.glBindBuffer(GL_TEXTURE_BUFFER, slotBuffer);
+        // A fresh store each frame: frames still on the GPU keep the old one.
+        gl.glBufferData(GL_TEXTURE_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+        gl.glBufferSubData(GL_TEXTURE_BUFFER, 0, bytes, slotData.data());
+        gl.glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    }
+
+    void renderPictures(const ShaderFrame& frame, EffectFrame& begun)
+    {
+        mainRecord.reset();
+        planeRecord.reset();
+        auto* glp = currentGL();
+        if (!glp || !kit->farPipeline())
+            return;
+        QOpenGLFunctions_3_3_Core& gl = *glp;
+        if (!ensureTargets(gl))
+            return;
+        const CodeRainRecords::Frame f = recordFrame(frame);
+        const double rainTime = CodeRainRecords::rainTime(f);
+        if (!still || !slotsFilled) {
+            uploadSlots(gl, rainTime);
+            slotsFilled = true;
+        }
+        mainRecord = begun.uploads->uploadOne(CodeRainRecords::uniforms(f, main.first, main.end));
+        planeRecord = begun.uploads->upload(std::span<const CodeRainPlaneGPU>(planeList));
+        if (!mainRecord || !planeRecord)
+            return;
+        // The still rain stands at one moment: its pictures are drawn once.
+        if (still && picturesDrawn)
+            return;
+
+        EffectArgumentTable table;
+        table.setAddress(*planeRecord, 2);
+        table.setTexture(kit->glyphTexture(), 0, GL_TEXTURE_2D_ARRAY);
+        table.setTexture(slotTexture, 4, GL_TEXTURE_BUFFER);
+        gl.glBindVertexArray(vertexArray);
+        gl.glDisable(GL_SCISSOR_TEST);
+        gl.glDisable(GL_DEPTH_TEST);
+        for (const Picture* p : {&far, &middle}) {
+            const auto record = begun.uploads->uploadOne(CodeRainRecords::uniforms(f, p->planes.first, p->planes.end));
+            if (!record)
+                break;
+            table.setAddress(*record, 0);
+            gl.glBindFramebuffer(GL_FRAMEBUFFER, p->target);
+            gl.glViewport(0, 0, picture.width(), picture.height());
+            table.apply(gl);
+            kit->farPipeline()->use(gl);
+            gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+
+            const float sigma = float(p->blur * frame.pixelsPerPoint * 0.5);
+            const std::int32_t radius = std::max(1, int(std::ceil(3 * double(sigma))));
+            const unsigned from[2] = {p->texture, rowsTexture};
+            const unsigned into[2] = {rowsTarget, p->target};
+            for (std::int32_t axis = 0; axis < 2; ++axis) {
+                const auto blurRecord = begun.uploads->uploadOne(BlurRecord {sigma, radius, 0, axis});
+                if (!blurRecord)
+                    break;
+                EffectArgumentTable pass;
+                pass.setAddress(*blurRecord, 0);
+                pass.setTexture(from[axis], 0);
+                gl.glBindFramebuffer(GL_FRAMEBUFFER, into[axis]);
+                pass.apply(gl);
+                gpu->blur().use(gl);
+                gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+            }
+        }
+        drawNearStreaks(gl, begun, table);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.glBindVertexArray(0);
+        picturesDrawn = true;
+        ++pictureDraws;
+    }
+
+    void drawNearStreaks(QOpenGLFunctions_3_3_Core& gl, EffectFrame& begun, EffectArgumentTable& table)
+    {
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, nearTarget);
+        gl.glViewport(0, 0, drawable.width(), drawable.height());
+        const GLfloat clear[4] = {0, 0, 0, 0};
+        gl.glClearBufferfv(GL_COLOR, 0, clear);
+        const auto& pipeline = kit->streakPipeline();
+        if (!pipeline)
+            return;
+        table.setAddress(*mainRecord, 0);
+        for (int p = main.first; p < main.end; ++p) {
+            PlaneIndex index;
+            index.plane = p;
+            const auto record = begun.uploads->uploadOne(index);
+            if (!record)
+                return;
+            table.setAddress(*record, 3);
+            table.apply(gl);
+            pipeline->use(gl);
+            gl.glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 4 * planes[std::size_t(p)].columns);
+        }
+        gl.glDisablei(GL_BLEND, 0);
+    }
+
+    void bind(EffectArgumentTable& table) const
+    {
+        if (mainRecord)
+            table.setAddress(*mainRecord, 0);
+        if (planeRecord)
+            table.setAddress(*planeRecord, 2);
+        table.setTexture(kit->glyphTexture(), 0, GL_TEXTURE_2D_ARRAY);
+        table.setTexture(far.texture, 1);
+        table.setTexture(middle.texture, 2);
+        table.setTexture(nearTexture, 3);
+        table.setTexture(slotTexture, 4, GL_TEXTURE_BUFFER);
+    }
+};
+
+QSize CodeRainSurface::pictureSize(QSize drawable)
+{
+    return {std::max(1, int(std::lround(0.5 * drawable.width()))), std::max(1, int(std::lround(0.5 * drawable.height())))};
+}
+
+std::shared_ptr<CodeRainSurface> CodeRainSurface::make(const EffectScreen& screen, EffectClock& clock,
+    std::int64_t seed, bool still)
+{
+    return make(screen, clock, seed, still, CodeRainKit::shared());
+}
+
+std::shared_ptr<CodeRainSurface> CodeRainSurface::make(const EffectScreen& screen, EffectClock& clock,
+    std::int64_t seed, bool still, CodeRainKit& kit, ShaderEffectSurface::Timing timing)
+{
+    EffectGPU* gpu = EffectGPU::shared();
+    if (!gpu)
+        return nullptr;
+    kit.buildNow();
+    if (!kit.glyphTexture() || !kit.farPipeline() || !kit.streakPipeline() || !kit.mainPipeline())
+        return nullptr;
+
+    auto state = std::make_shared<State>();
+    State& s = *state;
+    s.gpu = gpu;
+    s.kit = &kit;
+    s.still = still;
+    s.seed = seed + std::int64_t(screen.displayID % displayModulus);
+    s.screenWidth = screen.place.width;
+    s.planes = CodeRain::planes(screen.place.width, screen.place.height);
+    for (const auto& plane : s.planes)
+        s.rains.emplace_back(plane, s.seed);
+    s.firstSlots = CodeRain::firstSlots(s.planes);
+    s.slotData.assign(std::size_t(CodeRain::slotCount(s.planes) * CodeRain::floatsPerSlot), 0.f);
+    s.main = CodeRainRecords::mainPlanes(s.planes);
+    s.far.planes = CodeRainRecords::farPlanes(s.planes);
+    s.far.blur = 4.0;
+    s.middle.planes = CodeRainRecords::middlePlanes(s.planes);
+    s.middle.blur = 1.7;
+
+    ShaderEffectSurface::Recipe recipe;
+    recipe.name = nameFor(still);
+    recipe.pipeline = kit.mainPipeline();
+    recipe.quality = quality();
+    State* raw = state.get();
+    recipe.passes = [raw](const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable&) {
+        raw->renderPictures(frame, begun);
+    };
+    recipe.draw = [raw](const ShaderFrame&, EffectFrame&, EffectArgumentTable& table) { raw->bind(table); };
+    auto shader = ShaderEffectSurface::make(*gpu, screen, clock, std::move(recipe), std::move(timing));
+    if (!shader)
+        return nullptr;
+    s.drawable = shader->size();
+    s.picture = pictureSize(s.drawable);
+    s.planeList = CodeRainRecords::planeList(s.planes, s.firstSlots, s.drawable.width(), screen.place.width);
+
+    std::shared_ptr<CodeRainSurface> surface(new CodeRainSurface);
+    surface->state_ = state;
+    surface->shader_ = std::move(shader);
+    auto* gl = currentGL();
+    if (!gl || !s.makeTextures(*gl))
+        return nullptr; // the destructor gives back what was made
+    return surface;
+}
+
+CodeRainSurface::~CodeRainSurface()
+{
+    // The shader surface goes first, taking its context's framebuffers along.
+    shader_.reset();
+    if (state_)
+        state_->releaseTextures();
+}
+
+std::int64_t CodeRainSurface::seed() const { return state_->seed; }
+const std::vector<CodeRain::Plane>& CodeRainSurface::planes() const { return state_->planes; }
+QSize CodeRainSurface::pictures() const { return state_->picture; }
+int CodeRainSurface::pictureDraws() const { return state_->pictureDraws; }
+
+} // namespace quillet

@@ -1,0 +1,92 @@
+#version 330 core
+// Code rain's far and middle planes into a half-size picture: for each plane
+// of the record's row 3 range, far to near, the glyph cell under the pixel is
+// lit by the streaks of its column and composed over the planes behind it.
+// Premultiplied colour out; the picture is blurred afterwards.
+
+layout(std140) uniform Buffer0 { vec4 rows[10]; } rain;
+
+struct PlaneGPU {
+    vec4 grid; // cell in drawable pixels, columns, rows, first slot
+    vec4 look; // brightness, colour strength, softness, heads
+    vec4 depth; // index, depth
+};
+layout(std140) uniform Buffer2 { PlaneGPU planes[12]; } list;
+
+uniform sampler2DArray texture0; // the glyphs: 53 sharp slices, then 53 soft ones
+uniform samplerBuffer texture4; // streak slots: head, length, cursor, 0
+
+in vec2 effectPosition;
+out vec4 colour;
+
+uint hash(uint x)
+{
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return x;
+}
+
+vec3 ramp(float b)
+{
+    float middle = rain.rows[2].z;
+    if (b < middle)
+        return mix(rain.rows[4].rgb, rain.rows[5].rgb, b / middle);
+    return mix(rain.rows[5].rgb, rain.rows[6].rgb, (b - middle) / (1.0 - middle));
+}
+
+// The glyph of a cell: most cells keep theirs for a while, a few (row 1 z)
+// change row 1 y times a second.
+float glyphOf(int plane, int column, int row, float time)
+{
+    uint cell = hash(uint(plane) * 0x9e3779b9u ^ hash(uint(column) * 0x85ebca6bu ^ uint(row) * 0xc2b2ae35u));
+    float quick = float(cell & 0xffffu) / 65535.0 < rain.rows[1].z ? 1.0 : 0.08;
+    uint epoch = uint(floor(time * rain.rows[1].y * quick + float(cell >> 24) / 16.0));
+    return float(hash(cell ^ epoch * 0x27d4eb2du) % uint(rain.rows[1].x));
+}
+
+void main()
+{
+    // The picture's pixel in drawable pixels, y from the top.
+    vec2 scale = rain.rows[9].zw;
+    vec2 pixel = vec2(effectPosition.x, 1.0 - effectPosition.y) * rain.rows[9].xy * scale;
+    float time = rain.rows[1].w;
+    vec4 sum = vec4(0.0);
+    int first = int(rain.rows[3].x);
+    int end = int(rain.rows[3].y);
+    for (int p = first; p < end; ++p) {
+        PlaneGPU plane = list.planes[p];
+        float cell = plane.grid.x;
+        vec2 at = pixel / cell;
+        int column = int(at.x);
+        int row = int(at.y);
+        if (column >= int(plane.grid.y))
+            continue;
+        float level = -1.0;
+        int slot = int(plane.grid.w) + 4 * column;
+        // A column's streaks fill its slots from the first: an empty one ends them.
+        for (int k = 0; k < 4; ++k) {
+            vec4 s = texelFetch(texture4, slot + k);
+            if (s.y <= 0.0)
+                break;
+            float d = s.x - float(row);
+            if (d >= 0.0 && d < s.y)
+                level = max(level, 1.0 - d / s.y);
+        }
+        if (level < 0.0)
+            continue;
+        float glyph = glyphOf(p, column, row, time);
+        // Far glyphs are a few pixels across and blurred afterwards: the
+        // nearest texel of the fitting level is enough.
+        int mip = clamp(int(log2(64.0 / (cell * 0.5))), 0, 3);
+        int size = 64 >> mip;
+        float ink = texelFetch(texture0, ivec3(ivec2(fract(at) * float(size)), int(glyph)), mip).r;
+        float b = rain.rows[2].y + (1.0 - rain.rows[2].y) * level;
+        float alpha = ink * b * plane.look.x;
+        vec4 c = vec4(ramp(b * plane.look.y) * alpha, alpha);
+        sum = c + (1.0 - c.a) * sum;
+    }
+    colour = sum;
+}
