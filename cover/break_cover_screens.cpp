@@ -1,0 +1,2 @@
+#include "cover/break_cover_screens.h"
+#include "cover/break_cover_window.h"

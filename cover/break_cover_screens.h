@@ -1,0 +1,211 @@
+// The break cover's screens: one cover window per screen, each holding a
+// backdrop, the words and, while an effect plays, that screen's effect
+// surface. Builds the windows, moves their layers to the timeline's levels,
+// fades them out and takes everything down again. Main thread only.
+//
+// The plain blur is our own blurred still of each screen, taken by a root
+// grab before any cover window is mapped: a grab cannot leave our own windows
+// out, so a later one would blur the cover into its own background. The
+// still is kept for the showing and reused when the windows are built again
+// over screens that did not change. Without a compositor a clear window
+// shows black: each window then paints the still under its layers and is
+// mapped only once its first layer becomes visible, so the running focus is
+// never hidden behind a black sheet.
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/break_cover_timeline.h"
+#include "core/display_options.h"
+#include "core/focus_clock.h"
+#include "core/hardware_profile.h"
+#include "core/look_knob.h"
+#include "core/look_rgb.h"
+#include "core/screen_effect.h"
+#include "core/task.h"
+#include "effects/effect_clock.h"
+#include "effects/effect_screen.h"
+#include "effects/effect_stage.h"
+#include "effects/effect_surface.h"
+#include "effects/screen_effect_scene.h"
+#include "platform/cover_window_system.h"
+#include "platform/screen_grabber.h"
+#include "platform/screens.h"
+
+class QScreen;
+
+namespace quillet {
+
+class BreakCoverWindow;
+
+class BreakCoverScreens final : public QObject {
+    Q_OBJECT
+
+public:
+    // The blur behind the words: the system's (no generic one on X11; it
+    // stands in as the tone alone) or our own blurred still. None: no blur.
+    enum class BlurKind { system, plain };
+
+    struct Services {
+        // Display ids of the screens, matched to the toolkit's by name.
+        std::shared_ptr<Screens> screens;
+        std::shared_ptr<CoverWindowSystem> windowSystem;
+        // The stills of the screens (root grabs).
+        std::shared_ptr<ScreenGrabber> grabber;
+        // The continuous clock and the main thread's schedule: fades and
+        // their fallback timers.
+        FocusClockPtr clock;
+        Schedule schedule;
+        // Whether a compositor runs; true when empty.
+        std::function<bool()> hasCompositor {};
+        // The display options now; the defaults when empty.
+        std::function<DisplayOptions()> displayOptions {};
+        // A clock for an effect the cover starts itself (the stage's
+        // makeClock); the effect is not started when empty.
+        std::function<std::shared_ptr<EffectClock>()> makeClock {};
+        // The scene an effect plays as on the cover; none: no effect.
+        std::function<std::optional<ScreenEffectScene>(ScreenEffect effect, const DisplayOptions& options,
+            bool captureAllowed)>
+            makeScene {};
+        // The machine, for the effect screens' budget; standard when none.
+        std::function<std::optional<HardwareProfile>()> hardware {};
+        // Every new window is brought up as soon as it is due.
+        bool putsWindowsUp = true;
+    };
+
+    // One build of the windows.
+    struct Build {
+        std::optional<ScreenEffect> effect;
+        // Only this screen; none: every screen.
+        std::optional<std::uint32_t> displayID;
+        bool captureAllowed = true;
+        double fadeIn = 0; // seconds
+        // Up at full strength at once, no fade-in.
+        bool atOnce = false;
+        CoverLevel level = CoverLevel::blur;
+        LookRgb toneColour = LookRgb::bytes(11, 14, 20);
+        double toneDarken = 0;
+        double secondsSinceShown = 0;
+        // The words view of a window (over the owner's words); none: no words.
+        std::function<QWidget*(BreakCoverWindow& window, QSize size)> makeWords {};
+        // Sets the window's callbacks, right after it is made.
+        std::function<void(BreakCoverWindow& window)> wire {};
+    };
+
+    explicit BreakCoverScreens(Services services, QObject* parent = nullptr);
+    ~BreakCoverScreens() override;
+
+    // Builds a window for every screen (or the given one) with a resolvable
+    // display id, in the toolkit's screen order.
+    void putUp(const Build& build);
+    // Takes over the stage's running surfaces for the covered screens and
+    // stops the others; whether at least one was taken.
+    bool carryOver(EffectStage::HandedOver handed);
+    // Starts the effect afresh on the windows there are, with a new clock.
+    void restartEffect(std::optional<ScreenEffect> effect, bool captureAllowed);
+    // Every tick: the timeline's levels and the tone's opacity now.
+    void applyLevels(const BreakCoverTimeline::Levels& levels, double tone);
+    // Fades every window out over `seconds`; `completion` runs once, when
+    // the fade is over (at the latest a second after), never after removeAll.
+    void fadeOut(double seconds, std::function<void()> completion);
+    // Takes every window, surface and pending completion down. The stills
+    // stay for a rebuild in the same showing.
+    void removeAll();
+    // Forgets the stills, at the end of a showing.
+    void dropStills();
+
+    std::vector<BreakCoverWindow*> windows() const;
+    bool isEmpty() const { return screens_.empty(); }
+    // The screen frames (y-down) the windows were built over, in order.
+    std::vector<QRect> builtFrames() const;
+    // The frames of the screens attached now, in the toolkit's order.
+    static std::vector<QRect> currentFrames();
+    // The window of the main screen, else the first; none without windows.
+    BreakCoverWindow* mainWindow() const;
+
+    std::optional<BlurKind> blurKind() const { return blurKind_; }
+    CoverLevel level() const { return level_; }
+    const std::shared_ptr<EffectClock>& effectClock() const { return effectClock_; }
+    double exitDuration() const { return exitDuration_; }
+    // The stills taken in this showing, by display id.
+    const std::map<std::uint32_t, QImage>& stills() const { return stills_; }
+    bool hasEffect() const;
+
+private:
+    struct Layer {
+        std::shared_ptr<EffectSurface> surface;
+        bool isDrawing = false;
+    };
+    struct Screen {
+        std::uint32_t displayID = 0;
+        QRect frame;
+        std::unique_ptr<BreakCoverWindow> window;
+        QPointer<QWidget> backdrop;
+        EffectScreen place;
+        std::optional<Layer> effect;
+        bool isAlwaysShown = false;
+        bool isMapped = false;
+    };
+    struct Shown {
+        double blur = 0;
+        double wallpaper = 0;
+        double tone = 0;
+        double darken = 0;
+        double effect = 0;
+        double fade = 1;
+        bool operator==(const Shown&) const = default;
+    };
+
+    void takeStills(const std::vector<std::size_t>& needed, std::uint64_t generation);
+    void applyStill(Screen& screen);
+    void startEffect(ScreenEffect effect, const std::vector<EffectScreen>& places, bool captureAllowed);
+    void attach(const ScreenEffectScene& scene, const std::vector<EffectScreen>& places);
+    void applyShown();
+    void mapDue();
+    void stepFade();
+    void finishFade(std::uint64_t token);
+    void watchStacking();
+    void raiseAll();
+
+    Services services_;
+    std::vector<Screen> screens_;
+    std::shared_ptr<EffectClock> effectClock_;
+    double exitDuration_ = 0;
+    LookRgb toneColour_;
+    double toneDarken_ = 0;
+    std::uint64_t generation_ = 0;
+    std::uint64_t fading_ = 0;
+    std::uint64_t fades_ = 0;
+    CoverLevel level_ = CoverLevel::blur;
+    std::optional<BlurKind> blurKind_ = BlurKind::system;
+    bool reduceTransparency_ = false;
+    bool translucent_ = true;
+    double effectLevel_ = 0;
+    std::optional<Shown> lastShown_;
+    Shown wanted_;
+    // The window fade: 1 while up, then down to 0 over a fade-in or -out.
+    double fade_ = 1;
+    double fadeFrom_ = 1;
+    double fadeTo_ = 1;
+    Duration fadeStart_;
+    double fadeSeconds_ = 0;
+    Task fadeStep_;
+    Task fadeFallback_;
+    std::function<void()> fadeDone_;
+    std::map<std::uint32_t, QImage> stills_;
+    std::map<std::uint32_t, QImage> blurred_;
+    CoverWindowSystem::WatchPtr stacking_;
+};
+
+} // namespace quillet

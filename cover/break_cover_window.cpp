@@ -1,0 +1,1 @@
+#include "cover/break_cover_window.h"

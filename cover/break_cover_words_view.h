@@ -1,0 +1,124 @@
+// The cover's words over the backdrop on one screen: the time left, the
+// quote or the day's rounds, and the Esc row with its drawn key. Painted,
+// with a clear background; every length is a multiple of k = height / 800.
+// The countdown is redrawn only at its schedule's entries, and a change of
+// the words repaints only the parts whose text or opacity changed.
+#pragma once
+
+#include <QRectF>
+#include <QRegion>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "core/break_cover_words_layout.h"
+#include "core/break_cover_words_state.h"
+#include "core/wall_date.h"
+#include "cover/break_cover_fonts.h"
+#include "cover/break_cover_words.h"
+
+class QTimer;
+class QVariantAnimation;
+
+namespace quillet {
+
+class RoundBars;
+
+class BreakCoverWordsView : public QWidget {
+    Q_OBJECT
+
+public:
+    using Now = std::function<WallDate()>;
+
+    // `onEnd`: a click on the drawn Esc key. `now`: the wall clock (the
+    // system's when empty); `fonts`: the program's when null.
+    BreakCoverWordsView(BreakCoverWords& words, std::function<void()> onEnd, QWidget* parent = nullptr,
+        Now now = {}, const BreakCoverFonts* fonts = nullptr);
+    ~BreakCoverWordsView() override;
+
+    // 0...1, multiplies everything drawn (the window's own fade).
+    void setWindowFade(double fade);
+    double windowFade() const { return windowFade_; }
+
+    BreakCoverWordsLayout layout() const;
+    // Where the parts are drawn, in this widget.
+    QRectF timerRect() const;
+    QRectF patchRect() const;
+    QRectF dividerRect() const;
+    QRectF quoteRect() const;
+    QRectF roundsRect() const;
+    QRectF escRowRect() const;
+    QRectF escKeyRect() const;
+
+    // The countdown's text as last drawn.
+    const QString& shownTimerText() const { return timerText_; }
+    // The Esc row's shown fade (0...1, animated) times the escape level.
+    double escapeRowOpacity() const;
+    // Clicks on the drawn key end the break only while the row is shown.
+    bool takesEscClicks() const;
+    // The rounds line's bars, while it shows.
+    RoundBars* roundBars() const { return bars_; }
+    // The text lines as drawn, for screen readers and tests.
+    QString quoteText() const;
+    QString nameText() const;
+    QString dayText() const;
+
+    static QString pressText();
+    static QString toEndBreakText();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // What one paint showed, compared with the words after each change.
+    struct Drawn {
+        BreakCoverWordsState state;
+        bool lineBelow = false;
+        QString timer;
+        QString quote;
+        QString name;
+        bool increaseContrast = false;
+        double escape = 0;
+        bool operator==(const Drawn&) const = default;
+    };
+
+    Drawn current() const;
+    void wordsChanged();
+    void relayout();
+    void placeBars();
+    void armCountdown();
+    void countdownDue();
+    QRegion changedRegion(const Drawn& before, const Drawn& after) const;
+
+    void paintTimer(QPainter& painter) const;
+    void paintDivider(QPainter& painter) const;
+    void paintQuote(QPainter& painter) const;
+    void paintDayLine(QPainter& painter) const;
+    void paintEscRow(QPainter& painter) const;
+
+    QRectF quoteLineRect() const;
+    QRectF nameLineRect() const;
+    QRectF dayLineRect() const;
+    double escWordsWidth(const QString& text) const;
+
+    BreakCoverWords& words_;
+    std::function<void()> onEnd_;
+    Now now_;
+    const BreakCoverFonts& fonts_;
+    BreakCoverWordsLayout layout_;
+    Drawn drawn_;
+    QString timerText_;
+    double windowFade_ = 1;
+    bool escShown_ = true;
+    bool pressedOnKey_ = false;
+    QTimer* countdown_ = nullptr;
+    QVariantAnimation* escFade_ = nullptr;
+    RoundBars* bars_ = nullptr; // a child, while the rounds line shows
+};
+
+} // namespace quillet
