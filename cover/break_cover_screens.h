@@ -23,7 +23,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "core/break_cover_timeline.h"
@@ -32,37 +31,37 @@
 #include "core/hardware_profile.h"
 #include "core/look_knob.h"
 #include "core/look_rgb.h"
+#include "core/look_table.h"
 #include "core/screen_effect.h"
 #include "core/task.h"
+#include "cover/break_cover_blur_kind.h"
+#include "cover/break_cover_blur_photo.h"
 #include "effects/effect_clock.h"
 #include "effects/effect_screen.h"
 #include "effects/effect_stage.h"
 #include "effects/effect_surface.h"
 #include "effects/screen_effect_scene.h"
+#include "effects/screen_photographer.h"
 #include "platform/cover_window_system.h"
-#include "platform/screen_grabber.h"
 #include "platform/screens.h"
-
-class QScreen;
 
 namespace quillet {
 
+class BreakCoverBackdrop;
 class BreakCoverWindow;
+class BreakCoverWords;
+class BreakCoverWordsView;
 
 class BreakCoverScreens final : public QObject {
     Q_OBJECT
 
 public:
-    // The blur behind the words: the system's (no generic one on X11; it
-    // stands in as the tone alone) or our own blurred still. None: no blur.
-    enum class BlurKind { system, plain };
-
     struct Services {
         // Display ids of the screens, matched to the toolkit's by name.
         std::shared_ptr<Screens> screens;
         std::shared_ptr<CoverWindowSystem> windowSystem;
         // The stills of the screens (root grabs).
-        std::shared_ptr<ScreenGrabber> grabber;
+        std::shared_ptr<ScreenPhotographer> photographer;
         // The continuous clock and the main thread's schedule: fades and
         // their fallback timers.
         FocusClockPtr clock;
@@ -72,15 +71,17 @@ public:
         // The display options now; the defaults when empty.
         std::function<DisplayOptions()> displayOptions {};
         // A clock for an effect the cover starts itself (the stage's
-        // makeClock); the effect is not started when empty.
+        // makeClock); no effect is started when empty.
         std::function<std::shared_ptr<EffectClock>()> makeClock {};
         // The scene an effect plays as on the cover; none: no effect.
-        std::function<std::optional<ScreenEffectScene>(ScreenEffect effect, const DisplayOptions& options,
-            bool captureAllowed)>
+        std::function<std::optional<ScreenEffectScene>(
+            ScreenEffect effect, const DisplayOptions& options, bool captureAllowed)>
             makeScene {};
         // The machine, for the effect screens' budget; standard when none.
         std::function<std::optional<HardwareProfile>()> hardware {};
-        // Every new window is brought up as soon as it is due.
+        const LookTable* look = &LookTable::standard();
+        // Every new window is brought up as soon as it is due; else its
+        // owner orders it in.
         bool putsWindowsUp = true;
     };
 
@@ -97,8 +98,10 @@ public:
         LookRgb toneColour = LookRgb::bytes(11, 14, 20);
         double toneDarken = 0;
         double secondsSinceShown = 0;
-        // The words view of a window (over the owner's words); none: no words.
-        std::function<QWidget*(BreakCoverWindow& window, QSize size)> makeWords {};
+        // The words every window shows; none: no words.
+        BreakCoverWords* words = nullptr;
+        // A click on a drawn Esc key.
+        std::function<void()> onDrawnKey {};
         // Sets the window's callbacks, right after it is made.
         std::function<void(BreakCoverWindow& window)> wire {};
     };
@@ -107,7 +110,8 @@ public:
     ~BreakCoverScreens() override;
 
     // Builds a window for every screen (or the given one) with a resolvable
-    // display id, in the toolkit's screen order.
+    // display id, in the toolkit's screen order. When no screen qualifies
+    // there is no window.
     void putUp(const Build& build);
     // Takes over the stage's running surfaces for the covered screens and
     // stops the others; whether at least one was taken.
@@ -127,20 +131,28 @@ public:
 
     std::vector<BreakCoverWindow*> windows() const;
     bool isEmpty() const { return screens_.empty(); }
-    // The screen frames (y-down) the windows were built over, in order.
-    std::vector<QRect> builtFrames() const;
+    // The frames (y-down) of every screen when the windows were last built,
+    // in the toolkit's order.
+    const std::vector<QRect>& builtFrames() const { return builtFrames_; }
     // The frames of the screens attached now, in the toolkit's order.
     static std::vector<QRect> currentFrames();
     // The window of the main screen, else the first; none without windows.
     BreakCoverWindow* mainWindow() const;
+    std::optional<std::uint32_t> displayIdOf(const BreakCoverWindow& window) const;
 
-    std::optional<BlurKind> blurKind() const { return blurKind_; }
+    std::optional<BreakCoverBlurKind> blurKind() const { return blurKind_; }
     CoverLevel level() const { return level_; }
     const std::shared_ptr<EffectClock>& effectClock() const { return effectClock_; }
     double exitDuration() const { return exitDuration_; }
-    // The stills taken in this showing, by display id.
+    double effectLevel() const { return effectLevel_; }
+    // The unblurred stills taken in this showing, by display id.
     const std::map<std::uint32_t, QImage>& stills() const { return stills_; }
+    // Every window has its still (or needs none) and may map.
+    bool stillsSettled() const { return stillsSettled_; }
+    bool isTranslucent() const { return translucent_; }
     bool hasEffect() const;
+    BreakCoverBackdrop* backdropOf(std::size_t index) const;
+    BreakCoverWordsView* wordsOf(std::size_t index) const;
 
 private:
     struct Layer {
@@ -150,8 +162,10 @@ private:
     struct Screen {
         std::uint32_t displayID = 0;
         QRect frame;
+        bool isMain = false;
         std::unique_ptr<BreakCoverWindow> window;
-        QPointer<QWidget> backdrop;
+        QPointer<BreakCoverBackdrop> backdrop;
+        QPointer<BreakCoverWordsView> words;
         EffectScreen place;
         std::optional<Layer> effect;
         bool isAlwaysShown = false;
@@ -163,23 +177,26 @@ private:
         double tone = 0;
         double darken = 0;
         double effect = 0;
-        double fade = 1;
         bool operator==(const Shown&) const = default;
     };
 
-    void takeStills(const std::vector<std::size_t>& needed, std::uint64_t generation);
-    void applyStill(Screen& screen);
+    using Stills = Expected<ScreenPhotographer::Photos, BreakCoverBlurPhoto::Error>;
+    bool needsStills() const;
+    void takeStills();
+    void stillsTaken(const Stills& result);
+    void applyStills();
     void startEffect(ScreenEffect effect, const std::vector<EffectScreen>& places, bool captureAllowed);
     void attach(const ScreenEffectScene& scene, const std::vector<EffectScreen>& places);
-    void applyShown();
+    bool anyLayerShows() const;
     void mapDue();
-    void stepFade();
+    void setFade(double fade);
+    void stepFade(std::uint64_t token);
     void finishFade(std::uint64_t token);
-    void watchStacking();
     void raiseAll();
 
     Services services_;
     std::vector<Screen> screens_;
+    std::vector<QRect> builtFrames_;
     std::shared_ptr<EffectClock> effectClock_;
     double exitDuration_ = 0;
     LookRgb toneColour_;
@@ -188,13 +205,15 @@ private:
     std::uint64_t fading_ = 0;
     std::uint64_t fades_ = 0;
     CoverLevel level_ = CoverLevel::blur;
-    std::optional<BlurKind> blurKind_ = BlurKind::system;
+    std::optional<BreakCoverBlurKind> blurKind_ = BreakCoverBlurKind::system;
     bool reduceTransparency_ = false;
     bool translucent_ = true;
+    bool atOnce_ = false;
+    bool stillsSettled_ = true;
     double effectLevel_ = 0;
     std::optional<Shown> lastShown_;
-    Shown wanted_;
-    // The window fade: 1 while up, then down to 0 over a fade-in or -out.
+    Shown shown_;
+    // The windows' own fade: up over the fade-in, down over the fade-out.
     double fade_ = 1;
     double fadeFrom_ = 1;
     double fadeTo_ = 1;

@@ -75,8 +75,8 @@ public:
     // How much of the effect view shows, 0 ... 1 (times the fade).
     void setEffectLevel(double level);
     double effectLevel() const { return effectLevel_; }
-    // The window's own fade, 0 ... 1: multiplies the effect and the words;
-    // the owner multiplies the backdrop's levels by it.
+    // The window's own fade, 0 ... 1: multiplies every layer (X11 window
+    // opacity needs a compositor, so the fade is painted).
     void setFade(double fade);
     double fade() const { return fade_; }
 
@@ -100,6 +100,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Qt::WindowFlags flagsFor(bool catching) const;

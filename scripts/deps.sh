@@ -7,7 +7,7 @@ QUILLET_BUILD_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev libgl-dev
   libgl1-mesa-dri libglx-mesa0
   libsqlite3-dev nlohmann-json3-dev libsodium-dev
-  libxss-dev libxcb1-dev libxcb-screensaver0-dev libxcb-keysyms1-dev libxcb-xinput-dev libx11-dev
+  libxss-dev libxcb1-dev libxcb-screensaver0-dev libxcb-keysyms1-dev libxcb-xinput-dev libxcb-shape0-dev libx11-dev
   libsecret-1-dev libpulse-dev
   libxkbcommon-dev libxkbcommon-x11-dev libxcb-xkb-dev libglib2.0-dev
   fonts-quicksand fonts-dejavu-core
