@@ -11,7 +11,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/break_cover_words_layout.h"
 #include "core/break_cover_words_state.h"
@@ -75,50 +77,78 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // What one paint showed, compared with the words after each change.
+    // What the view last showed, compared with the words after each change
+    // so only the parts that moved are repainted.
     struct Drawn {
         BreakCoverWordsState state;
-        bool lineBelow = false;
         QString timer;
         QString quote;
         QString name;
+        QString day;
+        std::vector<double> segments;
         bool increaseContrast = false;
-        double escape = 0;
+        double escape = 0; // the Esc row's opacity
         bool operator==(const Drawn&) const = default;
     };
+    // Pictures of the words with their shadows, remade only when their text
+    // or size changes.
+    struct Sprites;
+
+    // The screen reader pressed the drawn key.
+    Q_INVOKABLE void endFromReader();
 
     Drawn current() const;
     void wordsChanged();
+    void refresh();
     void relayout();
-    void placeBars();
+    void placeParts();
+    void syncBars();
     void armCountdown();
     void countdownDue();
+    void escShownChanged(bool shown);
     QRegion changedRegion(const Drawn& before, const Drawn& after) const;
 
-    void paintTimer(QPainter& painter) const;
-    void paintDivider(QPainter& painter) const;
-    void paintQuote(QPainter& painter) const;
-    void paintDayLine(QPainter& painter) const;
-    void paintEscRow(QPainter& painter) const;
-
-    QRectF quoteLineRect() const;
-    QRectF nameLineRect() const;
-    QRectF dayLineRect() const;
-    double escWordsWidth(const QString& text) const;
+    QRectF timerRectFor(const QString& text) const;
+    QRectF quoteLineRectFor(const QString& text) const;
+    QRectF nameLineRectFor(const QString& quote, const QString& name) const;
+    QRectF barsRect() const;
+    QRectF dayLineRectFor(const QString& day) const;
+    // Everything under the timer, drawn for `drawn`, shadows included.
+    QRectF lowerAreaFor(const Drawn& drawn) const;
+    // The Esc row with its glow, the key's base and the shadows.
+    QRectF escAreaRect() const;
+    QRectF escPressRect() const;
+    QRectF escEndRect() const;
+    double escRowHeight() const;
+    // The layout for the widget's size now.
+    const BreakCoverWordsLayout& lay() const;
+    QFont timerFont() const;
+    QFont quoteFont() const;
+    QFont nameFont() const;
+    QFont escWordsFont() const;
+    void applyBarsLook();
 
     BreakCoverWords& words_;
     std::function<void()> onEnd_;
     Now now_;
     const BreakCoverFonts& fonts_;
-    BreakCoverWordsLayout layout_;
+    mutable BreakCoverWordsLayout layout_;
     Drawn drawn_;
     QString timerText_;
+    // What the countdown's text was last made from.
+    std::optional<WallDate> countedTo_;
+    std::int64_t countedSeconds_ = -1;
     double windowFade_ = 1;
     bool escShown_ = true;
+    double escShownFade_ = 1;
     bool pressedOnKey_ = false;
     QTimer* countdown_ = nullptr;
     QVariantAnimation* escFade_ = nullptr;
     RoundBars* bars_ = nullptr; // a child, while the rounds line shows
+    QWidget* timerElement_ = nullptr; // screen-reader elements, drawing nothing
+    QWidget* quoteElement_ = nullptr;
+    QWidget* keyElement_ = nullptr;
+    std::unique_ptr<Sprites> sprites_;
 };
 
 } // namespace quillet
