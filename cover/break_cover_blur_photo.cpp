@@ -29,79 +29,61 @@ std::array<int, kPasses> boxRadii(double sigma)
     return radii;
 }
 
-// The three colour bytes of a 0xAARRGGBB pixel.
-inline void unpack(QRgb p, std::uint32_t* c)
+// A box of radius `r` down the columns of a w x h picture of 32-bit pixels,
+// every byte on its own and clamped at the top and bottom. Whole rows at a
+// time, so the compiler can run many bytes at once.
+#if defined(__GNUC__) && !defined(__clang__)
+// The default -O2 cost model leaves these byte loops scalar, at a quarter of the speed.
+__attribute__((optimize("vect-cost-model=dynamic")))
+#endif
+void boxColumns(const std::uint32_t* from, std::uint32_t* to, int w, int h, int r, std::vector<std::uint32_t>& sums)
 {
-    c[0] = (p >> 16) & 0xff;
-    c[1] = (p >> 8) & 0xff;
-    c[2] = p & 0xff;
-}
-
-// A box of radius `r` along rows, clamped at both ends.
-void boxRows(const QImage& from, QImage& to, int r)
-{
-    const int w = from.width();
-    const int h = from.height();
-    const std::uint64_t inv = (std::uint64_t(1) << 32) / std::uint64_t(2 * r + 1);
-    constexpr std::uint64_t half = std::uint64_t(1) << 31;
-    for (int y = 0; y < h; ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(y));
-        auto* out = reinterpret_cast<QRgb*>(to.scanLine(y));
-        std::uint32_t sum[3] {};
-        std::uint32_t c[3];
-        unpack(in[0], c);
-        for (int k = 0; k < 3; ++k)
-            sum[k] = c[k] * std::uint32_t(r + 1);
-        for (int j = 1; j <= r; ++j) {
-            unpack(in[std::min(j, w - 1)], c);
-            for (int k = 0; k < 3; ++k)
-                sum[k] += c[k];
-        }
-        for (int x = 0; x < w; ++x) {
-            out[x] = qRgb(int((sum[0] * inv + half) >> 32), int((sum[1] * inv + half) >> 32),
-                int((sum[2] * inv + half) >> 32));
-            std::uint32_t add[3];
-            std::uint32_t drop[3];
-            unpack(in[std::min(x + r + 1, w - 1)], add);
-            unpack(in[std::max(x - r, 0)], drop);
-            for (int k = 0; k < 3; ++k)
-                sum[k] += add[k] - drop[k];
-        }
-    }
-}
-
-// A box of radius `r` down the columns, a whole row of sums at a time.
-void boxColumns(const QImage& from, QImage& to, int r, std::vector<std::uint32_t>& sums)
-{
-    const int w = from.width();
-    const int h = from.height();
-    const std::uint64_t inv = (std::uint64_t(1) << 32) / std::uint64_t(2 * r + 1);
-    constexpr std::uint64_t half = std::uint64_t(1) << 31;
-    const auto row = [&](int y) { return reinterpret_cast<const QRgb*>(from.constScanLine(std::clamp(y, 0, h - 1))); };
-    sums.assign(std::size_t(w) * 3, 0);
-    std::uint32_t c[3];
+    const int lanes = w * 4;
+    const auto row = [&](int y) { return reinterpret_cast<const std::uint8_t*>(from + std::size_t(std::clamp(y, 0, h - 1)) * w); };
+    // 16-bit reciprocal: exact for flat areas up to r = 127, within 0.1 of a step otherwise.
+    const std::uint32_t inv = (65536 + std::uint32_t(r)) / std::uint32_t(2 * r + 1);
+    sums.assign(std::size_t(lanes), 0);
     for (int j = -r; j <= r; ++j) {
-        const QRgb* in = row(j);
-        for (int x = 0; x < w; ++x) {
-            unpack(in[x], c);
-            for (int k = 0; k < 3; ++k)
-                sums[std::size_t(x) * 3 + k] += c[k];
-        }
+        std::uint32_t* __restrict sum = sums.data();
+        const std::uint8_t* __restrict in = row(j);
+        for (int i = 0; i < lanes; ++i)
+            sum[i] += in[i];
     }
     for (int y = 0; y < h; ++y) {
-        auto* out = reinterpret_cast<QRgb*>(to.scanLine(y));
-        const QRgb* add = row(y + r + 1);
-        const QRgb* drop = row(y - r);
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t* s = &sums[std::size_t(x) * 3];
-            out[x] = qRgb(int((s[0] * inv + half) >> 32), int((s[1] * inv + half) >> 32), int((s[2] * inv + half) >> 32));
-            std::uint32_t a[3];
-            std::uint32_t d[3];
-            unpack(add[x], a);
-            unpack(drop[x], d);
-            for (int k = 0; k < 3; ++k)
-                s[k] += a[k] - d[k];
+        std::uint8_t* __restrict out = reinterpret_cast<std::uint8_t*>(to + std::size_t(y) * w);
+        const std::uint8_t* __restrict add = row(y + r + 1);
+        const std::uint8_t* __restrict drop = row(y - r);
+        std::uint32_t* __restrict sum = sums.data();
+        for (int i = 0; i < lanes; ++i) {
+            out[i] = std::uint8_t((sum[i] * inv + 32768) >> 16);
+            sum[i] += std::uint32_t(add[i]) - std::uint32_t(drop[i]);
         }
+    }
+}
+
+// w x h into h x w, in tiles that stay in the cache.
+void transpose(const std::uint32_t* from, std::uint32_t* to, int w, int h)
+{
+    constexpr int tile = 32;
+    for (int y0 = 0; y0 < h; y0 += tile)
+        for (int x0 = 0; x0 < w; x0 += tile) {
+            const int y1 = std::min(y0 + tile, h);
+            const int x1 = std::min(x0 + tile, w);
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    to[std::size_t(x) * h + y] = from[std::size_t(y) * w + x];
+        }
+}
+
+// The boxes of `radii` down the columns of `a` (w x h); the result ends in `a`.
+void boxesDown(std::vector<std::uint32_t>& a, std::vector<std::uint32_t>& b, int w, int h,
+    const std::array<int, kPasses>& radii, std::vector<std::uint32_t>& sums)
+{
+    for (const int r : radii) {
+        if (r <= 0)
+            continue;
+        boxColumns(a.data(), b.data(), w, h, r, sums);
+        a.swap(b);
     }
 }
 
@@ -120,12 +102,16 @@ QImage shrunk(const QImage& photo)
         const int y1 = std::min(y0 + n, h);
         for (int y = y0; y < y1; ++y) {
             const auto* in = reinterpret_cast<const QRgb*>(photo.constScanLine(y));
-            for (int x = 0; x < w; ++x) {
-                std::uint32_t* s = &sums[std::size_t(x / n) * 4];
-                s[0] += qRed(in[x]);
-                s[1] += qGreen(in[x]);
-                s[2] += qBlue(in[x]);
-                s[3] += 1;
+            std::uint32_t* s = sums.data();
+            for (int x0 = 0; x0 < w; x0 += n, s += 4) {
+                const int x1 = std::min(x0 + n, w);
+                for (int x = x0; x < x1; ++x) {
+                    const QRgb p = in[x];
+                    s[0] += (p >> 16) & 0xff;
+                    s[1] += (p >> 8) & 0xff;
+                    s[2] += p & 0xff;
+                }
+                s[3] += std::uint32_t(x1 - x0);
             }
         }
         auto* out = reinterpret_cast<QRgb*>(small.scanLine(sy));
@@ -165,13 +151,25 @@ void BreakCoverBlurPhoto::gaussian(QImage& image, double sigma)
         return;
     if (image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_RGB32);
-    QImage scratch(image.size(), QImage::Format_RGB32);
+    const int w = image.width();
+    const int h = image.height();
+    const std::array<int, kPasses> radii = boxRadii(sigma);
+    std::vector<std::uint32_t> a(std::size_t(w) * h);
+    std::vector<std::uint32_t> b(a.size());
     std::vector<std::uint32_t> sums;
-    for (const int r : boxRadii(sigma)) {
-        if (r <= 0)
-            continue;
-        boxRows(image, scratch, r);
-        boxColumns(scratch, image, r, sums);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(a.data() + std::size_t(y) * w, image.constScanLine(y), std::size_t(w) * 4);
+    boxesDown(a, b, w, h, radii, sums);
+    // Across: the same passes down the columns of the turned picture.
+    transpose(a.data(), b.data(), w, h);
+    a.swap(b);
+    boxesDown(a, b, h, w, radii, sums);
+    transpose(a.data(), b.data(), h, w);
+    for (int y = 0; y < h; ++y) {
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const std::uint32_t* in = b.data() + std::size_t(y) * w;
+        for (int x = 0; x < w; ++x)
+            out[x] = in[x] | 0xff000000u;
     }
 }
 

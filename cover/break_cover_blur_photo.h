@@ -2,7 +2,9 @@
 // quarter in each direction and blurred there with a Gaussian of sigma
 // radius x scale / 4 pixels (clamped at the edges, cropped to the picture).
 // The cover stretches the quarter-size result over the screen, which a blur
-// this wide never shows.
+// this wide never shows. On the CPU: about 5 ms for a 1920x1080 screen, where
+// a GL blur on llvmpipe costs far more (bench/break_cover_bench,
+// bench/frame_bench).
 #pragma once
 
 #include <QImage>

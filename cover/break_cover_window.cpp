@@ -157,12 +157,7 @@ Expected<Done, KeyboardGrabError> BreakCoverWindow::makeKey()
     return grabbed;
 }
 
-bool BreakCoverWindow::isKey() const
-{
-    if (system_ && system_->holdsKeyboard(windowNumber()))
-        return true;
-    return catching_ && isVisible() && isActiveWindow();
-}
+bool BreakCoverWindow::isKey() const { return system_ && system_->holdsKeyboard(windowNumber()); }
 
 void BreakCoverWindow::reportKeyboard(bool has)
 {
@@ -377,14 +372,6 @@ bool BreakCoverWindow::event(QEvent* event)
             event->ignore();
         return true;
     }
-    case QEvent::WindowActivate:
-        if (catching_)
-            reportKeyboard(true);
-        break;
-    case QEvent::WindowDeactivate:
-        if (!(system_ && system_->holdsKeyboard(windowNumber())))
-            reportKeyboard(false);
-        break;
     default: break;
     }
     return QWidget::event(event);

@@ -244,10 +244,11 @@ BreakCoverWordsView::BreakCoverWordsView(
 
     const auto element = [this](const QString& name, const char* objectName = nullptr) {
         auto* w = new QWidget(this);
-        w->setAttribute(Qt::WA_TransparentForMouseEvents);
-        w->setAccessibleName(name);
+        // Named first: the screen reader's element is made on the first change.
         if (objectName)
             w->setObjectName(QLatin1String(objectName));
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        w->setAccessibleName(name);
         return w;
     };
     timerElement_ = element(direct("Break time left"));
@@ -501,6 +502,8 @@ void BreakCoverWordsView::refresh()
     const QRegion region = changedRegion(before, next);
     drawn_ = next;
     syncBars();
+    if (next.timer != before.timer || next.quote != before.quote || next.name != before.name)
+        placeParts();
     if (next.state.lowerOpacity != before.state.lowerOpacity || next.increaseContrast != before.increaseContrast)
         applyBarsLook();
     if (!region.isEmpty())

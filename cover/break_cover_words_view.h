@@ -59,6 +59,8 @@ public:
     // The Esc row's shown fade (0...1, animated) times the escape level.
     double escapeRowOpacity() const;
     // Clicks on the drawn key end the break only while the row is shown.
+    // A press on the key is taken here; every other press is left to the
+    // window below.
     bool takesEscClicks() const;
     // The rounds line's bars, while it shows.
     RoundBars* roundBars() const { return bars_; }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -293,6 +296,33 @@ TEST(BreakCoverWordsView, ThePomodoroShowsTheDaysRounds)
 
     cover.words.setShowsQuote(true);
     EXPECT_EQ(cover.view->roundBars(), nullptr) << "a quote shows instead";
+}
+
+TEST(BreakCoverWordsView, ScreenReadersHearTheTimerAndCanPressTheKey)
+{
+    Cover cover;
+    cover.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(cover.view.get()));
+    QAccessibleInterface* timer = nullptr;
+    QAccessibleInterface* key = nullptr;
+    for (QWidget* child : cover.view->findChildren<QWidget*>()) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(child);
+        if (!element)
+            continue;
+        if (element->text(QAccessible::Name) == QStringLiteral("Break time left"))
+            timer = element;
+        if (element->text(QAccessible::Name) == QStringLiteral("End break"))
+            key = element;
+    }
+    ASSERT_NE(timer, nullptr);
+    ASSERT_NE(key, nullptr);
+    const QPoint timerCentre = cover.view->mapToGlobal(cover.view->timerRect().center()).toPoint();
+    EXPECT_LE((timer->rect().center() - timerCentre).manhattanLength(), 2);
+    EXPECT_EQ(key->role(), QAccessible::Button);
+    ASSERT_NE(key->actionInterface(), nullptr);
+    key->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_EQ(cover.ends, 1);
 }
 
 TEST(BreakCoverWordsView, FallsBackToDejaVuWithoutTheQuicksandFile)
