@@ -407,6 +407,19 @@ TEST(BreakCoverControllerStage, AShowCarriedOverAtOnceStartsTwoSecondsIn)
     EXPECT_FALSE(rig.stage.hasShow());
 }
 
+TEST(BreakCoverControllerStage, AHandOverTheWindowsCannotTakeStartsTheEffectAfresh)
+{
+    Rig rig;
+    rig.screens->carrySucceeds = false;
+    rig.stage.play(rig.stageRig.scene("Snowfall"));
+    rig.inBreak();
+    rig.show();
+    EXPECT_THAT(rig.screens->carried, ElementsAre("Snowfall"));
+    EXPECT_THAT(rig.screens->restarts, ElementsAre(ScreenEffect::snowfall));
+    EXPECT_EQ(rig.count(QStringLiteral("Break cover: took Snowfall over from the stage, no restart")), 0);
+    EXPECT_FALSE(rig.cover->awaitsStage());
+}
+
 TEST(BreakCoverControllerStage, WaitsThreeSecondsForAStageThatIsNotReadyYet)
 {
     for (const bool readyInTime : {true, false}) {
