@@ -31,6 +31,9 @@ void BreakCoverController::revealEscape()
     words_.setEscapeShown(true);
 }
 
+// From 3.5 s after the cover appears, Esc is the cover's on the whole
+// screen: an Esc meant for another program ends the cover too (and, in a
+// focus's lead-in, leaves the coming break uncovered).
 void BreakCoverController::registerEscape(double at)
 {
     if (!rules_.triesHotKey(at, escape_.hotKey.isRegistered()))
