@@ -31,7 +31,29 @@ bool sameSize(const QImage& image, const EffectScreen& place)
     return !image.isNull() && image.size() == ScreenPhotographer::pixelSize(place);
 }
 
+// X11 has no live blur of what lies behind a window: said once per run.
+void noteSystemBlur()
+{
+    static bool noted = false;
+    if (noted)
+        return;
+    noted = true;
+    qCInfo(Log::effects()).noquote()
+        << QStringLiteral("Break cover: no live blur on this system; the tone stands in for it");
+}
+
 } // namespace
+
+BreakCoverScreens::MakeScene BreakCoverScreens::scenesOf(QPointer<EffectDirector> director)
+{
+    return [director](ScreenEffect effect, const DisplayOptions& options,
+               bool captureAllowed) -> std::optional<ScreenEffectScene> {
+        if (!director)
+            return std::nullopt;
+        const SceneVariant variant = EffectDirector::chooseVariant(effect, options.reduceMotion, captureAllowed);
+        return director->makeScene(variant, options.reduceTransparency);
+    };
+}
 
 BreakCoverScreens::BreakCoverScreens(Services services, QObject* parent)
     : QObject(parent)
@@ -57,11 +79,15 @@ std::vector<QRect> BreakCoverScreens::currentFrames()
 
 void BreakCoverScreens::putUp(const Build& build)
 {
+    // Windows still up would stay over the screens with nothing to drive them.
+    if (!screens_.empty())
+        removeAll();
     const DisplayOptions options = services_.displayOptions ? services_.displayOptions() : DisplayOptions {};
     const LookTable& look = *services_.look;
     level_ = build.level;
     reduceTransparency_ = options.reduceTransparency;
     atOnce_ = build.atOnce;
+    captureAllowed_ = build.captureAllowed;
     translucent_ = services_.hasCompositor ? services_.hasCompositor() : true;
 
     // X11 always lets us photograph the screen, so the default knob gives
@@ -78,6 +104,9 @@ void BreakCoverScreens::putUp(const Build& build)
         else
             blurKind_ = k == 2 ? BreakCoverBlurKind::system : BreakCoverBlurKind::plain;
     }
+
+    if (blurKind_ == BreakCoverBlurKind::system && !reduceTransparency_)
+        noteSystemBlur();
 
     if (services_.makeClock) {
         effectClock_ = services_.makeClock();
@@ -204,7 +233,10 @@ bool BreakCoverScreens::hasEffect() const
 
 // Stills --------------------------------------------------------------------
 
-bool BreakCoverScreens::needsStills() const { return blurKind_ == BreakCoverBlurKind::plain || !translucent_; }
+bool BreakCoverScreens::needsStills() const
+{
+    return captureAllowed_ && (blurKind_ == BreakCoverBlurKind::plain || !translucent_);
+}
 
 void BreakCoverScreens::takeStills()
 {
@@ -253,6 +285,10 @@ void BreakCoverScreens::stillsTaken(const Stills& result)
             stills_[id] = photo;
             blurred_.erase(id);
         }
+        if (blurKind_ != BreakCoverBlurKind::plain) {
+            applyStills();
+            return;
+        }
         for (const Screen& screen : screens_)
             if (!blurred_.count(screen.displayID) && stills_.count(screen.displayID))
                 places.push_back(screen.place);
@@ -261,10 +297,6 @@ void BreakCoverScreens::stillsTaken(const Stills& result)
         if (blurred) {
             for (const auto& [id, image] : blurred.value())
                 blurred_[id] = image;
-            applyStills();
-            return;
-        }
-        if (blurKind_ != BreakCoverBlurKind::plain) {
             applyStills();
             return;
         }
@@ -284,6 +316,7 @@ void BreakCoverScreens::stillsTaken(const Stills& result)
             blurKind_.reset();
         } else {
             blurKind_ = BreakCoverBlurKind::system;
+            noteSystemBlur();
             lastShown_.reset();
             for (Screen& screen : screens_)
                 if (screen.backdrop)

@@ -37,6 +37,7 @@
 #include "cover/break_cover_blur_kind.h"
 #include "cover/break_cover_blur_photo.h"
 #include "effects/effect_clock.h"
+#include "effects/effect_director.h"
 #include "effects/effect_screen.h"
 #include "effects/effect_stage.h"
 #include "effects/effect_surface.h"
@@ -106,12 +107,17 @@ public:
         std::function<void(BreakCoverWindow& window)> wire {};
     };
 
+    using MakeScene = decltype(Services::makeScene);
+    // The director's own recipe of each effect: its variant under the
+    // display options and the capture permission, and that variant's scene.
+    static MakeScene scenesOf(QPointer<EffectDirector> director);
+
     explicit BreakCoverScreens(Services services, QObject* parent = nullptr);
     ~BreakCoverScreens() override;
 
     // Builds a window for every screen (or the given one) with a resolvable
     // display id, in the toolkit's screen order. When no screen qualifies
-    // there is no window.
+    // there is no window. Windows still up are taken down first.
     void putUp(const Build& build);
     // Takes over the stage's running surfaces for the covered screens and
     // stops the others; whether at least one was taken.
@@ -209,6 +215,7 @@ private:
     bool reduceTransparency_ = false;
     bool translucent_ = true;
     bool atOnce_ = false;
+    bool captureAllowed_ = true;
     bool stillsSettled_ = true;
     double effectLevel_ = 0;
     std::optional<Shown> lastShown_;

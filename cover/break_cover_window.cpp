@@ -72,7 +72,7 @@ BreakCoverWindow::BreakCoverWindow(const QRect& frame, std::shared_ptr<CoverWind
     if (translucent) {
         setAttribute(Qt::WA_TranslucentBackground);
     } else {
-        // Every pixel is painted: the still, or black.
+        // Every pixel is painted: the backdrop's still, or black.
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAutoFillBackground(false);
     }
@@ -286,12 +286,6 @@ void BreakCoverWindow::applyOpacity()
     words_->setVisible(fade_ > 0);
 }
 
-void BreakCoverWindow::setStill(std::optional<QImage> still)
-{
-    still_ = std::move(still);
-    update();
-}
-
 // Showing -------------------------------------------------------------------
 
 void BreakCoverWindow::orderFront()
@@ -327,11 +321,8 @@ void BreakCoverWindow::paintEvent(QPaintEvent*)
 {
     if (translucent_)
         return;
-    QPainter painter(this);
-    if (still_)
-        painter.drawImage(QRectF(rect()), *still_);
-    else
-        painter.fillRect(rect(), Qt::black);
+    // Whatever the backdrop leaves is black, as it would be anyway.
+    QPainter(this).fillRect(rect(), Qt::black);
 }
 
 void BreakCoverWindow::resizeEvent(QResizeEvent* event)

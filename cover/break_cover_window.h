@@ -8,18 +8,16 @@
 // shortcuts, clicks and the gain and loss of the keyboard into four
 // callbacks; what they mean is its owner's business. Main thread only.
 //
-// Inside, from the bottom up: a still of the screen (only without a
-// compositor, where a clear pixel would show black), the backdrop, the
+// Inside, from the bottom up: the backdrop (which, without a compositor,
+// paints a still of the screen first: there a clear pixel shows black), the
 // effect's view and the words.
 #pragma once
 
-#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "core/expected.h"
 #include "platform/cover_window_system.h"
@@ -80,9 +78,6 @@ public:
     void setFade(double fade);
     double fade() const { return fade_; }
 
-    // Painted under every layer; only without a compositor.
-    void setStill(std::optional<QImage> still);
-    bool hasStill() const { return still_.has_value(); }
     bool isTranslucent() const { return translucent_; }
 
     // Shows the window without activating it, above every other window.
@@ -120,7 +115,6 @@ private:
     QPointer<QGraphicsOpacityEffect> wordsOpacity_;
     double effectLevel_ = 0;
     double fade_ = 1;
-    std::optional<QImage> still_;
 };
 
 } // namespace quillet

@@ -142,6 +142,11 @@ TEST_F(CoverScreens, OneWindowPerScreenWithAnIdOverItsFrameWiredAndHoldingBackdr
     EXPECT_EQ(cover->displayIdOf(window()), kID);
     EXPECT_EQ(cover->builtFrames(), BreakCoverScreens::currentFrames());
     EXPECT_EQ(system->stackingWatches(), 1u);
+    // A second build over windows still up replaces them.
+    QPointer<BreakCoverWindow> first = &window();
+    cover->putUp(build());
+    EXPECT_EQ(cover->windows().size(), 1u);
+    EXPECT_FALSE(first) << "the first build's window stayed";
     cover->removeAll();
     EXPECT_TRUE(cover->windows().empty());
     EXPECT_EQ(system->stackingWatches(), 0u);
