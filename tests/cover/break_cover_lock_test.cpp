@@ -74,22 +74,11 @@ int flockFromOutside(const fs::path& file)
 // A plain fork and exec, the way a relaunch shell or xdg-open is started.
 pid_t forkExecSleep()
 {
-    // Returns once the child has exec'd: until then it still holds every
-    // descriptor, close-on-exec or not. Its end of the pipe closes at exec.
-    int execed[2];
-    if (pipe2(execed, O_CLOEXEC) != 0)
-        return -1;
     const pid_t pid = fork();
     if (pid == 0) {
-        close(execed[0]);
         execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
         _exit(127);
     }
-    close(execed[1]);
-    char byte = 0;
-    while (pid > 0 && read(execed[0], &byte, 1) < 0 && errno == EINTR) {
-    }
-    close(execed[0]);
     return pid;
 }
 
