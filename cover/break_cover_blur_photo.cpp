@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <utility>
 
 namespace quillet {
@@ -194,15 +195,30 @@ Expected<QImage, BreakCoverBlurPhoto::Failure> BreakCoverBlurPhoto::blur(
 BreakCoverBlurPhoto::Result BreakCoverBlurPhoto::fromPhotos(
     const ScreenPhotographer::Photos& photos, const std::vector<EffectScreen>& screens, double radiusPoints)
 {
-    Images images;
+    std::vector<const QImage*> sources;
     for (const EffectScreen& screen : screens) {
         const auto photo = photos.find(screen.displayID);
         if (photo == photos.end())
             return unexpected(Error {ScreenPhotographer::Failure::screenNotListed});
-        auto blurred = blur(photo->second, radiusPoints, screen.scale);
-        if (!blurred)
-            return unexpected(Error {blurred.error()});
-        images.emplace(screen.displayID, std::move(blurred.value()));
+        sources.push_back(&photo->second);
+    }
+    // One screen per thread: the cover waits for every blur before it maps, and
+    // each is a few milliseconds of plain CPU work on an image of its own.
+    std::vector<std::future<Expected<QImage, Failure>>> later;
+    for (std::size_t i = 1; i < screens.size(); ++i)
+        later.push_back(std::async(std::launch::async,
+            [source = sources[i], radiusPoints, scale = screens[i].scale] { return blur(*source, radiusPoints, scale); }));
+    std::vector<Expected<QImage, Failure>> blurred;
+    if (!screens.empty())
+        blurred.push_back(blur(*sources[0], radiusPoints, screens[0].scale));
+    for (auto& pending : later)
+        blurred.push_back(pending.get());
+
+    Images images;
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        if (!blurred[i])
+            return unexpected(Error {blurred[i].error()});
+        images.emplace(screens[i].displayID, std::move(blurred[i].value()));
     }
     return images;
 }
