@@ -139,7 +139,8 @@ void SnowfallStage::Steps::writeUniforms(const ShaderFrame& frame, EffectFrame& 
     if (const auto address = begun.uploads->uploadOne(turns))
         table.setAddress(*address, 2);
 
-    veil->frame(frame.time, frame.leaving, frame.leavingDuration, begun, table);
+    if (veil)
+        veil->frame(frame.time, frame.leaving, frame.leavingDuration, begun, table);
 }
 
 void SnowfallStage::Steps::drawMarks(const ShaderFrame&, EffectFrame& begun, EffectArgumentTable& table)

@@ -42,13 +42,15 @@ public:
         std::optional<SnowfallUniforms> lastUniforms;
         MacStrain ownStrain = MacStrain::none;
         SnowfallThinning thinning;
-        std::unique_ptr<SnowfallVeil> veil;
+        std::unique_ptr<SnowfallVeil> veil; // always set on a made stage
         std::shared_ptr<const EffectPipeline> marks;
         QPointer<EffectClock> clock;
         // Which layers the marks pass draws; every one when empty (tests
         // and previews pick some).
         std::function<bool(int layer)> drawsLayer;
 
+        // The draw step: the frame record at buffer 0, the turns at buffer 2,
+        // the thinning's update (logged when it changed), the veil's part.
         void writeUniforms(const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable& table);
         void drawMarks(const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable& table);
     };

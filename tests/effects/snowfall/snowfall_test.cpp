@@ -10,6 +10,9 @@
 #include "effects/effect_clock.h"
 #include "effects/effect_gpu.h"
 #include "effects/effect_screen.h"
+#include "core/scene_variant.h"
+#include "core/screen_effect.h"
+#include "effects/scene_catalogue.h"
 #include "effects/snowfall/snowfall.h"
 #include "effects/snowfall/snowfall_mask_paint.h"
 #include "effects/snowfall/snowfall_stage.h"
@@ -332,11 +335,61 @@ TEST(SnowfallOnDisplay, AShaderThatDoesNotBuildIsLoggedOnceAndMakesNoSurface)
             QStringLiteral("Couldn't build snowfallMarkFragment: snowfallMarkVertex is not a function of that stage")});
 }
 
+TEST(SnowfallOnDisplay, TheCataloguesSceneMakesAStageOverAPhotoOfEachScreen)
+{
+    ON_DISPLAY_ONLY();
+    std::vector<std::uint32_t> photographed;
+    Snowfall::Backdrop backdrop;
+    backdrop.photo = [&](std::uint32_t displayID) -> std::optional<QImage> {
+        photographed.push_back(displayID);
+        return desktopPhoto({1920, 1080});
+    };
+    backdrop.hasCompositor = [] { return false; };
+    SceneCatalogue::Makers makers;
+    makers.snowfall = Snowfall::maker(backdrop);
+    const SceneCatalogue catalogue(makers);
+    ManualSchedule manual;
+    EffectClock clock(manual.clock()->date());
+
+    const ScreenEffectScene scene = catalogue.makeScene(SceneVariant::choose(ScreenEffect::snowfall, false, true), false);
+    EXPECT_EQ(scene.name, "Snowfall");
+    EXPECT_EQ(scene.exitDuration, 3);
+    EXPECT_FALSE(scene.freezesScreen);
+    EXPECT_FALSE(scene.prepare);
+    auto surface = std::dynamic_pointer_cast<SnowfallStage>(scene.makeSurface(fullHD(), clock));
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(photographed, std::vector<std::uint32_t> {3});
+    EXPECT_TRUE(surface->veil()->shows());
+    EXPECT_TRUE(surface->veil()->isOpaque()) << "no compositor: the photo stands in for the screen";
+    EXPECT_TRUE(surface->steps().thins);
+    EXPECT_EQ(surface->shader().size(), QSize(1152, 648));
+    EXPECT_EQ(surface->shader().pacer(), std::nullopt) << "not started";
+
+    // Reduce Motion and Reduce Transparency: the still snow without a veil.
+    const ScreenEffectScene still = catalogue.makeScene(SceneVariant::choose(ScreenEffect::snowfall, true, true), true);
+    EXPECT_EQ(still.name, "Snowfall (still)");
+    auto plain = std::dynamic_pointer_cast<SnowfallStage>(still.makeSurface(fullHD(), clock));
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->veil()->shows());
+    EXPECT_FALSE(plain->steps().thins);
+    EXPECT_EQ(plain->shader().name(), "Snowfall (still)");
+
+    // The intro's lighter snow.
+    const ScreenEffectScene intro = catalogue.makeScene(
+        SceneVariant::choose(ScreenEffect::snowfall, false, true), false, SceneCatalogue::SnowfallNumbers {0.5, 0.625, 60});
+    auto lighter = std::dynamic_pointer_cast<SnowfallStage>(intro.makeSurface(fullHD(), clock));
+    ASSERT_TRUE(lighter);
+    EXPECT_EQ(lighter->steps().context.strength, 0.5);
+    EXPECT_EQ(lighter->steps().context.pace, 0.625);
+    EXPECT_EQ(lighter->steps().context.headStart, 60);
+    EXPECT_FALSE(lighter->steps().thins);
+}
+
 TEST(Snowfall, RunsItsGLCasesOnARealGL)
 {
     if (testing::isGLChild())
         GTEST_SKIP();
-    testing::runOnDisplay(QStringLiteral("SnowfallOnDisplay.*"), 6, QStringLiteral("1920x1080x24"));
+    testing::runOnDisplay(QStringLiteral("SnowfallOnDisplay.*"), 7, QStringLiteral("1920x1080x24"));
 }
 
 TEST(SnowfallMaskPaint, IsClearInsideAndReachesTheOpacityAtTheSpreadAndBeyond)
