@@ -12,7 +12,6 @@
 #include "app/mode_settings_view.h"
 #include "app/timer_fan_out.h"
 #include "effects/hardware_reader.h"
-#include "effects/snowfall/snowfall.h"
 #include "platform/log.h"
 #include "platform/main_schedule.h"
 #include "timer/data_folder.h"
@@ -70,10 +69,7 @@ AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<Break
     stage.announcer = platform_.announcer;
     effects_ = std::make_unique<EffectDirector>(*preferences_, *screenRecording_, *platform_.screenCapture,
         [this] { return accessibility_->current(); }, *power_, hardware_, std::move(stage));
-    // The effects' own drawings; a maker not set here still stands in.
-    SceneCatalogue::Makers makers;
-    makers.snowfall = Snowfall::maker({platform_.stage.stillOfScreen, platform_.stage.hasCompositor});
-    effects_->scenes = SceneCatalogue(std::move(makers));
+    effects_->scenes = SceneCatalogue(std::move(platform_.effectMakers));
     effectShortcut_ = std::make_unique<PlayEffectShortcut>(*preferences_, *platform_.hotKeys, platform_.clock);
 
     timerState_ = platform_.timerState ? platform_.timerState

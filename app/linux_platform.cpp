@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/mode_memory.h"
+#include "effects/snowfall/snowfall.h"
 #include "platform/linux/accessible_announcer.h"
 #include "platform/linux/dbus_display_inhibitors.h"
 #include "platform/linux/dbus_power_sources.h"
@@ -120,6 +121,7 @@ AppModel::Platform LinuxPlatform::make()
             return std::nullopt;
         return still;
     };
+    platform.effectMakers.snowfall = Snowfall::maker({platform.stage.stillOfScreen, platform.stage.hasCompositor});
     // The screens' own change callback belongs to the islands; the stage
     // hears Qt's screen signals itself.
     platform.stage.listenToScreens = [](std::function<void()> onChange) {
