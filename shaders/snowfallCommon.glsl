@@ -140,7 +140,7 @@ Flake snowFlake(SnowLayer l, int column, int rowIndex, vec3 strip)
         radius = smallest;
     }
     flake.radius = min(radius, snow.row[5].y);
-    flake.soft = max(1.0, snow.row[4].y * l.scale * 0.5);
+    flake.soft = max(max(1.0, snow.row[4].y * l.scale * 0.5), 0.7 * flake.radius * nearer * nearer);
     flake.opacity = opacity;
     return flake;
 }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
+#include <QWindow>
 #include <QPainter>
 
 #include <algorithm>
@@ -10,14 +15,19 @@
 #include "effects/effect_clock.h"
 #include "effects/effect_gpu.h"
 #include "effects/effect_screen.h"
+#include "effects/effect_stage.h"
+#include "effects/frame_link.h"
 #include "core/scene_variant.h"
 #include "core/screen_effect.h"
 #include "effects/scene_catalogue.h"
 #include "effects/snowfall/snowfall.h"
 #include "effects/snowfall/snowfall_mask_paint.h"
 #include "effects/snowfall/snowfall_stage.h"
+#include "platform/fake/fake_hot_keys.h"
+#include "platform/fake/fake_screens.h"
 #include "platform/fake/log_capture.h"
 #include "platform/fake/manual_schedule.h"
+#include "platform/main_schedule.h"
 #include "tests/effects/gl_test_support.h"
 #include "tests/support/renders.h"
 
@@ -385,11 +395,79 @@ TEST(SnowfallOnDisplay, TheCataloguesSceneMakesAStageOverAPhotoOfEachScreen)
     EXPECT_FALSE(lighter->steps().thins);
 }
 
+// What the server holds of a window now.
+QImage windowImage(const QWindow& window)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(window.winId()).toImage() : QImage();
+}
+
+void pump(int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST(SnowfallOnDisplay, PlaysThroughTheStageInItsOverlayWindow)
+{
+    ON_DISPLAY_ONLY();
+    LogCapture log;
+    auto screens = std::make_shared<FakeScreens>();
+    screens->set({FakeScreens::plain(0, 0, 1920, 1080, 3)});
+    EffectStage::Services services;
+    services.hotKeys = std::make_shared<FakeHotKeys>();
+    services.screens = screens;
+    services.clock = FrameLink::hostClock();
+    services.schedule = mainThreadSchedule();
+    services.hasCompositor = [] { return false; };
+    services.stillOfScreen = [](std::uint32_t) -> std::optional<QImage> { return desktopPhoto({1920, 1080}); };
+    EffectStage stage(services);
+    SceneCatalogue::Makers makers;
+    std::shared_ptr<SnowfallStage> made;
+    makers.snowfall = [&, maker = Snowfall::maker({services.stillOfScreen, services.hasCompositor})](
+                          const EffectScreen& screen, EffectClock& clock, bool still, bool veil,
+                          SceneCatalogue::SnowfallNumbers numbers) {
+        auto surface = maker(screen, clock, still, veil, numbers);
+        made = std::dynamic_pointer_cast<SnowfallStage>(surface);
+        return surface;
+    };
+    const SceneCatalogue catalogue(makers);
+
+    stage.play(catalogue.makeScene(SceneVariant::choose(ScreenEffect::snowfall, false, true), false));
+    ASSERT_EQ(stage.showScreenCount(), 1u);
+    ASSERT_TRUE(made);
+    pump(2500);
+    EXPECT_GT(made->shader().drawn(), 20) << "paced at 30 fps";
+    // The window's own picture: its 32-bit visual is not the root's.
+    const QImage shot = windowImage(*made->shader().window());
+    saveOnGround(shot, QStringLiteral("snowfall-stage"));
+    stage.stop("test over");
+
+    ASSERT_EQ(shot.size(), QSize(1920, 1080));
+    const Stats centre = statsOf(shot, 0.3);
+    EXPECT_GT(centre.median, 0.3) << "the photo stands behind the snow without a compositor";
+    EXPECT_LT(centre.median, 0.65);
+    EXPECT_GT(statsOf(shot).brightest, 0.8) << "flakes, shown in the window";
+    bool firstFrame = false;
+    bool stats = false;
+    for (const QString& line : log.messages(QStringLiteral("effects"))) {
+        firstFrame = firstFrame || line.startsWith(QStringLiteral("Snowfall first frame "));
+        stats = stats || line.startsWith(QStringLiteral("Snowfall drew "));
+    }
+    QString lines;
+    for (const QString& line : log.messages(QStringLiteral("effects")))
+        lines += line + QLatin1Char('\n');
+    EXPECT_TRUE(firstFrame) << lines.toStdString();
+    EXPECT_TRUE(stats) << "its frame statistics when it stopped";
+}
+
 TEST(Snowfall, RunsItsGLCasesOnARealGL)
 {
     if (testing::isGLChild())
         GTEST_SKIP();
-    testing::runOnDisplay(QStringLiteral("SnowfallOnDisplay.*"), 7, QStringLiteral("1920x1080x24"));
+    testing::runOnDisplay(QStringLiteral("SnowfallOnDisplay.*"), 8, QStringLiteral("1920x1080x24"));
 }
 
 TEST(SnowfallMaskPaint, IsClearInsideAndReachesTheOpacityAtTheSpreadAndBeyond)
