@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-#include "app/effect_makers.h"
 #include "app/mode_settings_view.h"
 #include "app/timer_fan_out.h"
 #include "effects/hardware_reader.h"
@@ -71,7 +70,7 @@ AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<Break
     stage.announcer = platform_.announcer;
     effects_ = std::make_unique<EffectDirector>(*preferences_, *screenRecording_, *platform_.screenCapture,
         [this] { return accessibility_->current(); }, *power_, hardware_, std::move(stage));
-    effects_->scenes = SceneCatalogue(EffectMakers::make());
+    effects_->scenes = SceneCatalogue(std::move(platform_.effectMakers));
     effectShortcut_ = std::make_unique<PlayEffectShortcut>(*preferences_, *platform_.hotKeys, platform_.clock);
 
     timerState_ = platform_.timerState ? platform_.timerState

@@ -127,6 +127,9 @@ public:
         // no keyboard and blur no still.
         std::shared_ptr<CoverWindowSystem> coverWindows;
         std::shared_ptr<ScreenGrabber> screenGrabber;
+        // Optional. The effects' own drawings; every maker left empty draws
+        // nothing.
+        SceneCatalogue::Makers effectMakers;
     };
 
     // `modes`: a ready-made mode store, else one on the settings with the

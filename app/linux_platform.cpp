@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "app/mode_memory.h"
+#include "app/effect_makers.h"
+#include "effects/snowfall/snowfall.h"
 #include "platform/linux/accessible_announcer.h"
 #include "platform/linux/dbus_display_inhibitors.h"
 #include "platform/linux/dbus_power_sources.h"
@@ -123,6 +125,8 @@ AppModel::Platform LinuxPlatform::make()
     };
     platform.coverWindows = std::make_shared<X11CoverWindowSystem>();
     platform.screenGrabber = std::make_shared<QtScreenGrabber>();
+    platform.effectMakers = EffectMakers::make();
+    platform.effectMakers.snowfall = Snowfall::maker({platform.stage.stillOfScreen, platform.stage.hasCompositor});
     // The screens' own change callback belongs to the islands; the stage
     // hears Qt's screen signals itself.
     platform.stage.listenToScreens = [](std::function<void()> onChange) {
