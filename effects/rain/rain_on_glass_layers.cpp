@@ -112,6 +112,8 @@ std::unique_ptr<RainOnGlassLayers> RainOnGlassLayers::build(const Setup& setup, 
 
 void RainOnGlassLayers::start() { mist_->startWiping(0); }
 
+void RainOnGlassLayers::stop() { mist_->stop(); }
+
 double RainOnGlassLayers::fadeIn(double t) const
 {
     if (t >= kFadeIn)

@@ -68,8 +68,9 @@ public:
     // the way (it is read between pictures).
     static std::unique_ptr<RainOnGlassLayers> build(const Setup& setup, const std::atomic<bool>* giveUp = nullptr);
 
-    // The clean paths start running.
+    // The clean paths start running; after stop the mist shows whole.
     void start();
+    void stop();
     // Brings the picture to `t` seconds into the show; the device pixels it
     // repainted (all of them the first time).
     QRegion advance(double t);
