@@ -12,6 +12,7 @@
 #include "app/mode_settings_view.h"
 #include "app/timer_fan_out.h"
 #include "effects/hardware_reader.h"
+#include "effects/rain/rain_on_glass_surface.h"
 #include "platform/log.h"
 #include "platform/main_schedule.h"
 #include "timer/data_folder.h"
@@ -69,6 +70,10 @@ AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<Break
     stage.announcer = platform_.announcer;
     effects_ = std::make_unique<EffectDirector>(*preferences_, *screenRecording_, *platform_.screenCapture,
         [this] { return accessibility_->current(); }, *power_, hardware_, std::move(stage));
+    // Each effect's drawing; the ones not drawn yet stand in with nothing.
+    SceneCatalogue::Makers makers;
+    makers.paintedRain = RainOnGlassSurface::maker(platform_.screens);
+    effects_->scenes = SceneCatalogue(std::move(makers));
     effectShortcut_ = std::make_unique<PlayEffectShortcut>(*preferences_, *platform_.hotKeys, platform_.clock);
 
     timerState_ = platform_.timerState ? platform_.timerState

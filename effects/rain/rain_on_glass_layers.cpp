@@ -182,7 +182,31 @@ QRect RainOnGlassLayers::sliceOf(const FilmLayer& film, double t) const
     return QRect(film.pixels.left(), first, film.pixels.width(), last - first);
 }
 
-QRegion RainOnGlassLayers::advance(double t)
+std::vector<QRect> RainOnGlassLayers::merged(std::vector<QRect> rects, int slack)
+{
+    rects.erase(std::remove_if(rects.begin(), rects.end(), [](const QRect& r) { return r.isEmpty(); }), rects.end());
+    const auto area = [](const QRect& r) { return std::int64_t(r.width()) * r.height(); };
+    bool joined = true;
+    while (joined) {
+        joined = false;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            for (std::size_t j = i + 1; j < rects.size();) {
+                const QRect both = rects[i] | rects[j];
+                if (area(both) <= area(rects[i]) + area(rects[j]) + slack) {
+                    rects[i] = both;
+                    rects[j] = rects.back();
+                    rects.pop_back();
+                    joined = true;
+                } else {
+                    ++j;
+                }
+            }
+        }
+    }
+    return rects;
+}
+
+std::vector<QRect> RainOnGlassLayers::advance(double t)
 {
     const double fade = fadeIn(t);
     std::vector<RainOnGlass::Pose> poses;
@@ -198,16 +222,14 @@ QRegion RainOnGlassLayers::advance(double t)
     for (const FilmLayer& film : films_)
         slices.push_back(sliceOf(film, t));
 
-    QRegion dirty;
+    const QRect whole = picture_.rect();
+    std::vector<QRect> dirty;
     if (!shownAt_ || fade != shownFade_) {
-        dirty = picture_.rect();
+        dirty.push_back(whole);
     } else {
-        for (std::size_t i = 0; i < drops_.size(); ++i) {
-            if (poses[i] == poses_[i])
-                continue;
-            dirty += boxes_[i];
-            dirty += boxes[i];
-        }
+        for (std::size_t i = 0; i < drops_.size(); ++i)
+            if (poses[i] != poses_[i])
+                dirty.push_back(boxes_[i] | boxes[i]);
         // Film pictures stand still: only the rows between the old and the
         // new edges of their slice change.
         for (std::size_t i = 0; i < films_.size(); ++i) {
@@ -217,36 +239,52 @@ QRegion RainOnGlassLayers::advance(double t)
                 continue;
             const auto band = [&](int y0, int y1) {
                 if (y0 != y1)
-                    dirty += QRect(a.left(), std::min(y0, y1), a.width(), std::abs(y1 - y0));
+                    dirty.push_back(QRect(a.left(), std::min(y0, y1), a.width(), std::abs(y1 - y0)));
             };
             band(a.top(), b.top());
             band(a.top() + a.height(), b.top() + b.height());
         }
-        dirty += mist_->changes(*shownAt_, t);
-        dirty &= picture_.rect();
+        for (const QRect& r : mist_->changes(*shownAt_, t))
+            dirty.push_back(r);
+        for (QRect& r : dirty)
+            r &= whole;
+        dirty = merged(std::move(dirty), kMergeSlack);
     }
     shownAt_ = t;
     shownFade_ = fade;
     poses_ = std::move(poses);
     boxes_ = std::move(boxes);
     slices_ = std::move(slices);
-    if (!dirty.isEmpty())
+    if (!dirty.empty())
         paint(dirty, t, fade);
     return dirty;
 }
 
-void RainOnGlassLayers::paint(const QRegion& region, double t, double fade)
+void RainOnGlassLayers::paint(const std::vector<QRect>& dirty, double t, double fade)
 {
+    // The painter hands the rows of a tall rectangle to other threads in
+    // slices; for the small ones of a frame that costs more than it saves.
+    std::vector<QRect> rects;
+    const bool whole = dirty.size() == 1 && dirty.front() == picture_.rect();
+    for (const QRect& r : dirty) {
+        if (whole) {
+            rects.push_back(r);
+            continue;
+        }
+        for (int y = r.top(); y <= r.bottom(); y += RainOnGlassPaint::kSerialRows)
+            rects.push_back(QRect(r.left(), y, r.width(), std::min(RainOnGlassPaint::kSerialRows, r.bottom() + 1 - y)));
+    }
+    mist_->prepare(rects, t);
     QPainter painter(&picture_);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QColor groundColour = ground(fade);
     const double s = setup_.scale;
-    for (const QRect& r : region) {
+    for (const QRect& r : rects) {
         painter.setClipRect(r);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(r, groundColour);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        mist_->paint(painter, r, t, fade);
+        mist_->paint(painter, r, fade);
         for (std::size_t i = 0; i < films_.size(); ++i) {
             const QRect shown = slices_[i] & r;
             if (!shown.isEmpty())

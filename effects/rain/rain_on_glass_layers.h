@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QPointF>
 #include <QRect>
-#include <QRegion>
 #include <QSizeF>
 
 #include <atomic>
@@ -71,9 +70,9 @@ public:
     // The clean paths start running; after stop the mist shows whole.
     void start();
     void stop();
-    // Brings the picture to `t` seconds into the show; the device pixels it
-    // repainted (all of them the first time).
-    QRegion advance(double t);
+    // Brings the picture to `t` seconds into the show; the rectangles of
+    // device pixels it repainted (the whole picture the first time).
+    std::vector<QRect> advance(double t);
     const QImage& picture() const { return picture_; }
     QSize pixels() const { return picture_.size(); }
     double scale() const { return setup_.scale; }
@@ -94,11 +93,16 @@ public:
     // Premultiplied: the dim with the fog over it.
     QColor ground(double fadeIn) const;
 
+    // Rectangles joined where that adds little area, so that each is painted
+    // and flushed once; they may still overlap.
+    static std::vector<QRect> merged(std::vector<QRect> rects, int slack);
+
     static constexpr double kFadeIn = 3; // s
+    static constexpr int kMergeSlack = 64 * 64; // pixels
 
 private:
     explicit RainOnGlassLayers(const Setup& setup);
-    void paint(const QRegion& region, double t, double fade);
+    void paint(const std::vector<QRect>& rects, double t, double fade);
 
     Setup setup_;
     QImage picture_;

@@ -265,7 +265,7 @@ RainOnGlassPaint::Placed RainOnGlassPaint::film(const RainOnGlass::Trail& trail,
         std::vector<double> w(widths);
         for (double& v : w)
             v *= 1 - j / 6.0;
-        painter.fillPath(stripPath(G::strip(spine, w, none)), black(0.012022263576497605));
+        fillStrip(painter, spine, w, none, black(0.012022263576497605), box, scale);
     }
     // A faint light edge on its left.
     for (int k = 0; k < 3; ++k) {
@@ -274,7 +274,7 @@ RainOnGlassPaint::Placed RainOnGlassPaint::film(const RainOnGlass::Trail& trail,
             w[i] *= 0.4 * (1 - k / 3.0);
             offsets[i] *= -0.3;
         }
-        painter.fillPath(stripPath(G::strip(spine, w, offsets)), white(1.0 / 60));
+        fillStrip(painter, spine, w, offsets, white(1.0 / 60), box, scale);
     }
     painter.end();
     return {std::move(image), box};
@@ -296,10 +296,49 @@ RainOnGlassPaint::Placed RainOnGlassPaint::cleanPath(const RainOnGlass::Trail& t
     std::vector<double> fringe(widths);
     for (double& v : fringe)
         v += 0.75;
-    painter.fillPath(stripPath(G::strip(spine, fringe, none)), black(0.5));
-    painter.fillPath(stripPath(G::strip(spine, widths, none)), black(1));
+    fillStrip(painter, spine, fringe, none, black(0.5), box, scale);
+    fillStrip(painter, spine, widths, none, black(1), box, scale);
     painter.end();
     return {std::move(image), box};
+}
+
+void RainOnGlassPaint::fillStrip(QPainter& painter, const std::vector<RainPictureGeometry::SpinePoint>& spine,
+    const std::vector<double>& widths, const std::vector<double>& offsets, const QColor& colour, const Rect& box,
+    double scale)
+{
+    using G = RainPictureGeometry;
+    const std::size_t n = std::min({spine.size(), widths.size(), offsets.size()});
+    if (n == 0)
+        return;
+    double reach = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        reach = std::max(reach, std::abs(offsets[i]) + widths[i]);
+    // Each slice fills the part of the strip near its rows; its clip keeps
+    // the part's cut ends out.
+    const double rows = kStripRows / scale;
+    const double margin = reach + 3;
+    std::size_t first = 0;
+    for (double top = box.minY; top < box.maxY(); top += rows) {
+        const double bottom = top + rows;
+        while (first < n && spine[first].point.y < top - margin)
+            ++first;
+        std::size_t last = first;
+        while (last < n && spine[last].point.y <= bottom + margin)
+            ++last;
+        if (last == first)
+            continue;
+        const auto part = [&](const std::vector<double>& v) {
+            return std::vector<double>(v.begin() + std::ptrdiff_t(first), v.begin() + std::ptrdiff_t(last));
+        };
+        const std::vector<G::SpinePoint> piece(spine.begin() + std::ptrdiff_t(first), spine.begin() + std::ptrdiff_t(last));
+        G::Strip strip = G::strip(piece, part(widths), part(offsets));
+        if (first > 0)
+            strip.cap.reset();
+        painter.save();
+        painter.setClipRect(QRectF(box.minX, top, box.width, rows), Qt::IntersectClip);
+        painter.fillPath(stripPath(strip), colour);
+        painter.restore();
+    }
 }
 
 void RainOnGlassPaint::blur(QImage& alpha, double sigma)

@@ -61,12 +61,24 @@ public:
     static QPainterPath outlinePath(const RainOnGlass::Outline& outline);
     // The polygon and its cap wound the same way, so that they fill as one.
     static QPainterPath stripPath(const RainPictureGeometry::Strip& strip);
+    // Fills the strip of these half-widths and offsets along `spine` in
+    // slices of kStripRows device pixels, on a painter that draws in points
+    // onto a picture of `box` at `scale`.
+    static void fillStrip(QPainter& painter, const std::vector<RainPictureGeometry::SpinePoint>& spine,
+        const std::vector<double>& widths, const std::vector<double>& offsets, const QColor& colour, const Rect& box,
+        double scale);
     // A separable Gaussian of `sigma` pixels over an alpha-only picture, the
     // picture's edge pixels repeated beyond it.
     static void blur(QImage& alpha, double sigma);
 
     // A longer side than this many pixels is not painted.
     static constexpr int kLargestSide = 16384;
+    // The painter hands an operation of more than about 96 spans (runs of
+    // one row) to other threads in slices; for the small operations here
+    // that costs more than it saves. A rectangle is one span a row, a thin
+    // strip with its soft edges three.
+    static constexpr int kSerialRows = 95;
+    static constexpr int kStripRows = 30;
 };
 
 } // namespace quillet

@@ -226,19 +226,13 @@ void RainOnGlassSurface::renderFrame()
     ++drawn_;
     if (presence <= 0 && shownPresence_ == 0)
         return;
-    const QRegion changed = presence > 0 ? layers_->advance(t) : QRegion();
+    const std::vector<QRect> changed = presence > 0 ? layers_->advance(t) : std::vector<QRect>();
     if (presence != shownPresence_) {
         view_->update();
-    } else if (!changed.isEmpty()) {
+    } else {
         const double s = layers_->scale();
-        if (s == 1) {
-            view_->update(changed);
-        } else {
-            QRegion points;
-            for (const QRect& r : changed)
-                points += QRectF(r.x() / s, r.y() / s, r.width() / s, r.height() / s).toAlignedRect();
-            view_->update(points);
-        }
+        for (const QRect& r : changed)
+            view_->update(s == 1 ? r : QRectF(r.x() / s, r.y() / s, r.width() / s, r.height() / s).toAlignedRect());
     }
     shownPresence_ = std::max(0.0, presence);
 }
@@ -250,10 +244,15 @@ void RainOnGlassSurface::paint(QPainter& painter, const QRegion& region)
     const QImage& picture = layers_->picture();
     const double s = layers_->scale();
     painter.setOpacity(shownPresence_);
-    for (const QRect& r : region) {
-        const QRectF source(r.x() * s, r.y() * s, r.width() * s, r.height() * s);
-        painter.drawImage(QRectF(r), picture, source);
-    }
+    const int rows = region.rectCount() == 1 && region.boundingRect() == view_->rect()
+        ? view_->height()
+        : std::max(1, int(RainOnGlassPaint::kSerialRows / s));
+    for (const QRect& r : region)
+        for (int y = r.top(); y <= r.bottom(); y += rows) {
+            const QRect strip(r.left(), y, r.width(), std::min(rows, r.bottom() + 1 - y));
+            const QRectF source(strip.x() * s, strip.y() * s, strip.width() * s, strip.height() * s);
+            painter.drawImage(QRectF(strip), picture, source);
+        }
     if (!presented_) {
         presented_ = true;
         const double asked = clock_ ? timing_.clock->date().secondsSince(clock_->requested()) : 0;

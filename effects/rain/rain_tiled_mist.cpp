@@ -38,7 +38,7 @@ RainTiledMist::RainTiledMist(QSize pixels, double scale, double opacity) : scale
         }
 }
 
-void RainTiledMist::paint(QPainter& painter, const QRect& pixels, double, double opacity)
+void RainTiledMist::paint(QPainter& painter, const QRect& pixels, double opacity)
 {
     if (picture_.isNull() || !(opacity > 0))
         return;

@@ -13,11 +13,12 @@ public:
     // `pixels`: the screen's size in device pixels; `opacity`: the tiles'.
     RainTiledMist(QSize pixels, double scale, double opacity);
 
-    void paint(QPainter& painter, const QRect& pixels, double t, double opacity) override;
+    void prepare(const std::vector<QRect>&, double) override {}
+    void paint(QPainter& painter, const QRect& pixels, double opacity) override;
     void addCleanPath(RainCleanPath) override {}
     void startWiping(double) override {}
     void stop() override {}
-    QRegion changes(double, double) const override { return {}; }
+    std::vector<QRect> changes(double, double) const override { return {}; }
 
     // The whole mist, tiles at their opacity; null without a tile.
     const QImage& picture() const { return picture_; }

@@ -57,35 +57,38 @@ QRect RainWipeMist::cutAt(std::size_t index, double t) const
     return QRect(p.picture.left(), first, p.picture.width(), last - first);
 }
 
-void RainWipeMist::paint(QPainter& painter, const QRect& pixels, double t, double opacity)
+void RainWipeMist::prepare(const std::vector<QRect>& pixels, double t)
 {
     const QImage& mist = tiled_.picture();
-    if (mist.isNull() || !(opacity > 0))
+    if (mist.isNull() || pixels.empty())
         return;
-    std::vector<std::pair<QRect, const Path*>> cuts;
-    for (std::size_t i = 0; i < paths_.size(); ++i) {
-        const QRect cut = cutAt(i, t) & pixels;
-        if (!cut.isEmpty())
-            cuts.push_back({cut, &paths_[i]});
-    }
-    if (cuts.empty()) {
-        tiled_.paint(painter, pixels, t, opacity);
-        return;
-    }
     if (work_.size() != mist.size()) {
         work_ = QImage(mist.size(), QImage::Format_ARGB32_Premultiplied);
-        if (work_.isNull()) {
-            tiled_.paint(painter, pixels, t, opacity);
+        if (work_.isNull())
             return;
+    }
+    std::vector<QRect> cuts;
+    cuts.reserve(paths_.size());
+    for (std::size_t i = 0; i < paths_.size(); ++i)
+        cuts.push_back(cutAt(i, t));
+    QPainter cutter(&work_);
+    for (const QRect& r : pixels) {
+        cutter.setCompositionMode(QPainter::CompositionMode_Source);
+        cutter.drawImage(r, mist, r);
+        cutter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        for (std::size_t i = 0; i < paths_.size(); ++i) {
+            const QRect cut = cuts[i] & r;
+            if (!cut.isEmpty())
+                cutter.drawImage(cut, paths_[i].path.picture.image, cut.translated(-paths_[i].picture.topLeft()));
         }
     }
-    {
-        QPainter cutter(&work_);
-        cutter.setCompositionMode(QPainter::CompositionMode_Source);
-        cutter.drawImage(pixels, mist, pixels);
-        cutter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-        for (const auto& [cut, path] : cuts)
-            cutter.drawImage(cut, path->path.picture.image, cut.translated(-path->picture.topLeft()));
+}
+
+void RainWipeMist::paint(QPainter& painter, const QRect& pixels, double opacity)
+{
+    if (work_.isNull() || !(opacity > 0)) {
+        tiled_.paint(painter, pixels, opacity);
+        return;
     }
     painter.save();
     painter.setOpacity(opacity);
@@ -93,11 +96,11 @@ void RainWipeMist::paint(QPainter& painter, const QRect& pixels, double t, doubl
     painter.restore();
 }
 
-QRegion RainWipeMist::changes(double from, double to) const
+std::vector<QRect> RainWipeMist::changes(double from, double to) const
 {
-    QRegion region;
+    std::vector<QRect> out;
     if (!begin_)
-        return region;
+        return out;
     for (const Path& p : paths_) {
         const auto a = rowsAt(p, from);
         const auto b = rowsAt(p, to);
@@ -106,12 +109,12 @@ QRegion RainWipeMist::changes(double from, double to) const
         // Only the rows between the old and the new edges change.
         const auto band = [&](int y0, int y1) {
             if (y0 != y1)
-                region += QRect(p.picture.left(), std::min(y0, y1), p.picture.width(), std::abs(y1 - y0));
+                out.push_back(QRect(p.picture.left(), std::min(y0, y1), p.picture.width(), std::abs(y1 - y0)));
         };
         band(a.first, b.first);
         band(a.second, b.second);
     }
-    return region;
+    return out;
 }
 
 bool RainWipeMist::wipeWorks()

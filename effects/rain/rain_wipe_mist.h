@@ -20,11 +20,12 @@ class RainWipeMist final : public RainMist {
 public:
     RainWipeMist(QSize pixels, double scale, double opacity);
 
-    void paint(QPainter& painter, const QRect& pixels, double t, double opacity) override;
+    void prepare(const std::vector<QRect>& pixels, double t) override;
+    void paint(QPainter& painter, const QRect& pixels, double opacity) override;
     void addCleanPath(RainCleanPath path) override;
     void startWiping(double begin) override;
     void stop() override;
-    QRegion changes(double from, double to) const override;
+    std::vector<QRect> changes(double from, double to) const override;
 
     const RainTiledMist& tiled() const { return tiled_; }
     std::size_t pathCount() const { return paths_.size(); }
@@ -54,6 +55,7 @@ private:
     std::pair<int, int> rowsAt(const Path& path, double t) const;
 
     RainTiledMist tiled_;
+    // The mist with the paths cut out, where it was last prepared.
     QImage work_;
     double scale_;
     std::vector<Path> paths_;

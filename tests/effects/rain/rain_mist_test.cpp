@@ -36,8 +36,9 @@ QImage painted(RainMist& mist, double t, QColor under = Qt::transparent)
 {
     QImage target(256, 200, QImage::Format_ARGB32_Premultiplied);
     target.fill(under);
+    mist.prepare({target.rect()}, t);
     QPainter painter(&target);
-    mist.paint(painter, target.rect(), t, 1);
+    mist.paint(painter, target.rect(), 1);
     return target;
 }
 
@@ -124,12 +125,12 @@ TEST(RainMist, AWipeCutsItsSliceOutOfTheMistAloneAndItMistsOverAgain)
             ASSERT_EQ(over.pixel(x, y), QColor(200, 10, 10).rgba()) << x << "," << y;
 
     // Only the rows the slice's edges moved across change.
-    EXPECT_EQ(mist.changes(2, 4), QRegion(QRect(0, 40, 256, 20)) + QRegion(QRect(0, 65, 256, 15)));
-    EXPECT_TRUE(mist.changes(4, 4).isEmpty());
+    EXPECT_EQ(mist.changes(2, 4), (std::vector<QRect> {QRect(0, 40, 256, 20), QRect(0, 65, 256, 15)}));
+    EXPECT_TRUE(mist.changes(4, 4).empty());
 
     mist.stop();
     EXPECT_EQ(painted(mist, 2), whole);
-    EXPECT_TRUE(mist.changes(2, 4).isEmpty());
+    EXPECT_TRUE(mist.changes(2, 4).empty());
 }
 
 TEST(RainMistFilter, CuttingWorksWithThePainter)

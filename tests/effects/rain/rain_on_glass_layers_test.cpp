@@ -119,8 +119,7 @@ TEST_F(RainLayers, AtTheStartNothingShowsYet)
 {
     auto layers = started(setup(false));
     ASSERT_TRUE(layers);
-    const QRegion first = layers->advance(0);
-    EXPECT_EQ(first, QRegion(QRect(QPoint(0, 0), layers->pixels())));
+    EXPECT_EQ(layers->advance(0), std::vector<QRect> {QRect(QPoint(0, 0), layers->pixels())});
     const QImage& picture = layers->picture();
     double sum = 0;
     int strongest = 0;
@@ -282,7 +281,7 @@ TEST_F(RainLayers, DuringTheFadeInEveryFrameRepaintsTheWholeScreen)
 {
     auto layers = started(setup(false));
     layers->advance(0);
-    const QRegion all(QRect(QPoint(), layers->pixels()));
+    const std::vector<QRect> all {QRect(QPoint(), layers->pixels())};
     EXPECT_EQ(layers->advance(1), all);
     EXPECT_EQ(layers->advance(2.9), all);
     EXPECT_EQ(layers->advance(3), all);
@@ -315,15 +314,24 @@ TEST(RainLayersStill, KeepsItsDropsInPlaceWithNoTrailsAndAWholeMist)
         EXPECT_LE(std::abs(box.center().y() - centre.y()), 1.5);
     }
     EXPECT_GT(visible, 5);
-    // Later frames repaint only the drops that fade.
-    const QRegion next = layers->advance(10 + 1.0 / 15);
-    for (const QRect& r : next) {
-        bool inDrop = false;
-        for (const auto& d : layers->drops())
-            inDrop = inDrop || layers->boxOf(d, layers->poseOf(d, 10)).united(
-                                   layers->boxOf(d, layers->poseOf(d, 10 + 1.0 / 15))).contains(r);
-        EXPECT_TRUE(inDrop) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    // Later frames repaint only around the drops that fade.
+    const double next = 10 + 1.0 / 15;
+    QRegion fading;
+    for (const auto& d : layers->drops())
+        if (layers->poseOf(d, 10) != layers->poseOf(d, next))
+            fading += layers->boxOf(d, layers->poseOf(d, 10)) | layers->boxOf(d, layers->poseOf(d, next));
+    const std::vector<QRect> repainted = layers->advance(next);
+    ASSERT_FALSE(repainted.empty());
+    double area = 0;
+    for (const QRect& r : repainted) {
+        EXPECT_TRUE(fading.intersects(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        area += double(r.width()) * r.height();
     }
+    EXPECT_LT(area, 1512.0 * 982 / 20);
+    QRegion covered;
+    for (const QRect& r : repainted)
+        covered += r;
+    EXPECT_TRUE((fading - covered).isEmpty());
 }
 
 TEST(RainLayersScreens, OddSizesAndScalesStillMakeTheirPictures)
@@ -345,7 +353,7 @@ TEST(RainLayersScreens, OddSizesAndScalesStillMakeTheirPictures)
         if (!layers)
             continue;
         layers->start();
-        EXPECT_FALSE(layers->advance(12).isEmpty());
+        EXPECT_FALSE(layers->advance(12).empty());
         EXPECT_EQ(layers->pixels(), QSize(int(std::lround(row.w * row.scale)), int(std::lround(row.h * row.scale))));
     }
 }
