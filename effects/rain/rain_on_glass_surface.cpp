@@ -253,7 +253,7 @@ void RainOnGlassSurface::paint(QPainter& painter, const QRegion& region)
             const QRectF source(strip.x() * s, strip.y() * s, strip.width() * s, strip.height() * s);
             painter.drawImage(QRectF(strip), picture, source);
         }
-    if (!presented_) {
+    if (!presented_ && !stopped_) {
         presented_ = true;
         const double asked = clock_ ? timing_.clock->date().secondsSince(clock_->requested()) : 0;
         qCInfo(Log::effects(), "%s first frame %ld ms after it was asked for", name_.c_str(),
