@@ -10,6 +10,7 @@
 
 #include "app/mode_memory.h"
 #include "app/effect_makers.h"
+#include "effects/rain/rain_on_glass_surface.h"
 #include "effects/snowfall/snowfall.h"
 #include "platform/linux/accessible_announcer.h"
 #include "platform/linux/dbus_display_inhibitors.h"
@@ -126,6 +127,7 @@ AppModel::Platform LinuxPlatform::make()
     platform.coverWindows = std::make_shared<X11CoverWindowSystem>();
     platform.screenGrabber = std::make_shared<QtScreenGrabber>();
     platform.effectMakers = EffectMakers::make();
+    platform.effectMakers.paintedRain = RainOnGlassSurface::maker(platform.screens);
     platform.effectMakers.snowfall = Snowfall::maker({platform.stage.stillOfScreen, platform.stage.hasCompositor});
     // The screens' own change callback belongs to the islands; the stage
     // hears Qt's screen signals itself.

@@ -31,7 +31,7 @@ SceneCatalogue::Makers SceneCatalogue::Makers::standIns()
 {
     Makers m;
     m.drawnRipple = [](const EffectScreen&, EffectClock&, bool) { return blank(); };
-    m.paintedRain = [](bool) { return blank(); };
+    m.paintedRain = [](const EffectScreen&, EffectClock&, bool) { return blank(); };
     m.glassRainPrepare = [](const Screens&, ScreenPhotos&, Done done) { ready(done); };
     m.glassRain = [](const EffectScreen&, const ScreenPhotos&, bool) { return blank(); };
     m.fogPrepare = [](const Screens&, FogPlay&, bool, Done done) { ready(done); };
@@ -106,7 +106,9 @@ ScreenEffectScene SceneCatalogue::makeScene(const SceneVariant& variant, bool re
         };
         break;
     case SceneKind::paintedRainOnGlass:
-        scene.makeSurface = [f = m.paintedRain, still](const EffectScreen&, EffectClock&) { return f(still); };
+        scene.makeSurface = [f = m.paintedRain, still](const EffectScreen& screen, EffectClock& clock) {
+            return f(screen, clock, still);
+        };
         break;
     case SceneKind::rainOnRealGlass: {
         auto photos = std::make_shared<ScreenPhotos>();

@@ -58,7 +58,7 @@ public:
     // The effects' makers, one per drawing and preparation.
     struct Makers {
         std::function<Surface(const EffectScreen& screen, EffectClock& clock, bool still)> drawnRipple;
-        std::function<Surface(bool still)> paintedRain;
+        std::function<Surface(const EffectScreen&, EffectClock&, bool still)> paintedRain;
         std::function<void(const Screens&, ScreenPhotos&, Done)> glassRainPrepare;
         std::function<Surface(const EffectScreen&, const ScreenPhotos&, bool still)> glassRain;
         std::function<void(const Screens&, FogPlay&, bool overPhoto, Done)> fogPrepare;
