@@ -132,17 +132,7 @@ AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<Break
 void AppModel::wire()
 {
     effects_->gate = smartPause_.get();
-    QPointer<AppModel> self(this);
-    cover_ = std::make_shared<BreakCoverController>(
-        [self] {
-            if (self)
-                self->perform(AppCommand::edition(EditionAction::endBreak));
-        },
-        [self] {
-            if (self)
-                self->breadcrumb_->yieldToBreakCover();
-        });
-    effects_->cover = cover_;
+    makeCover();
 
     smartPause_->onEffectVerdict = [this](WaitEnd verdict) {
         const FocusEngine engine = timer_->engine();
@@ -210,6 +200,10 @@ AppModel::~AppModel()
 {
     // Nothing may call back into a model being taken apart.
     disconnect(keyboardWatch_);
+    // The cover first: it calls into the services below it.
+    if (effects_)
+        effects_->cover.reset();
+    cover_.reset();
     if (timer_) {
         timer_->onChange = nullptr;
         timer_->onSystemChange = nullptr;

@@ -33,6 +33,7 @@
 #include "notch/notch_effects.h"
 #include "platform/activity.h"
 #include "platform/announcer.h"
+#include "platform/cover_window_system.h"
 #include "platform/desktop_settings.h"
 #include "platform/hot_keys.h"
 #include "platform/key_layout.h"
@@ -40,6 +41,7 @@
 #include "platform/input_idle.h"
 #include "platform/notifications.h"
 #include "platform/screen_capture_permission.h"
+#include "platform/screen_grabber.h"
 #include "platform/screens.h"
 #include "platform/secret_store.h"
 #include "platform/sound_player.h"
@@ -119,6 +121,12 @@ public:
         // compositor, window hints, stills); the model fills in hot keys,
         // screens, clock, schedule and announcer.
         EffectStage::Services stage;
+        // Optional. The break cover's window-system calls (the keyboard
+        // grab, clicks caught or let through, staying above other windows)
+        // and the stills its blur is made of; without them its windows take
+        // no keyboard and blur no still.
+        std::shared_ptr<CoverWindowSystem> coverWindows;
+        std::shared_ptr<ScreenGrabber> screenGrabber;
     };
 
     // `modes`: a ready-made mode store, else one on the settings with the
@@ -216,6 +224,8 @@ signals:
 
 private:
     void wire();
+    // The break cover, as the director's cover host (app_model_cover.cpp).
+    void makeCover();
     void watchKeyboard();
     void keyboardChanged(bool hasKeyboard);
     bool isQuiet() const;

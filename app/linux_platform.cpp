@@ -29,6 +29,7 @@
 #include "platform/linux/timer_slack_activity.h"
 #include "platform/linux/timerfd_wake_timer.h"
 #include "platform/linux/v4l_camera_devices.h"
+#include "platform/linux/x11_cover_window_system.h"
 #include "platform/linux/x11_input_idle.h"
 #include "platform/linux/x11_show_input.h"
 #include "platform/linux/x11_window_hints.h"
@@ -120,6 +121,8 @@ AppModel::Platform LinuxPlatform::make()
             return std::nullopt;
         return still;
     };
+    platform.coverWindows = std::make_shared<X11CoverWindowSystem>();
+    platform.screenGrabber = std::make_shared<QtScreenGrabber>();
     // The screens' own change callback belongs to the islands; the stage
     // hears Qt's screen signals itself.
     platform.stage.listenToScreens = [](std::function<void()> onChange) {

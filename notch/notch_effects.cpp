@@ -51,6 +51,15 @@ void NotchEffects::previewWhileRunning()
     });
 }
 
+void NotchEffects::setCoverWordsShow(bool shows)
+{
+    if (shows == coverWordsShow_)
+        return;
+    coverWordsShow_ = shows;
+    emit coverWordsShowChanged();
+    update();
+}
+
 void NotchEffects::endPreview()
 {
     previewing_ = false;
@@ -76,6 +85,10 @@ void NotchEffects::update()
         if (engine.phase() != FocusPhase::idle && preferences_.companionOn())
             companion = preferences_.companion();
     }
+
+    // The break cover's words stand over every screen: no light under them.
+    if (coverWordsShow_)
+        light.reset();
 
     bool any = false;
     if (light != light_) {

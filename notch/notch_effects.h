@@ -41,6 +41,10 @@ public:
     bool hidesEars() const { return hidesEars_; }
     const std::optional<Companion>& companion() const { return companion_; }
     bool isPreviewing() const { return previewing_; }
+    // The break cover's words show; the light stays off meanwhile.
+    bool coverWordsShow() const { return coverWordsShow_; }
+    // Recomputes the light when the value changed.
+    void setCoverWordsShow(bool shows);
 
     // Computes the light once and follows the settings and the timer from
     // then on; a second call replaces the first.
@@ -55,6 +59,7 @@ public:
 Q_SIGNALS:
     void lightChanged();
     void hidesEarsChanged();
+    void coverWordsShowChanged();
     void companionChanged();
     void changed();
 
@@ -70,6 +75,7 @@ private:
     bool hidesEars_ = false;
     std::optional<Companion> companion_;
     bool previewing_ = false;
+    bool coverWordsShow_ = false;
     int previewRun_ = 0;
     std::vector<QMetaObject::Connection> watch_;
 };

@@ -473,7 +473,8 @@ TEST(AppCommandPerform, EscInABreakCountsAsAnEscEndedBreak)
     AppHarness app;
     inShortBreak(app);
     app.log.clear();
-    app.model->cover().escapePressed();
+    // What the cover's Esc does.
+    app.perform(C::edition(EditionAction::endBreak));
     drainEvents();
     EXPECT_THAT(commandsOf(app.log), ElementsAre("edition(endBreak)", "skip"));
     auto* usage = dynamic_cast<UsageTelemetry*>(app.model->usage());
@@ -500,7 +501,7 @@ TEST(AppCommandPerform, EscInTheBreakReminder)
     app.advance(app.model->timer().engine().remaining() - lead + Duration::seconds(1));
     ASSERT_EQ(app.phase(), P::focus);
     // The break reminder's effect goes up with the cover.
-    ASSERT_TRUE(app.model->cover().due());
+    ASSERT_TRUE(app.model->effects().playing());
     app.log.clear();
     app.perform(C::edition(EditionAction::endBreak));
     EXPECT_THAT(commandsOf(app.log), ElementsAre("edition(endBreak)", "restart"));

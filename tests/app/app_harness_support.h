@@ -23,6 +23,7 @@
 #include "core/manual_clock.h"
 #include "platform/fake/fake_activity.h"
 #include "platform/fake/fake_announcer.h"
+#include "platform/fake/fake_cover_window_system.h"
 #include "platform/fake/fake_desktop_settings.h"
 #include "platform/fake/fake_hot_keys.h"
 #include "platform/fake/fake_in_use_signal.h"
@@ -31,6 +32,7 @@
 #include "platform/fake/fake_video_reading.h"
 #include "platform/fake/fake_notifications.h"
 #include "platform/fake/fake_screen_capture_permission.h"
+#include "platform/fake/fake_screen_grabber.h"
 #include "platform/fake/fake_screens.h"
 #include "platform/fake/fake_secret_store.h"
 #include "platform/fake/fake_sound_player.h"
@@ -165,6 +167,10 @@ struct AppHarness {
         auto fakeShortcuts = std::make_shared<FakeSystemShortcuts>();
         systemShortcuts = fakeShortcuts.get();
         platform.systemShortcuts = fakeShortcuts;
+        auto fakeCoverWindows = std::make_shared<FakeCoverWindowSystem>();
+        coverWindows = fakeCoverWindows.get();
+        platform.coverWindows = fakeCoverWindows;
+        platform.screenGrabber = std::make_shared<FakeScreenGrabber>();
         platform.openPrivacySettings = [this] {
             ++privacySettingsOpened;
             return false;
@@ -284,6 +290,7 @@ struct AppHarness {
     FakeScreenCapturePermission* capture = nullptr;
     FakeKeyLayout* keyLayout = nullptr;
     FakeSystemShortcuts* systemShortcuts = nullptr;
+    FakeCoverWindowSystem* coverWindows = nullptr;
     int privacySettingsOpened = 0;
     std::vector<Wait> waits;
     int terminations = 0;

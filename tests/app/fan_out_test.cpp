@@ -97,7 +97,8 @@ TEST(FanOutScenario, BreakSkippedByEscShowsTheNoteBack)
     ASSERT_EQ(app.phase(), P::shortBreak);
     app.advance(Duration::minutes(1));
     app.log.clear();
-    app.model->cover().escapePressed();
+    // What the cover's Esc does.
+    app.perform(AppCommand::edition(EditionAction::endBreak));
     app.runDue();
     EXPECT_THAT(fanOut(app.log),
         ElementsAre("app: Command: edition(endBreak)",

@@ -69,5 +69,27 @@ TEST_F(NotchEffectsTest, PreviewShowsTheChoicesAtFifteenPercentAndNothingWhenBot
     EXPECT_EQ(effects.companion(), std::nullopt); // the companion is off
 }
 
+TEST_F(NotchEffectsTest, TheLightIsOffWhileTheCoverWordsShow)
+{
+    preferences.setFocusLineOn(true);
+    effects.start();
+    timer.perform(FocusCommand::start);
+    ASSERT_TRUE(effects.light());
+
+    int shownChanges = 0;
+    QObject::connect(&effects, &NotchEffects::coverWordsShowChanged, [&] { ++shownChanges; });
+    effects.setCoverWordsShow(true);
+    effects.setCoverWordsShow(true);
+    EXPECT_TRUE(effects.coverWordsShow());
+    EXPECT_EQ(shownChanges, 1);
+    EXPECT_EQ(effects.light(), std::nullopt);
+    effects.previewWhileRunning();
+    EXPECT_EQ(effects.light(), std::nullopt);
+
+    effects.setCoverWordsShow(false);
+    EXPECT_EQ(shownChanges, 2);
+    EXPECT_TRUE(effects.light());
+}
+
 } // namespace
 } // namespace quillet

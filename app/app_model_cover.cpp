@@ -1,0 +1,73 @@
+// The break cover's wiring: its screens over the platform's window system and
+// stills, and the controller over the timer, the modes, the stage, the notch
+// and the note.
+#include "app/app_model.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include "cover/break_cover_screens_adapter.h"
+#include "effects/screen_photographer.h"
+
+namespace quillet {
+
+void AppModel::makeCover()
+{
+    EffectStage& stage = effects_->stage();
+
+    BreakCoverScreens::Services screens;
+    screens.screens = platform_.screens;
+    screens.windowSystem = platform_.coverWindows;
+    if (platform_.screenGrabber) {
+        ScreenPhotographer::Services photos;
+        photos.grabber = platform_.screenGrabber;
+        photos.schedule = platform_.schedule;
+        screens.photographer = std::make_shared<ScreenPhotographer>(std::move(photos));
+    }
+    screens.clock = clock_;
+    screens.schedule = platform_.schedule;
+    screens.hasCompositor = platform_.stage.hasCompositor;
+    screens.displayOptions = [this] { return accessibility_->current(); };
+    screens.makeClock = [&stage] { return stage.makeClock(); };
+    screens.makeScene = [this](ScreenEffect effect, const DisplayOptions& options,
+                            bool captureAllowed) -> std::optional<ScreenEffectScene> {
+        return effects_->makeScene(
+            EffectDirector::chooseVariant(effect, options.reduceMotion, captureAllowed), options.reduceTransparency);
+    };
+    screens.hardware = [&stage] { return stage.hardware; };
+
+    QPointer<AppModel> self(this);
+    BreakCoverController::Services cover;
+    cover.clock = clock_;
+    cover.schedule = platform_.schedule;
+    cover.hotKeys = platform_.hotKeys;
+    cover.screens = std::make_unique<BreakCoverScreensAdapter>(std::move(screens));
+    cover.stage = &stage;
+    cover.engine = [this] { return timer_->engine(); };
+    cover.endBreak = [self] {
+        if (self)
+            self->perform(AppCommand::edition(EditionAction::endBreak));
+    };
+    cover.announcer = platform_.announcer;
+    cover.displayOptions = [this] { return accessibility_->current(); };
+    cover.isPomodoro = [this] { return isPomodoro(); };
+    cover.showsQuote = [this] { return modes_->showsQuote(); };
+    cover.dayProgress = [this] { return dayProgress(); };
+    cover.reminderWords = [this] { return modes_->reminderWords(); };
+    cover.yieldToBreakCover = [this] { breadcrumb_->yieldToBreakCover(); };
+    cover.setCoverWordsShow = [this](bool shows) { notchEffects_->setCoverWordsShow(shows); };
+    cover.captureAllowed = [this] { return platform_.screenCapture->preflight(); };
+    cover.random = platform_.random;
+    cover_ = std::make_shared<BreakCoverController>(std::move(cover));
+    effects_->cover = cover_;
+
+    // Every way of quitting (the quit command, SIGTERM) takes the cover down
+    // first, so its grabs and its lock go before the program does.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            if (cover_)
+                cover_->end(true);
+        });
+}
+
+} // namespace quillet
