@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/notch_preview.h"
-
 namespace quillet {
 
 int wholePercent(double x)
@@ -34,20 +32,6 @@ std::optional<NotchLight> NotchLight::make(
     light.tone = display.tone;
     light.still = still;
     light.flows = !display.isPaused;
-    return light;
-}
-
-std::optional<NotchLight> NotchLight::fromPreview(const NotchPreview& preview)
-{
-    if (preview.effect == NotchPreview::Effect::none)
-        return std::nullopt;
-    NotchLight light;
-    light.look = preview.look;
-    light.step = wholePercent(preview.progress);
-    light.progress = light.step / 100.0;
-    light.tone = preview.tone;
-    light.still = preview.still;
-    light.flows = true;
     return light;
 }
 

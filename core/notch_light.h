@@ -7,8 +7,6 @@
 
 namespace quillet {
 
-struct NotchPreview;
-
 // 0 for a value that is not finite or not above 0, else floor(min(x, 1) × 100).
 int wholePercent(double x);
 
@@ -34,8 +32,6 @@ struct NotchLight {
     // None without a look.
     static std::optional<NotchLight> make(
         std::optional<OutlineLook> look, bool still, const Display& display, std::optional<double> glide);
-    // None for a preview of the companion alone.
-    static std::optional<NotchLight> fromPreview(const NotchPreview& preview);
 
     bool operator==(const NotchLight&) const = default;
 };

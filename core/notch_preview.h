@@ -21,6 +21,9 @@ struct NotchPreview {
     NotchLight::Tone tone = NotchLight::Tone::focus;
     bool still = false;
 
+    // The line to draw: none for a preview of the companion alone.
+    std::optional<NotchLight> light() const;
+
     bool operator==(const NotchPreview&) const = default;
 };
 

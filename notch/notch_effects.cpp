@@ -29,6 +29,8 @@ std::optional<OutlineLook> lookOf(const std::optional<NotchLight>& light)
     return light ? std::optional(light->look) : std::nullopt;
 }
 
+const QLoggingCategory& notchLog() { return Log::makeLogger("notch"); }
+
 } // namespace
 
 NotchEffects::NotchEffects(Preferences& preferences, TimerController& timer, Accessibility accessibility,
@@ -44,6 +46,7 @@ NotchEffects::NotchEffects(Preferences& preferences, TimerController& timer, Acc
 
 void NotchEffects::start()
 {
+    qCDebug(notchLog()).noquote() << QStringLiteral("Notch effects: start");
     for (const auto& c : watch_)
         disconnect(c);
     watch_.clear();
@@ -96,7 +99,7 @@ void NotchEffects::recompute()
     const bool reduceMotion = seen_->options.reduceMotion;
 
     if (preview_) {
-        apply(NotchLight::fromPreview(*preview_), false, preview_->companion);
+        apply(preview_->light(), false, preview_->companion);
         return;
     }
     if (seen_->isQuiet || coverWordsShow_) {
@@ -190,6 +193,7 @@ void NotchEffects::apply(
 
 void NotchEffects::previewWhileRunning()
 {
+    qCDebug(notchLog()).noquote() << QStringLiteral("Notch effects: preview while running");
     const bool still = accessibility_ && accessibility_().reduceMotion;
     const std::optional<Companion> companion
         = preferences_.companionOn() ? std::optional(preferences_.companion()) : std::nullopt;

@@ -60,7 +60,7 @@ TEST(NotchLightTest, MadeFromAPreview)
 {
     NotchPreview preview {NotchPreview::Effect::line, OutlineLook::wick, Companion::tea, 0.15, NotchLight::Tone::focus,
         true};
-    auto light = NotchLight::fromPreview(preview);
+    auto light = preview.light();
     ASSERT_TRUE(light);
     EXPECT_EQ(light->step, 15);
     EXPECT_DOUBLE_EQ(light->progress, 0.15);
@@ -68,10 +68,10 @@ TEST(NotchLightTest, MadeFromAPreview)
     EXPECT_TRUE(light->still);
     EXPECT_EQ(light->glide, std::nullopt);
     preview.progress = 0.9;
-    EXPECT_EQ(NotchLight::fromPreview(preview)->step, 90);
-    EXPECT_DOUBLE_EQ(NotchLight::fromPreview(preview)->progress, 0.9);
+    EXPECT_EQ(preview.light()->step, 90);
+    EXPECT_DOUBLE_EQ(preview.light()->progress, 0.9);
     preview.effect = NotchPreview::Effect::none;
-    EXPECT_EQ(NotchLight::fromPreview(preview), std::nullopt);
+    EXPECT_EQ(preview.light(), std::nullopt);
 
     NotchPreview other = preview;
     other.companion = std::nullopt;
