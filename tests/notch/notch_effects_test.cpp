@@ -65,8 +65,10 @@ protected:
     QTemporaryDir dir;
     QSettings settings {dir.filePath(QStringLiteral("Quillet.conf")), QSettings::IniFormat};
     Preferences preferences {settings};
+    std::unique_ptr<FakeWakeTimer> wakeOwned = std::make_unique<FakeWakeTimer>();
+    FakeWakeTimer* wake = wakeOwned.get();
     TimerController timer {timerClock, std::make_shared<InMemoryTimerStateStore>(), FocusPlan::standard(),
-        std::make_unique<FakeWakeTimer>(), std::make_unique<FakeSystemEvents>(), std::make_unique<FakeActivity>()};
+        std::move(wakeOwned), std::make_unique<FakeSystemEvents>(), std::make_unique<FakeActivity>()};
     DisplayOptions options;
     bool quiet = false;
     std::vector<double> armed;
@@ -153,6 +155,19 @@ TEST_F(NotchEffectsTest, ABreakOrIdleShowsNothingAndEveryChangeOfLookOrCompanion
     timer.perform(FocusCommand::reset);
     EXPECT_EQ(effects.light(), std::nullopt);
     EXPECT_THAT(logLines(), ElementsAre("Notch effect: line aurora + cat", "Notch effect: none"));
+}
+
+TEST_F(NotchEffectsTest, AFocusHeldAsDoneShowsNothing)
+{
+    runFocus();
+    manual.advanceSeconds(kFocusSeconds + 1);
+    wake->fire();
+    ASSERT_TRUE(timer.engine().isDone());
+    EXPECT_EQ(effects.light(), std::nullopt);
+    EXPECT_EQ(effects.companion(), std::nullopt);
+    EXPECT_FALSE(effects.hidesEars());
+    EXPECT_FALSE(effects.isStepArmed());
+    EXPECT_EQ(logLines().back(), "Notch effect: none");
 }
 
 TEST_F(NotchEffectsTest, ACallOrTheCoverWordsHideEverything)
