@@ -91,7 +91,7 @@ AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<Break
         platform_.video, std::move(platform_.camera), std::move(platform_.microphone),
         clock_, platform_.schedule);
     notchEffects_ = std::make_unique<NotchEffects>(*preferences_, *timer_,
-        [this] { return accessibility_->current(); }, [this] { return isQuiet(); });
+        [this] { return accessibility_->current(); }, [this] { return isQuiet(); }, platform_.schedule);
     alerts_ = std::make_unique<Alerts>(*preferences_, *timer_, *platform_.notifications, *platform_.sound, clock_,
         platform_.schedule, [this] { return isQuiet(); },
         [this] { return modes_->reminderWords(); });
@@ -148,6 +148,11 @@ void AppModel::wire()
     // So do the alerts: a call silences the coming banner's chime.
     connect(smartPause_.get(), &SmartPause::cameraChanged, alerts_.get(), [this] { alerts_->quietChanged(); });
     connect(smartPause_.get(), &SmartPause::microphoneChanged, alerts_.get(), [this] { alerts_->quietChanged(); });
+    // A call hides the notch light; Reduce Motion makes it still.
+    for (const auto signal : {&SmartPause::cameraChanged, &SmartPause::microphoneChanged})
+        connect(smartPause_.get(), signal, notchEffects_.get(), &NotchEffects::inputsMayHaveChanged);
+    connect(accessibility_.get(), &AccessibilityOptions::changed, notchEffects_.get(),
+        &NotchEffects::inputsMayHaveChanged);
 
     watchKeyboard();
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
+#include "core/companion_category.h"
 #include "core/enum_names.h"
 
 namespace quillet {
@@ -53,5 +55,12 @@ struct EnumNames<Companion> {
         {C::dog, "dog"},
     }};
 };
+
+// English texts, the keys of the "Localizable" table.
+std::string_view companionTitle(Companion companion);
+std::string_view companionDetail(Companion companion);
+CompanionCategory companionCategory(Companion companion);
+// The companions of a category, in case order.
+std::vector<Companion> categoryCompanions(CompanionCategory category);
 
 } // namespace quillet

@@ -2,9 +2,13 @@
 // case name: the names are part of the settings file, never rename one.
 #pragma once
 
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/enum_names.h"
+#include "core/line_colours.h"
+#include "core/outline_look_group.h"
 
 namespace quillet {
 
@@ -37,5 +41,14 @@ struct EnumNames<OutlineLook> {
         {L::wick, "wick"},
     }};
 };
+
+// English texts, the keys of the "Localizable" table.
+std::string_view lookTitle(OutlineLook look);
+std::string_view lookDetail(OutlineLook look);
+OutlineLookGroup lookGroup(OutlineLook look);
+// The looks of a group, in case order.
+std::vector<OutlineLook> groupLooks(OutlineLookGroup group);
+// The gradient colours; none for the wick, drawn in the timer's tone.
+std::optional<LineColours> lookColours(OutlineLook look);
 
 } // namespace quillet

@@ -19,6 +19,18 @@
 namespace quillet {
 namespace {
 
+// A moving line in a look, at a fraction of the focus.
+NotchLight lineAt(OutlineLook look, double progress)
+{
+    NotchLight light;
+    light.look = look;
+    light.progress = progress;
+    light.step = wholePercent(progress);
+    light.tone = NotchLight::Tone::focus;
+    light.flows = true;
+    return light;
+}
+
 NotchGeometry notch200x32() { return {NotchGeometry::Kind::notch, {200, 32}, 500, 1080}; }
 
 // Largest alpha in the 5x5 square around a point.
@@ -73,7 +85,7 @@ TEST_F(IslandEffectLayerTest, DrawsNothingWithoutLight)
     EXPECT_FALSE(layer->effectView()->drawnLight());
 
     // A light that comes and goes again leaves nothing behind.
-    light = NotchLight {OutlineLook::ruby, 0.5, false};
+    light = lineAt(OutlineLook::ruby, 0.5);
     layer->refresh();
     EXPECT_FALSE(isBlank(render()));
     EXPECT_EQ(layer->effectView()->drawnLight(), light);
@@ -95,7 +107,7 @@ TEST_F(IslandEffectLayerTest, LightCoversItsShareOfTheOutlineFromTheStart)
     ASSERT_GT(whole.length(), 300);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.progress));
-        light = NotchLight {OutlineLook::emerald, c.progress, false};
+        light = lineAt(OutlineLook::emerald, c.progress);
         layer->refresh();
         const QImage image = render();
         for (int i = 0; i <= 20; ++i) {
@@ -119,7 +131,7 @@ TEST_F(IslandEffectLayerTest, LineStartsAtTheTopLeftCornerAndSkipsTheScreenEdge)
     EXPECT_NEAR(whole.pointAtPercent(1).y(), frame.top(), 1e-9);
 
     // Fully lit, the middle of the top edge stays dark.
-    light = NotchLight {OutlineLook::sapphire, 1, false};
+    light = lineAt(OutlineLook::sapphire, 1);
     layer->refresh();
     EXPECT_EQ(alphaNear(render(), QPointF(500, frame.top() + 1)), 0);
 }
@@ -134,7 +146,7 @@ TEST_F(IslandEffectLayerTest, EachLookHasItsOwnColour)
         seen.push_back(color.rgb());
     }
 
-    light = NotchLight {OutlineLook::ruby, 1, false};
+    light = lineAt(OutlineLook::ruby, 1);
     layer->refresh();
     const QImage image = render();
     // Half way down the left side, where the line is straight.
@@ -155,7 +167,7 @@ TEST_F(IslandEffectLayerTest, FollowsTheIslandsOpenness)
     EXPECT_TRUE(layer->effectView()->isOpen());
     EXPECT_EQ(layer->effectView()->outline(), IslandShape(state));
 
-    light = NotchLight {OutlineLook::citrine, 1, false};
+    light = lineAt(OutlineLook::citrine, 1);
     layer->refresh();
     const QRectF frame = IslandShape(state).geometry(QRectF(0, 0, 1000, 240)).frame;
     EXPECT_NEAR(frame.height(), state.openSize().height, 1e-9);
@@ -172,7 +184,7 @@ TEST_F(IslandEffectLayerTest, FollowsTheIslandsOpenness)
 
 TEST_F(IslandEffectLayerTest, SlidesUpWithTheIsland)
 {
-    light = NotchLight {OutlineLook::ruby, 1, false};
+    light = lineAt(OutlineLook::ruby, 1);
     layer->refresh();
     state.setHiddenAmount(0.5);
     EXPECT_EQ(layer->effectView()->geometry(), QRect(0, -16, 1000, 240));
@@ -189,7 +201,7 @@ TEST_F(IslandEffectLayerTest, SlidesUpWithTheIsland)
 
 TEST_F(IslandEffectLayerTest, FadesInPlaceWithReduceMotion)
 {
-    light = NotchLight {OutlineLook::ruby, 1, false};
+    light = lineAt(OutlineLook::ruby, 1);
     options.reduceMotion = true;
     layer->refresh();
     state.setHiddenAmount(1);
@@ -235,12 +247,12 @@ TEST(AutoHideSlideTest, OffsetsOrFades)
 
 TEST_F(IslandEffectLayerTest, Render)
 {
-    light = NotchLight {OutlineLook::ruby, 0.5, false};
+    light = lineAt(OutlineLook::ruby, 0.5);
     layer->refresh();
     testing::saveRender(testing::renderWidget(*layer, Qt::black), QStringLiteral("effect_layer_closed_half"));
     state.setOpenness(1);
     state.setIsOpen(true);
-    light = NotchLight {OutlineLook::sapphire, 0.8, false};
+    light = lineAt(OutlineLook::sapphire, 0.8);
     layer->refresh();
     testing::saveRender(testing::renderWidget(*layer, Qt::black), QStringLiteral("effect_layer_open"));
 }

@@ -20,6 +20,18 @@
 namespace quillet {
 namespace {
 
+// A moving line in a look, at a fraction of the focus.
+NotchLight lineAt(OutlineLook look, double progress)
+{
+    NotchLight light;
+    light.look = look;
+    light.progress = progress;
+    light.step = wholePercent(progress);
+    light.tone = NotchLight::Tone::focus;
+    light.flows = true;
+    return light;
+}
+
 // A pill screen 1280 wide: the effect window is 536 x 208 at x 372.
 const NotchGeometry kPill {NotchGeometry::Kind::pill, NotchGeometry::kPillBody, 640, 0};
 
@@ -114,7 +126,7 @@ TEST_F(NotchEffectWindowTest, WithoutACompositorItIsCutToWhatItDraws)
     EXPECT_TRUE(inside().isEmpty()) << "no light, nothing to show";
     EXPECT_FALSE(mask().isEmpty()) << "an empty mask would show the whole window";
 
-    lightTo(NotchLight {OutlineLook::ruby, 0.5, false});
+    lightTo(lineAt(OutlineLook::ruby, 0.5));
     const QRegion half = inside();
     ASSERT_FALSE(half.isEmpty());
     // Every pixel the window paints is inside the shape.
@@ -133,7 +145,7 @@ TEST_F(NotchEffectWindowTest, WithoutACompositorItIsCutToWhatItDraws)
     EXPECT_LT(areaOf(half), areaOf(QRegion(window->rect())) / 20);
 
     // The shape follows the line as it grows.
-    lightTo(NotchLight {OutlineLook::ruby, 0.9, false});
+    lightTo(lineAt(OutlineLook::ruby, 0.9));
     EXPECT_GT(areaOf(inside()), areaOf(half));
     EXPECT_TRUE(inside().contains(half.boundingRect().topLeft()));
     lightTo(std::nullopt);
@@ -144,7 +156,7 @@ TEST_F(NotchEffectWindowTest, AFadedLineLeavesNothingOfTheWindow)
 {
     options.reduceMotion = true;
     window->show();
-    lightTo(NotchLight {OutlineLook::ruby, 1, false});
+    lightTo(lineAt(OutlineLook::ruby, 1));
     ASSERT_FALSE(inside().isEmpty());
     state.setHiddenAmount(1);
     animations.step(0);
@@ -158,7 +170,7 @@ TEST_F(NotchEffectWindowTest, WithACompositorItIsLeftWhole)
 {
     hints->compositor = true;
     window->show();
-    lightTo(NotchLight {OutlineLook::ruby, 0.5, false});
+    lightTo(lineAt(OutlineLook::ruby, 0.5));
     EXPECT_FALSE(window->isShapedToDrawing());
     EXPECT_TRUE(mask().isEmpty());
 

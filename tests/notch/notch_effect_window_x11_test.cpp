@@ -28,6 +28,18 @@
 namespace quillet {
 namespace {
 
+// A moving line in a look, at a fraction of the focus.
+NotchLight lineAt(OutlineLook look, double progress)
+{
+    NotchLight light;
+    light.look = look;
+    light.progress = progress;
+    light.step = wholePercent(progress);
+    light.tone = NotchLight::Tone::focus;
+    light.flows = true;
+    return light;
+}
+
 using testing::becomes;
 
 // The window manager's first steps on a loaded machine can take seconds.
@@ -142,7 +154,7 @@ TEST(NotchEffectWindowOnDisplay, LetsClicksThroughAndShowsOnlyItsDrawings)
 
     NotchEffectWindow effect(kPill, hints);
     IslandEffectLayer::Sources sources;
-    sources.light = [] { return NotchLight {OutlineLook::ruby, 0.6, false}; };
+    sources.light = [] { return lineAt(OutlineLook::ruby, 0.6); };
     effect.setContent(new IslandEffectLayer(state, std::move(sources)));
     effect.orderBelow(&panel);
     ASSERT_TRUE(becomes([&] { return effect.isVisible() && stack.isDirectlyBelow(effect, panel); }));
