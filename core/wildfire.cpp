@@ -170,6 +170,25 @@ Wildfire::Envelope Wildfire::envelope(double t, bool still, std::optional<double
     return e;
 }
 
+Wildfire::StepPlan Wildfire::plan(bool still, std::uint64_t steps, int stillFrames, int drawn, double simTime, double t)
+{
+    StepPlan plan;
+    plan.simTime = simTime;
+    if (still) {
+        plan.steps = steps < stillSteps ? int(std::min<std::uint64_t>(10, stillSteps - steps)) : 0;
+        plan.light = steps + std::uint64_t(plan.steps) >= stillSteps && stillFrames < stillLightingFrames;
+        return plan;
+    }
+    if (drawn == 0)
+        plan.simTime = std::max(0.0, t - stepSeconds);
+    const double behind = t - plan.simTime;
+    plan.steps = int(std::clamp(std::floor(behind / stepSeconds + 0.000001), 0.0, 3.0));
+    if (behind > 1.0 / 15)
+        plan.simTime = t - plan.steps * stepSeconds;
+    plan.light = true;
+    return plan;
+}
+
 std::vector<std::array<double, 3>> Wildfire::blackbody(int count)
 {
     std::vector<std::array<double, 3>> ramp;

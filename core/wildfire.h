@@ -87,6 +87,23 @@ struct Wildfire {
     // ready, −1 while it is not; `leaving`: seconds since leaving began.
     static Envelope envelope(double t, bool still, std::optional<double> leaving);
 
+    // What one frame runs: simulation steps of 1/60 s (at most 3 live, 10
+    // while the still picture runs ahead to 1,080) and whether it lights.
+    static constexpr double stepSeconds = 1.0 / 60;
+    static constexpr std::uint64_t stillSteps = 1080;
+    static constexpr int stillLightingFrames = 16;
+    struct StepPlan {
+        int steps = 0;
+        bool light = false;
+        double simTime = 0; // before the steps: the backlog beyond them dropped
+        bool operator==(const StepPlan&) const = default;
+    };
+    static StepPlan plan(bool still, std::uint64_t steps, int stillFrames, int drawn, double simTime, double t);
+    static double historyWeight(bool still, int stillFrames, int drawn)
+    {
+        return still ? 1.0 / (stillFrames + 1) : drawn == 0 ? 1.0 : 0.4;
+    }
+
     // Linear sRGB from 1000 K to 1800 K; the last entry's largest component is 1.
     static std::vector<std::array<double, 3>> blackbody(int count);
 

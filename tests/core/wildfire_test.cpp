@@ -169,6 +169,42 @@ TEST(WildfireTest, Envelope)
     EXPECT_GT(W::envelope(20, false, 3.49).fade, 0);
 }
 
+TEST(WildfireTest, StepPlans)
+{
+    struct Case {
+        bool still;
+        std::uint64_t steps;
+        int stillFrames, drawn;
+        double simTime, t;
+        int expectedSteps;
+        bool light;
+        double keptSimTime;
+    };
+    const double s = W::stepSeconds;
+    const Case cases[] = {
+        {false, 0, 0, 0, 0, 0, 0, true, 0}, // first frame at t = 0: clears and lighting only
+        {false, 0, 0, 0, 0, 5, 1, true, 5 - s}, // first frame: one step behind
+        {false, 0, 0, 0, 0, 0.01, 0, true, 0},
+        {false, 10, 0, 5, 1.0, 1.06, 3, true, 1.0}, // 3 steps, 0.01 s kept
+        {false, 10, 0, 5, 1.0, 1.2, 3, true, 1.2 - 3 * s}, // backlog dropped
+        {false, 10, 0, 5, 1.0, 1.0 + s, 1, true, 1.0},
+        {true, 0, 0, 0, 0, 3, 10, false, 0},
+        {true, 1070, 0, 107, 0, 3, 10, true, 0}, // the 108th frame lights first
+        {true, 1075, 0, 107, 0, 3, 5, true, 0},
+        {true, 1080, 15, 122, 0, 3, 0, true, 0},
+        {true, 1080, 16, 123, 0, 3, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        const W::StepPlan plan = W::plan(c.still, c.steps, c.stillFrames, c.drawn, c.simTime, c.t);
+        EXPECT_EQ(plan.steps, c.expectedSteps) << c.t << " " << c.steps;
+        EXPECT_EQ(plan.light, c.light) << c.t << " " << c.steps;
+        EXPECT_NEAR(plan.simTime, c.keptSimTime, 1e-12) << c.t;
+    }
+    EXPECT_EQ(W::historyWeight(true, 3, 0), 0.25);
+    EXPECT_EQ(W::historyWeight(false, 0, 0), 1);
+    EXPECT_EQ(W::historyWeight(false, 0, 1), 0.4);
+}
+
 TEST(WildfireTest, BlackbodyRamps)
 {
     EXPECT_TRUE(W::blackbody(0).empty());
