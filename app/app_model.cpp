@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "app/effect_makers.h"
 #include "app/mode_settings_view.h"
 #include "app/timer_fan_out.h"
 #include "effects/hardware_reader.h"
@@ -69,6 +70,7 @@ AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<Break
     stage.announcer = platform_.announcer;
     effects_ = std::make_unique<EffectDirector>(*preferences_, *screenRecording_, *platform_.screenCapture,
         [this] { return accessibility_->current(); }, *power_, hardware_, std::move(stage));
+    effects_->scenes = SceneCatalogue(EffectMakers::all());
     effectShortcut_ = std::make_unique<PlayEffectShortcut>(*preferences_, *platform_.hotKeys, platform_.clock);
 
     timerState_ = platform_.timerState ? platform_.timerState
