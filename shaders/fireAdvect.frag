@@ -36,17 +36,17 @@ void main()
         vec2 xz = vec2(p.x / grid.x, p.z / max(grid.z, 1.0));
         float front = fireFront(xz, t);
         float flicker = 0.6 + 0.8 * valueNoise(vec3(p.x * 0.7, p.z * 0.7, t * 3.0));
-        source = front * (1.0 - burnt) * burn * flicker * (cell.y == 0 ? 1.0 : 0.6);
-        burnt = min(1.0, burnt + dt * FIRE_BURN.w * 0.05 * front * burn);
+        source = front * (1.0 - 0.75 * burnt) * burn * flicker * (cell.y == 0 ? 1.0 : 0.6);
+        burnt = min(1.0, burnt + dt * FIRE_BURN.w * 0.06 * front * burn);
     }
-    float heat = state.r * exp(-dt * FIRE_WARMTH.z) + dt * 14.0 * source;
+    float heat = state.r * exp(-dt * 1.6 * FIRE_WARMTH.z) + dt * 10.0 * source;
     heat = max(heat, source * FIRE_BURN.y);
-    float smoke = state.g * exp(-dt * FIRE_WARMTH.w) + dt * 2.2 * source;
+    float smoke = state.g * exp(-dt * 2.5 * FIRE_WARMTH.w) + dt * 0.8 * source;
     // Smoke thins out towards the top of the box.
-    smoke *= 1.0 - dt * 2.0 * smoothstep01((p.y / grid.y - 0.55) * FIRE_LOOK.y * 0.5);
+    smoke *= 1.0 - dt * 3.0 * smoothstep01((p.y / grid.y - 0.4) * FIRE_LOOK.y * 0.5);
 
     // Heat rises, smoke weighs a little; turbulence where it is hot.
-    flow.y += dt * (FIRE_STEP.w * 1.5 * min(heat, 2.0) - FIRE_FLOW.y * smoke);
+    flow.y += dt * (1.3 * FIRE_STEP.w * min(heat, 2.0) - FIRE_FLOW.y * smoke);
     vec3 q = p * 0.35 + vec3(0.0, -t * 1.3, t * 0.4);
     vec3 swirl = vec3(valueNoise(q), valueNoise(q + 17.3), valueNoise(q + 41.7)) - 0.5;
     flow += dt * FIRE_FLOW.x * 0.6 * swirl * min(heat + 0.3 * smoke, 1.5);

@@ -22,7 +22,7 @@ void main()
     int steps = int(clamp(grid.z * 1.6, 16.0, 64.0));
     float ds = grid.z / float(steps);
     float pathLength = ds * length(dir);
-    float gain = FIRE_LIGHT.z * 1.6;
+    float gain = 0.9 * FIRE_LIGHT.z;
     vec3 smokeTint = FIRE_SMOKE.rgb * 0.32;
     vec3 light = vec3(0.0);
     float through = 1.0;
@@ -39,7 +39,7 @@ void main()
             continue;
         vec3 hot = texture(texture2, vec2(clamp(heat, 0.0, 1.0) * (255.0 / 256.0) + 0.5 / 256.0, 0.5)).rgb;
         float below = texture(texture0, (p - vec3(0.0, 2.5, 0.0)) / grid).r;
-        float sigma = FIRE_SMOKE.w * smoke + 1.1 * heat;
+        float sigma = 0.5 * FIRE_SMOKE.w * smoke + 0.6 * heat;
         float alpha = 1.0 - exp(-sigma * pathLength);
         vec3 emitted = hot * gain * heat * heat;
         vec3 smokeLight = smokeTint * (0.35 + 0.65 * smoothstep01(1.0 - p.y / grid.y))
