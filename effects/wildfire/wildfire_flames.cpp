@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
-#include <QPointer>
 #include <QThreadPool>
 
 #include <cstring>
@@ -52,12 +51,13 @@ std::optional<std::vector<QImage>> WildfireFlames::readResource(const QString& p
 
 void WildfireFlames::load(const QString& path, std::function<bool()> alive, Done done)
 {
-    QPointer<QCoreApplication> app = QCoreApplication::instance();
-    QThreadPool::globalInstance()->start([path, app, alive = std::move(alive), done = std::move(done)] {
+    QThreadPool::globalInstance()->start([path, alive = std::move(alive), done = std::move(done)] {
         auto pages = std::make_shared<std::optional<std::vector<QImage>>>(readResource(path));
+        QCoreApplication* app = QCoreApplication::instance();
         if (!app)
             return;
-        QMetaObject::invokeMethod(app.data(), [pages, alive, done] {
+        // Queued to the application object: the answer runs on the main thread.
+        QMetaObject::invokeMethod(app, [pages, alive, done] {
             if (alive && !alive())
                 return;
             if (!*pages)

@@ -14,6 +14,16 @@
 
 namespace quillet {
 
+namespace {
+
+std::string detailOf(const WildfireRenderer& r)
+{
+    return "grid " + r.gridText() + ", " + std::to_string(r.iterations()) + " pressure iterations, "
+        + (r.readyMadeFlames() ? "ready-made flames" : "its own flames");
+}
+
+} // namespace
+
 std::shared_ptr<WildfireSurface> WildfireSurface::make(WildfireGPU& gpu, const EffectScreen& screen, EffectClock& clock,
     const Settings& settings, ShaderEffectSurface::Timing timing)
 {
@@ -54,9 +64,7 @@ std::shared_ptr<WildfireSurface> WildfireSurface::make(WildfireGPU& gpu, const E
     std::weak_ptr<WildfireRenderer> weak = renderer;
     recipe.statsDetail = [weak] {
         const auto r = weak.lock();
-        return r ? "grid " + r->gridText() + ", " + std::to_string(r->iterations()) + " pressure iterations, "
-                + (r->readyMadeFlames() ? "ready-made flames" : "its own flames")
-                 : std::string();
+        return r ? detailOf(*r) : std::string();
     };
     surface->shader_ = ShaderEffectSurface::make(gpu.base(), screen, clock, std::move(recipe), std::move(timing));
     if (!surface->shader_)
@@ -66,8 +74,7 @@ std::shared_ptr<WildfireSurface> WildfireSurface::make(WildfireGPU& gpu, const E
 
 std::string WildfireSurface::statsDetail() const
 {
-    return "grid " + renderer_->gridText() + ", " + std::to_string(renderer_->iterations()) + " pressure iterations, "
-        + (renderer_->readyMadeFlames() ? "ready-made flames" : "its own flames");
+    return detailOf(*renderer_);
 }
 
 } // namespace quillet

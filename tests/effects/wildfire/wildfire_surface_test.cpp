@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -223,9 +224,41 @@ TEST(WildfireOnDisplay, AFailedShaderBuildLeavesItsLineAndNoSurface)
     EXPECT_FALSE(WildfireScene::makeSurface(nullptr, screen, *f.clock, 7, false, {}, 4));
 }
 
+TEST(WildfireOnDisplay, TheCataloguesSceneMakesItOnThisMachinesPreset)
+{
+    ON_DISPLAY_ONLY();
+    LogCapture log;
+    ManualSchedule manual;
+    EffectClock clock(manual.clock()->date());
+    SceneCatalogue catalogue(WildfireScene::wire(SceneCatalogue::Makers::standIns()));
+    const ScreenEffectScene scene = catalogue.makeScene({SceneKind::wildfire, true, std::nullopt}, false);
+    EXPECT_EQ(scene.name, "Wildfire (still)");
+    EXPECT_EQ(scene.exitDuration, 3.5);
+    bool prepared = false;
+    scene.prepare({}, [&](std::optional<std::string> failure) {
+        EXPECT_FALSE(failure);
+        prepared = true;
+    });
+    for (int i = 0; i < 500 && !prepared; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(prepared);
+    EXPECT_EQ(log.countSinceStart(QStringLiteral("effects"),
+                  QStringLiteral("Wildfire couldn't read its flame pictures; it draws its own")), 1)
+        << "no pictures ship";
+    EffectScreen screen;
+    screen.place = OverlayPlace::withPill(320, 180);
+    const auto surface = scene.makeSurface(screen, clock);
+    auto* fire = dynamic_cast<WildfireSurface*>(surface.get());
+    ASSERT_TRUE(fire);
+    EXPECT_TRUE(fire->renderer().still());
+    EXPECT_EQ(fire->renderer().iterations(), 3) << "llvmpipe takes the software preset";
+    EXPECT_EQ(fire->renderer().box().width, 48);
+    EXPECT_EQ(fire->renderer().fps(), 20);
+}
+
 TEST(WildfireSurface, DrawsOnARealGL)
 {
-    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.*"), 3);
+    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.*"), 4);
 }
 
 } // namespace
