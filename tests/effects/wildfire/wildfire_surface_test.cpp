@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -10,6 +12,7 @@
 #include "effects/effect_clock.h"
 #include "effects/effect_gpu.h"
 #include "effects/effect_screen.h"
+#include "effects/wildfire/wildfire_flames.h"
 #include "effects/wildfire/wildfire_gpu.h"
 #include "effects/wildfire/wildfire_scene.h"
 #include "effects/wildfire/wildfire_surface.h"
@@ -41,7 +44,10 @@ struct Fixture {
         gpu = EffectGPU::make(std::move(library));
         if (!gpu)
             return;
-        fire = WildfireGPU::make(*gpu, Wildfire::quality(Wildfire::Preset::software));
+        // The software preset's rules on a coarser grid, so that the runs fit a test's time.
+        Wildfire::Quality quality = Wildfire::quality(Wildfire::Preset::software);
+        quality.columns = 32;
+        fire = WildfireGPU::make(*gpu, quality);
         clock = std::make_unique<EffectClock>(manual.clock()->date());
     }
     std::shared_ptr<WildfireSurface> make(bool still)
@@ -176,7 +182,7 @@ TEST(WildfireOnDisplay, LiveFireCatchesAfterOnePointTwoSecondsAndLeavesNothingAf
     ASSERT_TRUE(f.gpu && f.fire);
     auto surface = f.make(false);
     ASSERT_TRUE(surface);
-    EXPECT_EQ(surface->renderer().gridText(), "48\u00d726\u00d719, march 96\u00d754");
+    EXPECT_EQ(surface->renderer().gridText(), "32\u00d717\u00d713, march 96\u00d754");
     surface->start();
     surface->shader().renderFrame();
     for (int i = 0; i < 10; ++i)
@@ -201,7 +207,7 @@ TEST(WildfireOnDisplay, LiveFireCatchesAfterOnePointTwoSecondsAndLeavesNothingAf
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const CapturedLine& l) {
         return l.message.startsWith(QStringLiteral("Wildfire drew "))
             && l.message.endsWith(
-                QStringLiteral(" skipped (grid 48\u00d726\u00d719, march 96\u00d754, 3 pressure iterations, its own flames)"));
+                QStringLiteral(" skipped (grid 32\u00d717\u00d713, march 96\u00d754, 3 pressure iterations, its own flames)"));
     })) << "the figures line";
     EXPECT_EQ(log.countSinceStart(QStringLiteral("effects"), QStringLiteral("Wildfire first frame 0 ms after it was asked for")), 1);
 }
@@ -239,12 +245,14 @@ TEST(WildfireOnDisplay, TheCataloguesSceneMakesItOnThisMachinesPreset)
         EXPECT_FALSE(failure);
         prepared = true;
     });
-    for (int i = 0; i < 500 && !prepared; ++i)
+    for (QDeadlineTimer deadline(5000); !prepared && !deadline.hasExpired();)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(prepared);
+    // Built in unless the build leaves them out; built in, they pass the checks.
+    const bool shipped = QFile::exists(WildfireFlames::resource);
     EXPECT_EQ(log.countSinceStart(QStringLiteral("effects"),
-                  QStringLiteral("Wildfire couldn't read its flame pictures; it draws its own")), 1)
-        << "no pictures ship";
+                  QStringLiteral("Wildfire couldn't read its flame pictures; it draws its own")),
+        shipped ? 0 : 1);
     EffectScreen screen;
     screen.place = OverlayPlace::withPill(320, 180);
     const auto surface = scene.makeSurface(screen, clock);
@@ -256,9 +264,18 @@ TEST(WildfireOnDisplay, TheCataloguesSceneMakesItOnThisMachinesPreset)
     EXPECT_EQ(fire->renderer().fps(), 20);
 }
 
-TEST(WildfireSurface, DrawsOnARealGL)
+// One display each: every run has a child's time of its own.
+TEST(WildfireSurface, StillPictureOnARealGL)
 {
-    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.*"), 4);
+    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.StillPicture*"), 1);
+}
+TEST(WildfireSurface, LiveFireOnARealGL)
+{
+    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.LiveFire*"), 1);
+}
+TEST(WildfireSurface, FailedBuildAndTheCataloguesSceneOnARealGL)
+{
+    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.AFailed*:WildfireOnDisplay.TheCatalogues*"), 2);
 }
 
 } // namespace
