@@ -41,8 +41,10 @@ std::unique_ptr<WildfireGPU> WildfireGPU::make(EffectGPU& base, Wildfire::Qualit
     bool built = (gpu->advect = layered("fireAdvect")) && (gpu->divergence = layered("fireDivergence"))
         && (gpu->pressure = layered("firePressure")) && (gpu->project = layered("fireProject"))
         && (gpu->march = base.program("effectVertex", "fireMarch")) && (gpu->resolve = base.program("effectVertex", "fireResolve"))
+        && (gpu->emberStep = base.program("emberStep", {}, {}, {"next0", "next1", "next2"}))
+        && (gpu->ember = base.makeRenderPipeline("emberVertex", "emberFragment", EffectPixelFormat::rgba8, EffectBlend::additive))
         && (gpu->composite
-            = base.makeRenderPipeline("effectVertex", "fireComposite", EffectPixelFormat::rgba8, EffectBlend::none));
+            = base.makeRenderPipeline("effectVertex", "fireComposite", EffectPixelFormat::rgba8, EffectBlend::over));
     if (!built) {
         qCWarning(Log::effects(), "Wildfire couldn't load its shaders");
         return nullptr;

@@ -29,7 +29,9 @@ public:
     const Wildfire::Quality& quality() const { return quality_; }
 
     std::shared_ptr<QOpenGLShaderProgram> advect, divergence, pressure, project, march, resolve;
-    std::shared_ptr<EffectPipeline> composite;
+    std::shared_ptr<QOpenGLShaderProgram> emberStep; // captured by transform feedback
+    std::shared_ptr<EffectPipeline> ember; // additive
+    std::shared_ptr<EffectPipeline> composite; // over the embers
 
 private:
     WildfireGPU(EffectGPU& base, Wildfire::Quality quality) : base_(base), quality_(quality) {}

@@ -189,6 +189,13 @@ bool WildfireRenderer::makeTextures()
     for (const auto& c : Wildfire::blackbody(256))
         ramp.insert(ramp.end(), {float(c[0]), float(c[1]), float(c[2]), 1.0f});
     blackbody_ = makeTexture(*gl, GL_TEXTURE_2D, GL_RGBA16F, 256, 1, 1, GL_RGBA, GL_FLOAT, ramp.data());
+    const std::vector<char> noEmbers(std::size_t(emberCount) * emberBytes, 0);
+    gl->glGenBuffers(2, embers_);
+    for (unsigned buffer : embers_) {
+        gl->glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(noEmbers.size()), noEmbers.data(), GL_DYNAMIC_COPY);
+    }
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (gl->glGetError() != GL_NO_ERROR) {
         releaseTextures();
         return false;
@@ -209,6 +216,11 @@ void WildfireRenderer::releaseTextures()
         if (*t)
             gl->glDeleteTextures(1, t);
         *t = 0;
+    }
+    for (unsigned& buffer : embers_) {
+        if (buffer)
+            gl->glDeleteBuffers(1, &buffer);
+        buffer = 0;
     }
 }
 
@@ -278,6 +290,8 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
         if (!passes.layered(*gpu_.project, {velocity_[1 - v_]}, w, h, d))
             return false;
         v_ = 1 - v_;
+        passes.textures({{velocity_[v_], t3}});
+        stepEmbers(gl);
     }
 
     const auto record = frame.uploads->uploadOne(uniforms(Wildfire::historyWeight(settings_.still, stillFrames_, drawn_)));
@@ -299,6 +313,78 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
     if (settings_.still && !readyAt_ && steps_ >= Wildfire::stillSteps)
         readyAt_ = t;
     return true;
+}
+
+namespace {
+
+// The three vec4s of an ember record from `buffer`, per vertex or per instance.
+void emberAttributes(QOpenGLFunctions_3_3_Core& gl, GLuint buffer, GLuint divisor)
+{
+    gl.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    for (GLuint i = 0; i < 3; ++i) {
+        gl.glEnableVertexAttribArray(i);
+        gl.glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, WildfireRenderer::emberBytes,
+            reinterpret_cast<const void*>(std::uintptr_t(16 * i)));
+        gl.glVertexAttribDivisor(i, divisor);
+    }
+    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+} // namespace
+
+void WildfireRenderer::stepEmbers(QOpenGLFunctions_3_3_Core& gl)
+{
+    GLint previous = 0;
+    gl.glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &previous);
+    GLuint vertexArray = 0, query = 0;
+    gl.glGenVertexArrays(1, &vertexArray);
+    gl.glBindVertexArray(vertexArray);
+    emberAttributes(gl, embers_[e_], 0);
+    gl.glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, embers_[1 - e_]);
+    gpu_.emberStep->bind();
+    gl.glEnable(GL_RASTERIZER_DISCARD);
+    if (countEmbers_) {
+        gl.glGenQueries(1, &query);
+        gl.glBeginQuery(GL_TRANSFORM_FEEDBACK_PRIMITIVES_WRITTEN, query);
+    }
+    gl.glBeginTransformFeedback(GL_POINTS);
+    gl.glDrawArrays(GL_POINTS, 0, emberCount);
+    gl.glEndTransformFeedback();
+    if (countEmbers_) {
+        gl.glEndQuery(GL_TRANSFORM_FEEDBACK_PRIMITIVES_WRITTEN);
+        GLuint written = 0;
+        gl.glGetQueryObjectuiv(query, GL_QUERY_RESULT, &written);
+        gl.glDeleteQueries(1, &query);
+        embersWritten_ = int(written);
+        countEmbers_ = false;
+    }
+    gl.glDisable(GL_RASTERIZER_DISCARD);
+    gl.glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, 0);
+    // The layered passes' own vertex array comes back for the next step.
+    gl.glBindVertexArray(GLuint(previous));
+    gl.glDeleteVertexArrays(1, &vertexArray);
+    e_ = 1 - e_;
+}
+
+void WildfireRenderer::drawEmbers(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame) const
+{
+    if (settings_.still)
+        return;
+    const auto record = frame.uploads->uploadOne(uniforms(0));
+    if (!record)
+        return;
+    gl.glBindBufferRange(GL_UNIFORM_BUFFER, 0, record->buffer, GLintptr(record->offset), GLsizeiptr(record->length));
+    GLint previous = 0;
+    gl.glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &previous);
+    GLuint vertexArray = 0;
+    gl.glGenVertexArrays(1, &vertexArray);
+    gl.glBindVertexArray(vertexArray);
+    emberAttributes(gl, embers_[e_], 1);
+    gpu_.ember->use(gl);
+    gl.glDrawArraysInstanced(GL_TRIANGLES, 0, 6, emberCount);
+    gpu_.ember->program->release();
+    gl.glBindVertexArray(GLuint(previous));
+    gl.glDeleteVertexArrays(1, &vertexArray);
 }
 
 void WildfireRenderer::bindComposite(EffectFrame& frame, EffectArgumentTable& table) const

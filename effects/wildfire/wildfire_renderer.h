@@ -46,6 +46,14 @@ public:
     bool encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame, double t, const Wildfire::Envelope& envelope);
     // The final composite's uniforms and picture.
     void bindComposite(EffectFrame& frame, EffectArgumentTable& table) const;
+    // The embers, into the cleared drawable under the composite; none for
+    // the still picture.
+    void drawEmbers(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame) const;
+    static constexpr int emberCount = 384;
+    static constexpr int emberBytes = 48;
+    // Counts what the next step's ember pass writes (a query that waits).
+    void countNextEmbers() { countEmbers_ = true; }
+    std::optional<int> embersWritten() const { return embersWritten_; }
 
     const Wildfire::Box& box() const { return box_; }
     Wildfire::Size marchSize() const { return march_; }
@@ -68,6 +76,7 @@ public:
 private:
     WildfireRenderer(WildfireGPU& gpu, const Settings& settings);
     bool makeTextures();
+    void stepEmbers(QOpenGLFunctions_3_3_Core& gl);
     void releaseTextures();
     WildfireUniforms uniforms(double historyWeight) const;
 
@@ -88,6 +97,10 @@ private:
     unsigned current_ = 0; // this frame's march
     unsigned history_[2] = {0, 0};
     unsigned blackbody_ = 0;
+    unsigned embers_[2] = {0, 0}; // buffers
+    int e_ = 0;
+    bool countEmbers_ = false;
+    std::optional<int> embersWritten_;
 
     int drawn_ = 0;
     std::optional<double> readyAt_;

@@ -61,6 +61,10 @@ std::shared_ptr<WildfireSurface> WildfireSurface::make(WildfireGPU& gpu, const E
     recipe.draw = [renderer](const ShaderFrame&, EffectFrame& begun, EffectArgumentTable& table) {
         renderer->bindComposite(begun, table);
     };
+    recipe.under = [renderer](const ShaderFrame&, EffectFrame& begun, EffectArgumentTable&) {
+        if (auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext()))
+            renderer->drawEmbers(*gl, begun);
+    };
     std::weak_ptr<WildfireRenderer> weak = renderer;
     recipe.statsDetail = [weak] {
         const auto r = weak.lock();

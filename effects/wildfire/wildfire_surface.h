@@ -36,6 +36,7 @@ public:
 
     ShaderEffectSurface& shader() { return *shader_; }
     const WildfireRenderer& renderer() const { return *renderer_; }
+    WildfireRenderer& renderer() { return *renderer_; }
     // "grid 48×26×19, march 384×216, 3 pressure iterations, its own flames".
     std::string statsDetail() const;
 

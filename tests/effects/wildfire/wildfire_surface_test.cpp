@@ -190,6 +190,9 @@ TEST(WildfireOnDisplay, LiveFireCatchesAfterOnePointTwoSecondsAndLeavesNothingAf
     EXPECT_EQ(maxAlpha(surface->shader().readDrawable()), 0) << "nothing before 1.2 s";
     for (int i = 0; i < 150; ++i)
         f.frameAfter(*surface, 50);
+    surface->renderer().countNextEmbers();
+    f.frameAfter(*surface, 50);
+    EXPECT_EQ(surface->renderer().embersWritten(), 384) << "every ember stepped";
     const QImage burning = surface->shader().readDrawable();
     save(burning, QStringLiteral("wildfire_live_8s"));
     const Band bottom = band(burning, 2.0 / 3, 1);
