@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "app/effect_makers.h"
 #include "app/mode_settings_view.h"
 #include "app/timer_fan_out.h"
 #include "effects/hardware_reader.h"

@@ -5,6 +5,7 @@
 #include "effects/fireflies/fireflies_scene.h"
 #include "effects/lighthouse/lighthouse_surface.h"
 #include "effects/redalert/red_alert_surface.h"
+#include "effects/wildfire/wildfire_scene.h"
 
 namespace quillet {
 
@@ -23,7 +24,7 @@ SceneCatalogue::Makers EffectMakers::make()
     m.codeRainPrepare = CodeRainScene::prepare;
     m.codeRain = CodeRainScene::make;
     m.fireflies = FirefliesScene::make;
-    return m;
+    return WildfireScene::wire(std::move(m));
 }
 
 } // namespace quillet

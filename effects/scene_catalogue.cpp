@@ -38,8 +38,8 @@ SceneCatalogue::Makers SceneCatalogue::Makers::standIns()
     m.fog = [](const EffectScreen&, EffectClock&, FogPlay&, bool) { return blank(); };
     m.fireflies = [](const EffectScreen&, EffectClock&, std::uint32_t, bool) { return blank(); };
     m.snowfall = [](const EffectScreen&, EffectClock&, bool, bool, SnowfallNumbers) { return blank(); };
-    m.wildfirePrepare = [](FlameShelf&, Done done) { ready(done); };
-    m.wildfire = [](std::uint32_t, bool, const FlameShelf&, double) { return blank(); };
+    m.wildfirePrepare = [](std::shared_ptr<FlameShelf>, Done done) { ready(done); };
+    m.wildfire = [](const EffectScreen&, EffectClock&, std::uint32_t, bool, const FlameShelf&, double) { return blank(); };
     m.codeRainPrepare = [](Done done) { ready(done); };
     m.codeRain = [](const EffectScreen&, EffectClock&, std::uint32_t, bool) { return blank(); };
     m.lighthouse = [](const EffectScreen&, EffectClock&, bool) { return blank(); };
@@ -146,9 +146,9 @@ ScreenEffectScene SceneCatalogue::makeScene(const SceneVariant& variant, bool re
         break;
     case SceneKind::wildfire: {
         auto shelf = std::make_shared<FlameShelf>();
-        scene.prepare = [f = m.wildfirePrepare, shelf](const Screens&, Done done) { f(*shelf, std::move(done)); };
-        scene.makeSurface = [f = m.wildfire, s = seed(), still, shelf](const EffectScreen&, EffectClock&) {
-            return f(s, still, *shelf, kWildfireTuning);
+        scene.prepare = [f = m.wildfirePrepare, shelf](const Screens&, Done done) { f(shelf, std::move(done)); };
+        scene.makeSurface = [f = m.wildfire, s = seed(), still, shelf](const EffectScreen& screen, EffectClock& clock) {
+            return f(screen, clock, s, still, *shelf, kWildfireTuning);
         };
         break;
     }

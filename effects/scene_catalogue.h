@@ -65,8 +65,8 @@ public:
         std::function<Surface(const EffectScreen&, EffectClock&, FogPlay&, bool still)> fog;
         std::function<Surface(const EffectScreen&, EffectClock&, std::uint32_t seed, bool still)> fireflies;
         std::function<Surface(const EffectScreen&, EffectClock&, bool still, bool veil, SnowfallNumbers)> snowfall;
-        std::function<void(FlameShelf&, Done)> wildfirePrepare;
-        std::function<Surface(std::uint32_t seed, bool still, const FlameShelf&, double tuning)> wildfire;
+        std::function<void(std::shared_ptr<FlameShelf>, Done)> wildfirePrepare;
+        std::function<Surface(const EffectScreen&, EffectClock&, std::uint32_t seed, bool still, const FlameShelf&, double tuning)> wildfire;
         // Builds the code rain's glyphs and pipelines once per run; never fails.
         std::function<void(Done)> codeRainPrepare;
         std::function<Surface(const EffectScreen&, EffectClock&, std::uint32_t seed, bool still)> codeRain;

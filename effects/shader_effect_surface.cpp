@@ -387,6 +387,12 @@ void ShaderEffectSurface::stop()
         frames_->poll();
     const EffectFrameStats stats = frames_->stats()->read();
     const double mean = stats.frames < 1 ? 0 : stats.total / stats.frames;
+    if (recipe_.statsDetail) {
+        qCInfo(Log::effects(), "%s drew %ld frames, %ld fps, GPU %.*f ms a frame (slowest %.*f ms), %ld skipped (%s)",
+            recipe_.name.c_str(), long(drawn_), fps, 2, mean, 2, stats.worst, long(frames_->skipped()),
+            recipe_.statsDetail().c_str());
+        return;
+    }
     qCInfo(Log::effects(),
         "%s drew %ld frames, %ld fps, GPU %.*f ms a frame (slowest %.*f ms), %ld skipped; main thread: %ld late "
         "calls (the longest wait %ld ms, %ld s in), slowest frame to record %.*f ms",

@@ -177,11 +177,12 @@ const std::vector<Row>& rows()
                 EXPECT_TRUE(stage.showIsPreview());
                 EXPECT_EQ(stage.showScreenCount(), 1u);
             }},
-        {"previewScreenEffect off any screen plays everywhere", C::previewScreenEffect(E::wildfire),
+        // An effect that draws without a GPU here: the real ones make no surface on the offscreen platform.
+        {"previewScreenEffect off any screen plays everywhere", C::previewScreenEffect(E::lighthouse),
             [](AppHarness& a) {
                 a.screens->set({FakeScreens::plain(0, 0, 1920, 1080, 7), FakeScreens::plain(1920, 0, 1920, 1080, 3)});
             },
-            {"previewScreenEffect(wildfire)"},
+            {"previewScreenEffect(lighthouse)"},
             [](AppHarness& a) {
                 ASSERT_TRUE(a.model->effects().stage().hasShow());
                 EXPECT_EQ(a.model->effects().stage().showScreenCount(), 2u);

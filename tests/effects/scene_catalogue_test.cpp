@@ -142,7 +142,7 @@ struct Recorder {
             snowfall = numbers;
             return surface("snowfall");
         };
-        m.wildfire = [this](std::uint32_t seed, bool, const M::FlameShelf&, double t) {
+        m.wildfire = [this](const EffectScreen&, EffectClock&, std::uint32_t seed, bool, const M::FlameShelf&, double t) {
             seeds.push_back(seed);
             wildfireTuning = t;
             return surface("wildfire");

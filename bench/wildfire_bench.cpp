@@ -1,0 +1,309 @@
+// The wildfire on this machine's GL (llvmpipe here) at 1920x1080 offscreen:
+// 120 frames after 10 warm-up frames of the live fire well alight (mean, p95
+// and the process's CPU time a frame, llvmpipe's threads included), one
+// simulation step alone (a still run-ahead frame is 10 steps and nothing
+// else), and the flame pictures' read and unpack off the main thread.
+// Each figure is also given as a multiple of a reference pass timed in the
+// same run: one fetch of a photo per pixel into an RGBA8 target at
+// 1920x1080. The goals, on a 15-core machine where that pass takes about
+// 3.5 ms: a frame at most 45 ms under the software preset (about 13x), a
+// step at most 15 ms (4.3x), the flame load at most 120 ms (34x).
+// Draws on the display in DISPLAY, or on an Xvfb of its own.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_3_3_Core>
+#include <QOpenGLVersionFunctionsFactory>
+#include <QTemporaryDir>
+#include <QFile>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <future>
+#include <memory>
+#include <vector>
+
+#include "effects/effect_clock.h"
+#include "effects/effect_gpu.h"
+#include "effects/effect_screen.h"
+#include "effects/wildfire/wildfire_flames.h"
+#include "effects/wildfire/wildfire_gpu.h"
+#include "effects/wildfire/wildfire_surface.h"
+#include "platform/fake/manual_schedule.h"
+#include "tests/support/private_display.h"
+
+namespace {
+
+using namespace quillet;
+
+constexpr int kWarmUp = 10;
+constexpr int kFrames = 120;
+
+QApplication& application()
+{
+    static std::unique_ptr<testing::PrivateDisplay> display;
+    static std::unique_ptr<QApplication> app;
+    if (!app) {
+        if (!std::getenv("DISPLAY")) {
+            display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("1920x1080x24"));
+            setenv("DISPLAY", display->name().constData(), 1);
+        }
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        static int argc = 1;
+        static char name[] = "wildfire_bench";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    return *app;
+}
+
+double processCPUms()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+}
+
+QOpenGLFunctions_3_3_Core& currentGL()
+{
+    return *QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext());
+}
+
+struct Figures {
+    double mean = 0;
+    double p95 = 0;
+    double cpu = 0;
+};
+
+template <class Frame>
+Figures timeFrames(Frame&& frame, int warmUp = kWarmUp, int frames = kFrames)
+{
+    for (int i = 0; i < warmUp; ++i)
+        frame(i);
+    std::vector<double> times;
+    const double cpuBefore = processCPUms();
+    for (int i = 0; i < frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        frame(warmUp + i);
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    Figures f;
+    f.cpu = (processCPUms() - cpuBefore) / frames;
+    for (double t : times)
+        f.mean += t / frames;
+    std::sort(times.begin(), times.end());
+    f.p95 = times[std::size_t(0.95 * double(times.size() - 1))];
+    return f;
+}
+
+const QByteArray kReference = R"(#version 330 core
+uniform sampler2D texture0;
+in vec2 effectPosition;
+out vec4 colour;
+void main() { colour = texture(texture0, effectPosition); }
+)";
+
+Figures referencePass(EffectGPU& gpu)
+{
+    gpu.makeCurrent();
+    auto& gl = currentGL();
+    auto pipeline = gpu.makeRenderPipeline("effectVertex", "benchReference", EffectPixelFormat::rgba8, EffectBlend::none);
+    QImage photo(1920, 1080, QImage::Format_RGBA8888);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+    GLuint textures[2] = {};
+    gl.glGenTextures(2, textures);
+    gl.glBindTexture(GL_TEXTURE_2D, textures[0]);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 1920, 1080, 0, GL_RGBA, GL_UNSIGNED_BYTE, photo.constBits());
+    gl.glBindTexture(GL_TEXTURE_2D, textures[1]);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1920, 1080, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GLuint framebuffer = 0, vertexArray = 0;
+    gl.glGenFramebuffers(1, &framebuffer);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures[1], 0);
+    gl.glGenVertexArrays(1, &vertexArray);
+    gl.glBindVertexArray(vertexArray);
+    gl.glViewport(0, 0, 1920, 1080);
+    gl.glActiveTexture(GL_TEXTURE0);
+    gl.glBindTexture(GL_TEXTURE_2D, textures[0]);
+    pipeline->use(gl);
+    const Figures f = timeFrames([&](int) {
+        gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+        gl.glFinish();
+    });
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.glDeleteFramebuffers(1, &framebuffer);
+    gl.glDeleteVertexArrays(1, &vertexArray);
+    gl.glDeleteTextures(2, textures);
+    return f;
+}
+
+void report(benchmark::State& state, const char* what, const Figures& f, const Figures& reference)
+{
+    std::printf("%s: mean %.2f ms (%.2fx reference), p95 %.2f ms (%.2fx), CPU %.2f ms (%.2fx); "
+                "reference pass %.2f ms, CPU %.2f ms\n",
+        what, f.mean, f.mean / reference.mean, f.p95, f.p95 / reference.mean, f.cpu, f.cpu / reference.cpu,
+        reference.mean, reference.cpu);
+    state.counters["mean_ms"] = f.mean;
+    state.counters["p95_ms"] = f.p95;
+    state.counters["cpu_ms"] = f.cpu;
+    state.counters["reference_ms"] = reference.mean;
+    state.counters["mean_x"] = f.mean / reference.mean;
+    state.counters["p95_x"] = f.p95 / reference.mean;
+}
+
+struct Bench {
+    std::unique_ptr<EffectGPU> gpu;
+    std::unique_ptr<WildfireGPU> fire;
+    Figures reference;
+    ManualSchedule manual;
+    std::unique_ptr<EffectClock> clock;
+
+    Bench()
+    {
+        application();
+        ShaderLibrary library = ShaderLibrary::standard();
+        library.add("benchReference", ShaderLibrary::Stage::fragment, kReference);
+        gpu = EffectGPU::make(std::move(library));
+        if (!gpu)
+            return;
+        reference = referencePass(*gpu);
+        fire = WildfireGPU::make(*gpu, WildfireGPU::machineQuality());
+        clock = std::make_unique<EffectClock>(manual.clock()->date());
+    }
+    std::shared_ptr<WildfireSurface> surface(bool still)
+    {
+        EffectScreen screen;
+        screen.place = OverlayPlace::withPill(1920, 1080);
+        WildfireSurface::Settings settings;
+        settings.seed = 12345;
+        settings.still = still;
+        return WildfireSurface::make(*fire, screen, *clock, settings, {manual.schedule(), manual.clock()});
+    }
+};
+
+// The live fire 14 s in, at the preset's own rate.
+void BM_WildfireFrame(benchmark::State& state)
+{
+    Bench b;
+    if (!b.fire) {
+        state.SkipWithError("no wildfire programs");
+        return;
+    }
+    auto surface = b.surface(false);
+    if (!surface) {
+        state.SkipWithError("no wildfire surface");
+        return;
+    }
+    const float fps = surface->renderer().fps();
+    std::printf("wildfire preset: %s, %d pressure iterations, %.0f fps\n", surface->renderer().gridText().c_str(),
+        surface->renderer().iterations(), double(fps));
+    surface->start();
+    const int frameMS = int(1000 / fps);
+    // Alight: 14 s of the show at the preset's rate.
+    for (int i = 0; i < int(14 * fps); ++i) {
+        b.manual.clock()->advance(Duration::milliseconds(frameMS));
+        surface->shader().renderFrame();
+    }
+    for (auto _ : state) {
+        const Figures f = timeFrames([&](int) {
+            b.manual.clock()->advance(Duration::milliseconds(frameMS));
+            surface->shader().renderFrame();
+            currentGL().glFinish();
+        });
+        report(state, "wildfire frame", f, b.reference);
+        const double busy = f.cpu / frameMS;
+        std::printf("wildfire: main thread (with llvmpipe's threads) busy %.0f%% of a %d ms frame\n", busy * 100, frameMS);
+        state.counters["busy_share"] = busy;
+    }
+    surface->stop();
+}
+BENCHMARK(BM_WildfireFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The still picture's run-ahead: 10 steps a frame and nothing else.
+void BM_WildfireStep(benchmark::State& state)
+{
+    Bench b;
+    if (!b.fire) {
+        state.SkipWithError("no wildfire programs");
+        return;
+    }
+    auto surface = b.surface(true);
+    if (!surface) {
+        state.SkipWithError("no wildfire surface");
+        return;
+    }
+    surface->start();
+    for (auto _ : state) {
+        Figures f = timeFrames(
+            [&](int) {
+                b.manual.clock()->advance(Duration::milliseconds(100));
+                surface->shader().renderFrame();
+                currentGL().glFinish();
+            },
+            kWarmUp, 60);
+        f.mean /= 10;
+        f.p95 /= 10;
+        f.cpu /= 10;
+        report(state, "wildfire simulation step", f, b.reference);
+    }
+    surface->stop();
+}
+BENCHMARK(BM_WildfireStep)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Four pages of 704x768 GL_RG8 noise, compressed as shipped, read and
+// unpacked on a worker.
+void BM_WildfireFlameLoad(benchmark::State& state)
+{
+    Bench b;
+    QTemporaryDir dir;
+    const int w = 704, h = 768, layers = 4;
+    QByteArray file(68, '\0');
+    auto put = [&](int at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = char((v >> (8 * i)) & 0xff);
+    };
+    const char id[12] = {'\xAB', 'K', 'T', 'X', ' ', '1', '1', '\xBB', '\r', '\n', '\x1A', '\n'};
+    std::memcpy(file.data(), id, 12);
+    put(12, 0x04030201);
+    put(28, WildfireFlameFile::rg8);
+    put(36, w);
+    put(40, h);
+    put(48, layers);
+    put(64, std::uint32_t(w * 2 * h * layers));
+    QByteArray pixels(w * 2 * h * layers, '\0');
+    std::uint32_t x = 1;
+    for (char& c : pixels) {
+        x = x * 1664525u + 1013904223u;
+        c = char((x >> 24) & 0x3f); // soft noise: compresses like a picture, not like zeros
+    }
+    file += pixels;
+    const QString path = dir.filePath(QStringLiteral("WildfireFlames.ktx.z"));
+    {
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(qCompress(file));
+    }
+    for (auto _ : state) {
+        const Figures f = timeFrames(
+            [&](int) {
+                std::promise<bool> done;
+                QThreadPool::globalInstance()->start([&] { done.set_value(WildfireFlames::readResource(path).has_value()); });
+                done.get_future().get();
+            },
+            2, 10);
+        report(state, "wildfire flame load (off the main thread)", f, b.reference);
+    }
+}
+BENCHMARK(BM_WildfireFlameLoad)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,84 @@
+#include "effects/wildfire/wildfire_surface.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_3_3_Core>
+#include <QOpenGLVersionFunctionsFactory>
+
+#include <cmath>
+
+#include "effects/effect_clock.h"
+#include "effects/effect_gpu.h"
+#include "effects/effect_screen.h"
+#include "effects/wildfire/wildfire_gpu.h"
+#include "platform/log.h"
+
+namespace quillet {
+
+namespace {
+
+std::string detailOf(const WildfireRenderer& r)
+{
+    return "grid " + r.gridText() + ", " + std::to_string(r.iterations()) + " pressure iterations, "
+        + (r.readyMadeFlames() ? "ready-made flames" : "its own flames");
+}
+
+} // namespace
+
+std::shared_ptr<WildfireSurface> WildfireSurface::make(WildfireGPU& gpu, const EffectScreen& screen, EffectClock& clock,
+    const Settings& settings, ShaderEffectSurface::Timing timing)
+{
+    // The drawable's pixels, worked out as the shader surface does.
+    auto drawable = [&](double points) { return std::max(1, int(std::lround(std::max(1.0, points) * screen.scale))); };
+    WildfireRenderer::Settings r;
+    r.seed = settings.seed;
+    r.still = settings.still;
+    r.pixels = {drawable(screen.place.width), drawable(screen.place.height)};
+    r.headroom = ShaderEffectSurface::screenHeadroom(screen.displayID);
+    r.smokeCeiling = settings.smokeCeiling;
+    r.readyMadeFlames = settings.readyMadeFlames;
+    std::shared_ptr<WildfireRenderer> renderer = WildfireRenderer::make(gpu, r);
+    if (!renderer)
+        return nullptr;
+
+    std::shared_ptr<WildfireSurface> surface(new WildfireSurface());
+    surface->renderer_ = renderer;
+    ShaderEffectSurface::Recipe recipe;
+    recipe.name = "Wildfire";
+    recipe.pipeline = gpu.composite;
+    recipe.quality = {1, renderer->fps()};
+    recipe.passes = [renderer, still = settings.still](const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable&) {
+        auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext());
+        if (!gl)
+            return;
+        const bool wasReady = renderer->readyAt().has_value();
+        const Wildfire::Envelope envelope
+            = Wildfire::envelope(renderer->envelopeTime(frame.time), still, frame.leaving);
+        renderer->encode(*gl, begun, frame.time, envelope);
+        if (!wasReady && renderer->readyAt())
+            qCInfo(Log::effects(), "Wildfire (still) ready %ld ms into the show, after %ld steps",
+                long(*renderer->readyAt() * 1000), long(renderer->steps()));
+    };
+    recipe.draw = [renderer](const ShaderFrame&, EffectFrame& begun, EffectArgumentTable& table) {
+        renderer->bindComposite(begun, table);
+    };
+    recipe.under = [renderer](const ShaderFrame&, EffectFrame& begun, EffectArgumentTable&) {
+        if (auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext()))
+            renderer->drawEmbers(*gl, begun);
+    };
+    std::weak_ptr<WildfireRenderer> weak = renderer;
+    recipe.statsDetail = [weak] {
+        const auto r = weak.lock();
+        return r ? detailOf(*r) : std::string();
+    };
+    surface->shader_ = ShaderEffectSurface::make(gpu.base(), screen, clock, std::move(recipe), std::move(timing));
+    if (!surface->shader_)
+        return nullptr;
+    return surface;
+}
+
+std::string WildfireSurface::statsDetail() const
+{
+    return detailOf(*renderer_);
+}
+
+} // namespace quillet

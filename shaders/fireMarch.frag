@@ -1,0 +1,54 @@
+#version 330 core
+// The fire seen through the screen: a ray from the eye through this pixel
+// of the march picture, stepped through the box front to back. Heat glows
+// in the blackbody's colours and hides what is behind it; smoke darkens,
+// lit warm from the fire below it. Premultiplied, alpha = how much it hides.
+#include "wildfireCommon.glsl"
+
+uniform sampler3D texture0; // state
+uniform sampler2D texture2; // blackbody, 1000 K ... 1800 K
+
+in vec2 effectPosition;
+out vec4 colour;
+
+void main()
+{
+    vec3 grid = fireGrid();
+    vec4 camera = FIRE_CAMERA;
+    float eye = FIRE_MARCH.x;
+    vec3 dir = vec3((2.0 * effectPosition.x - 1.0) * camera.x,
+        camera.y + effectPosition.y * (camera.z - camera.y), 1.0);
+    vec3 origin = vec3(0.5 * grid.x, eye, -camera.w);
+    int steps = int(clamp(grid.z * 1.6, 16.0, 64.0));
+    float ds = grid.z / float(steps);
+    float pathLength = ds * length(dir);
+    float gain = 0.9 * FIRE_LIGHT.z;
+    vec3 smokeTint = FIRE_SMOKE.rgb * 0.32;
+    vec3 light = vec3(0.0);
+    float through = 1.0;
+    for (int i = 0; i < steps; ++i) {
+        float z = (float(i) + 0.5) * ds;
+        vec3 p = origin + dir * (camera.w + z);
+        p.z = z;
+        if (p.y < 0.0 || p.y > grid.y || p.x < 0.0 || p.x > grid.x)
+            continue;
+        vec4 state = texture(texture0, p / grid);
+        float heat = state.r;
+        float smoke = state.g;
+        if (heat + smoke < 0.002)
+            continue;
+        vec3 hot = texture(texture2, vec2(clamp(heat, 0.0, 1.0) * (255.0 / 256.0) + 0.5 / 256.0, 0.5)).rgb;
+        float below = texture(texture0, (p - vec3(0.0, 2.5, 0.0)) / grid).r;
+        float sigma = 0.5 * FIRE_SMOKE.w * smoke + 0.6 * heat;
+        float alpha = 1.0 - exp(-sigma * pathLength);
+        vec3 emitted = hot * gain * heat * heat;
+        vec3 smokeLight = smokeTint * (0.35 + 0.65 * smoothstep01(1.0 - p.y / grid.y))
+            + hot * 0.6 * min(below, 1.0);
+        vec3 cellColour = (smoke * smokeLight + heat * emitted) / max(sigma, 1e-4);
+        light += through * alpha * cellColour;
+        through *= 1.0 - alpha;
+        if (through < 0.01)
+            break;
+    }
+    colour = vec4(light, 1.0 - through);
+}

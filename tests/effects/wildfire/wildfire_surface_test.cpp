@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <memory>
+
+#include "effects/effect_clock.h"
+#include "effects/effect_gpu.h"
+#include "effects/effect_screen.h"
+#include "effects/wildfire/wildfire_flames.h"
+#include "effects/wildfire/wildfire_gpu.h"
+#include "effects/wildfire/wildfire_scene.h"
+#include "effects/wildfire/wildfire_surface.h"
+#include "platform/fake/log_capture.h"
+#include "platform/fake/manual_schedule.h"
+#include "tests/effects/gl_test_support.h"
+#include "tests/support/private_display.h"
+#include "tests/support/renders.h"
+
+// The wildfire drawn on a real GL (llvmpipe under the tests' own Xvfb) at a
+// small size, with the software preset, on a manual clock: what a frame
+// shows is judged by region and colour statistics.
+
+namespace quillet {
+namespace {
+
+#define ON_DISPLAY_ONLY()                                                                                              \
+    if (!testing::isGLChild())                                                                                         \
+    GTEST_SKIP() << "runs on a display of its own, from the tests below"
+
+struct Fixture {
+    std::unique_ptr<EffectGPU> gpu;
+    std::unique_ptr<WildfireGPU> fire;
+    ManualSchedule manual;
+    std::unique_ptr<EffectClock> clock;
+
+    explicit Fixture(ShaderLibrary library = ShaderLibrary::standard())
+    {
+        gpu = EffectGPU::make(std::move(library));
+        if (!gpu)
+            return;
+        // The software preset's rules on a coarser grid, so that the runs fit a test's time.
+        Wildfire::Quality quality = Wildfire::quality(Wildfire::Preset::software);
+        quality.columns = 32;
+        fire = WildfireGPU::make(*gpu, quality);
+        clock = std::make_unique<EffectClock>(manual.clock()->date());
+    }
+    std::shared_ptr<WildfireSurface> make(bool still)
+    {
+        EffectScreen screen;
+        screen.displayID = 3;
+        screen.place = OverlayPlace::withPill(480, 270);
+        WildfireSurface::Settings settings;
+        settings.seed = 7;
+        settings.still = still;
+        return WildfireSurface::make(*fire, screen, *clock, settings, {manual.schedule(), manual.clock()});
+    }
+    void frameAfter(WildfireSurface& surface, int ms)
+    {
+        manual.clock()->advance(Duration::milliseconds(ms));
+        surface.shader().renderFrame();
+    }
+};
+
+struct Band {
+    double alpha = 0; // mean
+    double luminance = 0; // mean, premultiplied
+    int bright = 0; // pixels brighter than half
+    double red = 0, green = 0, blue = 0; // means over the bright pixels
+};
+
+// Rows from the top: [from, to) as shares of the height; colours as they
+// show over black (premultiplied).
+Band band(const QImage& picture, double from, double to)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    Band b;
+    const int y0 = int(from * image.height()), y1 = int(to * image.height());
+    long count = 0;
+    for (int y = y0; y < y1; ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const double r = row[4 * x] / 255.0, g = row[4 * x + 1] / 255.0, bl = row[4 * x + 2] / 255.0;
+            const double l = 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+            b.alpha += row[4 * x + 3] / 255.0;
+            b.luminance += l;
+            if (l > 0.5) {
+                b.bright += 1;
+                b.red += r;
+                b.green += g;
+                b.blue += bl;
+            }
+            ++count;
+        }
+    }
+    b.alpha /= std::max(1L, count);
+    b.luminance /= std::max(1L, count);
+    if (b.bright > 0) {
+        b.red /= b.bright;
+        b.green /= b.bright;
+        b.blue /= b.bright;
+    }
+    return b;
+}
+
+// As it shows over a dark screen, for a person to look at.
+void save(const QImage& image, const QString& name)
+{
+    QImage shown(image.size(), QImage::Format_RGB32);
+    shown.fill(QColor(24, 28, 36));
+    QPainter painter(&shown);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    testing::saveRender(shown, name);
+}
+
+int maxAlpha(const QImage& image)
+{
+    int most = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            most = std::max(most, qAlpha(image.pixel(x, y)));
+    return most;
+}
+
+TEST(WildfireOnDisplay, StillPictureStaysDarkUntilReadyThenBurnsAlongTheBottom)
+{
+    ON_DISPLAY_ONLY();
+    LogCapture log;
+    Fixture f;
+    ASSERT_TRUE(f.gpu && f.fire);
+    auto surface = f.make(true);
+    ASSERT_TRUE(surface);
+    surface->start();
+    for (int i = 0; i < 50; ++i)
+        f.frameAfter(*surface, 50);
+    EXPECT_FALSE(surface->renderer().readyAt());
+    EXPECT_EQ(maxAlpha(surface->shader().readDrawable()), 0) << "nothing shows while it runs ahead";
+    for (int i = 0; i < 200 && !surface->renderer().readyAt(); ++i)
+        f.frameAfter(*surface, 50);
+    ASSERT_TRUE(surface->renderer().readyAt());
+    EXPECT_EQ(surface->renderer().steps(), 1080u);
+    const auto lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+        [](const CapturedLine& l) { return l.message.startsWith(QStringLiteral("Wildfire (still) ready ")); }));
+    // Fully faded in 2.5 s after it was ready, the lighting long settled.
+    for (int i = 0; i < 20; ++i)
+        f.frameAfter(*surface, 150);
+    EXPECT_EQ(surface->renderer().stillFrames(), 16);
+    EXPECT_EQ(surface->renderer().steps(), 1080u) << "no steps once ready";
+    const QImage image = surface->shader().readDrawable();
+    save(image, QStringLiteral("wildfire_still"));
+
+    const Band top = band(image, 0, 1.0 / 3);
+    const Band middle = band(image, 1.0 / 3, 2.0 / 3);
+    const Band bottom = band(image, 2.0 / 3, 1);
+    EXPECT_GT(bottom.bright, 0) << "fire along the bottom";
+    EXPECT_GT(bottom.bright, 2 * (top.bright + middle.bright)) << "the fire stays low";
+    EXPECT_GT(bottom.luminance, 1.5 * middle.luminance);
+    EXPECT_GT(middle.luminance, top.luminance);
+    EXPECT_GE(bottom.red, bottom.green) << "blackbody colours";
+    EXPECT_GE(bottom.green, bottom.blue);
+    EXPECT_GT(middle.alpha, 0.01) << "smoke above the fire";
+    EXPECT_LT(middle.luminance, bottom.luminance);
+    // Only the fade moves now: the next frame is the same picture.
+    f.frameAfter(*surface, 150);
+    const Band again = band(surface->shader().readDrawable(), 2.0 / 3, 1);
+    EXPECT_NEAR(again.luminance, bottom.luminance, 1e-3);
+    surface->stop();
+}
+
+TEST(WildfireOnDisplay, LiveFireCatchesAfterOnePointTwoSecondsAndLeavesNothingAfterItsExit)
+{
+    ON_DISPLAY_ONLY();
+    LogCapture log;
+    Fixture f;
+    ASSERT_TRUE(f.gpu && f.fire);
+    auto surface = f.make(false);
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(surface->renderer().gridText(), "32\u00d717\u00d713, march 96\u00d754");
+    surface->start();
+    surface->shader().renderFrame();
+    for (int i = 0; i < 10; ++i)
+        f.frameAfter(*surface, 50);
+    EXPECT_EQ(maxAlpha(surface->shader().readDrawable()), 0) << "nothing before 1.2 s";
+    for (int i = 0; i < 150; ++i)
+        f.frameAfter(*surface, 50);
+    surface->renderer().countNextEmbers();
+    f.frameAfter(*surface, 50);
+    EXPECT_EQ(surface->renderer().embersWritten(), 384) << "every ember stepped";
+    const QImage burning = surface->shader().readDrawable();
+    save(burning, QStringLiteral("wildfire_live_8s"));
+    const Band bottom = band(burning, 2.0 / 3, 1);
+    EXPECT_GT(bottom.alpha, 0.02);
+    EXPECT_GT(bottom.luminance, band(burning, 0, 1.0 / 3).luminance);
+
+    f.clock->beginLeaving(f.manual.clock()->date(), 2.5); // its own 3.5 s hold, whatever the clock says
+    for (int i = 0; i < 10; ++i)
+        f.frameAfter(*surface, 300);
+    EXPECT_GT(maxAlpha(surface->shader().readDrawable()), 0) << "still fading 3 s in";
+    f.frameAfter(*surface, 500);
+    EXPECT_EQ(maxAlpha(surface->shader().readDrawable()), 0) << "gone at 3.5 s";
+    surface->stop();
+    const auto lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const CapturedLine& l) {
+        return l.message.startsWith(QStringLiteral("Wildfire drew "))
+            && l.message.endsWith(
+                QStringLiteral(" skipped (grid 32\u00d717\u00d713, march 96\u00d754, 3 pressure iterations, its own flames)"));
+    })) << "the figures line";
+    EXPECT_EQ(log.countSinceStart(QStringLiteral("effects"), QStringLiteral("Wildfire first frame 0 ms after it was asked for")), 1);
+}
+
+TEST(WildfireOnDisplay, AFailedShaderBuildLeavesItsLineAndNoSurface)
+{
+    ON_DISPLAY_ONLY();
+    LogCapture log;
+    ShaderLibrary library = ShaderLibrary::standard();
+    library.add("fireMarch", ShaderLibrary::Stage::fragment, "#version 330 core\nvoid main() { nonsense; }\n");
+    Fixture f(std::move(library));
+    ASSERT_TRUE(f.gpu);
+    EXPECT_FALSE(f.fire);
+    const auto lines = log.messages(QStringLiteral("effects"));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+        [](const QString& l) { return l.startsWith(QStringLiteral("Couldn't build fireMarch: ")); }));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), QStringLiteral("Wildfire couldn't load its shaders")), 1);
+    EffectScreen screen;
+    screen.place = OverlayPlace::withPill(480, 270);
+    EXPECT_FALSE(WildfireScene::makeSurface(nullptr, screen, *f.clock, 7, false, {}, 4));
+}
+
+TEST(WildfireOnDisplay, TheCataloguesSceneMakesItOnThisMachinesPreset)
+{
+    ON_DISPLAY_ONLY();
+    LogCapture log;
+    ManualSchedule manual;
+    EffectClock clock(manual.clock()->date());
+    SceneCatalogue catalogue(WildfireScene::wire(SceneCatalogue::Makers::standIns()));
+    const ScreenEffectScene scene = catalogue.makeScene({SceneKind::wildfire, true, std::nullopt}, false);
+    EXPECT_EQ(scene.name, "Wildfire (still)");
+    EXPECT_EQ(scene.exitDuration, 3.5);
+    bool prepared = false;
+    scene.prepare({}, [&](std::optional<std::string> failure) {
+        EXPECT_FALSE(failure);
+        prepared = true;
+    });
+    for (QDeadlineTimer deadline(5000); !prepared && !deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(prepared);
+    // Built in unless the build leaves them out; built in, they pass the checks.
+    const bool shipped = QFile::exists(WildfireFlames::resource);
+    EXPECT_EQ(log.countSinceStart(QStringLiteral("effects"),
+                  QStringLiteral("Wildfire couldn't read its flame pictures; it draws its own")),
+        shipped ? 0 : 1);
+    EffectScreen screen;
+    screen.place = OverlayPlace::withPill(320, 180);
+    const auto surface = scene.makeSurface(screen, clock);
+    auto* fire = dynamic_cast<WildfireSurface*>(surface.get());
+    ASSERT_TRUE(fire);
+    EXPECT_TRUE(fire->renderer().still());
+    EXPECT_EQ(fire->renderer().iterations(), 3) << "llvmpipe takes the software preset";
+    EXPECT_EQ(fire->renderer().box().width, 48);
+    EXPECT_EQ(fire->renderer().fps(), 20);
+}
+
+// One display each: every run has a child's time of its own.
+TEST(WildfireSurface, StillPictureOnARealGL)
+{
+    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.StillPicture*"), 1);
+}
+TEST(WildfireSurface, LiveFireOnARealGL)
+{
+    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.LiveFire*"), 1);
+}
+TEST(WildfireSurface, FailedBuildAndTheCataloguesSceneOnARealGL)
+{
+    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.AFailed*:WildfireOnDisplay.TheCatalogues*"), 2);
+}
+
+} // namespace
+} // namespace quillet
