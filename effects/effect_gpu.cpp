@@ -88,6 +88,19 @@ void bindArguments(QOpenGLShaderProgram& program, QOpenGLFunctions_3_3_Core& gl)
     program.release();
 }
 
+// Names the program in GL debuggers and driver logs where the context can
+// (KHR_debug; not part of 3.3).
+void labelProgram(GLuint id, std::string_view label)
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context || !context->hasExtension(QByteArrayLiteral("GL_KHR_debug")))
+        return;
+    using ObjectLabel = void(QOPENGLF_APIENTRYP)(GLenum, GLuint, GLsizei, const GLchar*);
+    static constexpr GLenum kProgram = 0x82E2; // GL_PROGRAM
+    if (auto label_ = reinterpret_cast<ObjectLabel>(context->getProcAddress("glObjectLabel")))
+        label_(kProgram, id, GLsizei(label.size()), label.data());
+}
+
 // Upload buffers as uniform buffers of the shared context group.
 class GLUploadDevice final : public EffectUploads::Device {
 public:
@@ -200,34 +213,91 @@ EffectGPU::~EffectGPU()
 
 bool EffectGPU::makeCurrent() { return context_->makeCurrent(surface_.get()); }
 
+Expected<std::shared_ptr<QOpenGLShaderProgram>, ShaderBuildError> EffectGPU::buildProgram(std::string_view vertex,
+    std::string_view fragment, std::string_view geometry, const std::vector<std::string>& varyings,
+    const ShaderLibrary& library)
+{
+    using Kind = ShaderBuildError::Kind;
+    const std::string_view label = fragment.empty() ? vertex : fragment;
+    auto* gl = coreFunctions();
+    if (!gl)
+        return unexpected(ShaderBuildError {Kind::noContext, std::string(label), {}});
+    if (fragment.empty() && varyings.empty())
+        return unexpected(ShaderBuildError {Kind::missingFunction, std::string(fragment), {}});
+
+    struct Part {
+        std::string_view name;
+        ShaderLibrary::Stage stage;
+        QOpenGLShader::ShaderType type;
+    };
+    std::vector<Part> parts {{vertex, ShaderLibrary::Stage::vertex, QOpenGLShader::Vertex}};
+    if (!geometry.empty())
+        parts.push_back({geometry, ShaderLibrary::Stage::geometry, QOpenGLShader::Geometry});
+    if (!fragment.empty())
+        parts.push_back({fragment, ShaderLibrary::Stage::fragment, QOpenGLShader::Fragment});
+    for (const Part& part : parts) {
+        const auto* function = library.find(part.name);
+        if (!function)
+            return unexpected(ShaderBuildError {Kind::missingFunction, std::string(part.name), {}});
+        if (function->stage != part.stage)
+            return unexpected(ShaderBuildError {Kind::wrongStage, std::string(part.name), {}});
+    }
+
+    auto program = std::make_shared<QOpenGLShaderProgram>();
+    for (const Part& part : parts) {
+        auto source = library.compiledSource(part.name);
+        if (!source)
+            return unexpected(ShaderBuildError {Kind::missingSnippet, std::string(part.name), source.error()});
+        if (!program->addShaderFromSourceCode(part.type, *source))
+            return unexpected(
+                ShaderBuildError {Kind::compileFailed, std::string(part.name), firstLine(program->log())});
+    }
+    if (!varyings.empty()) {
+        std::vector<const char*> names;
+        for (const std::string& name : varyings)
+            names.push_back(name.c_str());
+        gl->glTransformFeedbackVaryings(
+            program->programId(), GLsizei(names.size()), names.data(), GL_INTERLEAVED_ATTRIBS);
+    }
+    if (!program->link())
+        return unexpected(ShaderBuildError {Kind::linkFailed, std::string(label), firstLine(program->log())});
+    program->setObjectName(QString::fromUtf8(label.data(), qsizetype(label.size())));
+    labelProgram(program->programId(), label);
+    bindArguments(*program, *gl);
+    return program;
+}
+
 Expected<EffectPipeline, ShaderBuildError> EffectGPU::build(std::string_view vertex, std::string_view fragment,
     const ShaderLibrary& library, EffectPixelFormat format, EffectBlend blend)
 {
-    using Kind = ShaderBuildError::Kind;
-    auto* gl = coreFunctions();
-    if (!gl)
-        return unexpected(ShaderBuildError {Kind::noContext, std::string(fragment), {}});
-    const auto* v = library.find(vertex);
-    const auto* f = library.find(fragment);
-    if (!v)
-        return unexpected(ShaderBuildError {Kind::missingFunction, std::string(vertex), {}});
-    if (!f)
-        return unexpected(ShaderBuildError {Kind::missingFunction, std::string(fragment), {}});
-    if (v->stage != ShaderLibrary::Stage::vertex)
-        return unexpected(ShaderBuildError {Kind::wrongStage, std::string(vertex), {}});
-    if (f->stage != ShaderLibrary::Stage::fragment)
-        return unexpected(ShaderBuildError {Kind::wrongStage, std::string(fragment), {}});
+    auto program = buildProgram(vertex, fragment, {}, {}, library);
+    if (!program)
+        return unexpected(program.error());
+    return EffectPipeline {std::string(fragment), std::move(program).value(), format, blend};
+}
 
-    auto program = std::make_shared<QOpenGLShaderProgram>();
-    if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, v->source))
-        return unexpected(ShaderBuildError {Kind::compileFailed, std::string(vertex), firstLine(program->log())});
-    if (!program->addShaderFromSourceCode(QOpenGLShader::Fragment, f->source))
-        return unexpected(ShaderBuildError {Kind::compileFailed, std::string(fragment), firstLine(program->log())});
-    if (!program->link())
-        return unexpected(ShaderBuildError {Kind::linkFailed, std::string(fragment), firstLine(program->log())});
-    program->setObjectName(QString::fromUtf8(fragment.data(), qsizetype(fragment.size())));
-    bindArguments(*program, *gl);
-    return EffectPipeline {std::string(fragment), std::move(program), format, blend};
+std::shared_ptr<QOpenGLShaderProgram> EffectGPU::program(std::string_view vertex, std::string_view fragment,
+    std::string_view geometry, const std::vector<std::string>& varyings)
+{
+    std::string key = std::string(vertex) + '|' + std::string(fragment) + '|' + std::string(geometry);
+    for (const std::string& name : varyings)
+        key += '|' + name;
+    if (const auto it = programs_.find(key); it != programs_.end())
+        return it->second;
+    QOpenGLContext* current = QOpenGLContext::currentContext();
+    if (!current || !QOpenGLContext::areSharing(current, context_.get()))
+        makeCurrent();
+    auto built = buildProgram(vertex, fragment, geometry, varyings, library_);
+    std::shared_ptr<QOpenGLShaderProgram> program;
+    if (built) {
+        program = std::move(built).value();
+    } else {
+        const std::string_view label = fragment.empty() ? vertex : fragment;
+        qCWarning(Log::effects(), "Couldn't build %s: %s", std::string(label).c_str(),
+            built.error().describe().c_str());
+    }
+    programs_.emplace(std::move(key), program);
+    return program;
 }
 
 std::shared_ptr<EffectPipeline> EffectGPU::makeComputePipeline(std::string_view kernel, const ShaderLibrary& library)
@@ -241,19 +311,13 @@ std::shared_ptr<EffectPipeline> EffectGPU::makeComputePipeline(std::string_view 
     return std::make_shared<EffectPipeline>(std::move(built).value());
 }
 
-std::shared_ptr<EffectPipeline> EffectGPU::makeRenderPipeline(
-    std::string_view vertex, std::string_view fragment, EffectPixelFormat format, EffectBlend blend)
+std::shared_ptr<EffectPipeline> EffectGPU::makeRenderPipeline(std::string_view vertex, std::string_view fragment,
+    EffectPixelFormat format, EffectBlend blend, std::string_view geometry)
 {
-    QOpenGLContext* current = QOpenGLContext::currentContext();
-    if (!current || !QOpenGLContext::areSharing(current, context_.get()))
-        makeCurrent();
-    auto built = build(vertex, fragment, library_, format, blend);
-    if (!built) {
-        qCWarning(Log::effects(), "Couldn't build %s: %s", std::string(fragment).c_str(),
-            built.error().describe().c_str());
+    auto built = program(vertex, fragment, geometry);
+    if (!built)
         return nullptr;
-    }
-    return std::make_shared<EffectPipeline>(std::move(built).value());
+    return std::make_shared<EffectPipeline>(EffectPipeline {std::string(fragment), std::move(built), format, blend});
 }
 
 int EffectGPU::mipLevelCount(int width, int height, int depth)

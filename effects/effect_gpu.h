@@ -7,9 +7,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/expected.h"
 #include "effects/effect_frames.h"
@@ -51,17 +53,31 @@ public:
     // context current.
     std::unique_ptr<EffectFrames> makeFrames(std::string name);
 
-    // In a context that shares with ours (the current one, else ours). None
-    // (logged "Couldn't build") when a function is missing or does not build.
-    std::shared_ptr<EffectPipeline> makeRenderPipeline(
-        std::string_view vertex, std::string_view fragment, EffectPixelFormat format, EffectBlend blend);
+    // The program of these functions (a geometry function and the varyings
+    // a vertex function captures by transform feedback, when given; no
+    // fragment function for a capture alone), compiled and linked once for
+    // the life of this GPU and shared by every context of the effects. None
+    // when a function is missing or does not build: logged "Couldn't build"
+    // the first time, and never tried again.
+    std::shared_ptr<QOpenGLShaderProgram> program(std::string_view vertex, std::string_view fragment,
+        std::string_view geometry = {}, const std::vector<std::string>& varyings = {});
+    // In a context that shares with ours (the current one, else ours), over
+    // the program above. None (logged "Couldn't build") when a function is
+    // missing or does not build.
+    std::shared_ptr<EffectPipeline> makeRenderPipeline(std::string_view vertex, std::string_view fragment,
+        EffectPixelFormat format, EffectBlend blend, std::string_view geometry = {});
     // A pass over every pixel of its target: `kernel` drawn over the shared
     // full-screen vertex function. Needs no EffectGPU, so that the blur can be
     // built before the instance exists; builds in the current context.
     static std::shared_ptr<EffectPipeline> makeComputePipeline(std::string_view kernel, const ShaderLibrary& library);
-    // The build itself, in the current context, without logging.
+    // The build itself, in the current context, without logging or caching.
     static Expected<EffectPipeline, ShaderBuildError> build(std::string_view vertex, std::string_view fragment,
         const ShaderLibrary& library, EffectPixelFormat format, EffectBlend blend);
+    static Expected<std::shared_ptr<QOpenGLShaderProgram>, ShaderBuildError> buildProgram(std::string_view vertex,
+        std::string_view fragment, std::string_view geometry, const std::vector<std::string>& varyings,
+        const ShaderLibrary& library);
+    // How many programs were built (or failed) so far.
+    std::size_t builtPrograms() const { return programs_.size(); }
 
     static int mipLevelCount(int width, int height, int depth);
     // "<name> <moment>: Metal device holds <MB> MB": what the effects hold on
@@ -81,6 +97,8 @@ private:
     std::unique_ptr<QOffscreenSurface> surface_;
     ShaderLibrary library_;
     std::shared_ptr<EffectPipeline> blur_;
+    // By "vertex|fragment|geometry|varyings"; none for a failed build.
+    std::map<std::string, std::shared_ptr<QOpenGLShaderProgram>, std::less<>> programs_;
     std::shared_ptr<EffectUploads::Device> uploads_;
     std::size_t uniformAlignment_ = EffectUploads::alignment;
     std::atomic<std::int64_t> allocated_ = 0;

@@ -8,6 +8,8 @@ std::string ShaderBuildError::describe() const
     switch (kind) {
     case Kind::missingFunction:
         return "the shader library has no function " + function;
+    case Kind::missingSnippet:
+        return function + " includes " + detail + ", which the shader library lacks";
     case Kind::wrongStage:
         return function + " is not a function of that stage";
     case Kind::compileFailed:

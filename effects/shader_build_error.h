@@ -8,6 +8,7 @@ namespace quillet {
 struct ShaderBuildError {
     enum class Kind {
         missingFunction, // the library has no function of that name
+        missingSnippet, // the function includes a snippet the library lacks (named in `detail`)
         wrongStage, // a vertex function named as fragment, or the other way
         compileFailed,
         linkFailed,

@@ -75,6 +75,7 @@ struct ShaderEffectSurface::Private {
     GLuint vertexArray = 0;
     GLuint framebuffer = 0;
     GLuint colour = 0;
+    GLuint scratchFramebuffer = 0;
     GLuint scratch = 0;
     std::int64_t textureBytes = 0;
 };
@@ -154,15 +155,21 @@ bool ShaderEffectSurface::setUp(const EffectScreen& screen)
     g.colour = makeTexture(recipe_.pipeline->format);
     if (recipe_.scratch)
         g.scratch = makeTexture(recipe_.scratch->format);
-    gl.glGenFramebuffers(1, &g.framebuffer);
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
-    gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.colour, 0);
-    if (g.scratch)
-        gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, g.scratch, 0);
-    const GLenum status = gl.glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    auto makeFramebuffer = [&](GLuint texture) {
+        GLuint framebuffer = 0;
+        gl.glGenFramebuffers(1, &framebuffer);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        const bool complete = gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return std::pair {framebuffer, complete};
+    };
+    bool complete = false;
+    std::tie(g.framebuffer, complete) = makeFramebuffer(g.colour);
+    if (complete && g.scratch)
+        std::tie(g.scratchFramebuffer, complete) = makeFramebuffer(g.scratch);
     gpu_.noteAllocated(g.textureBytes);
-    if (status != GL_FRAMEBUFFER_COMPLETE)
+    if (!complete)
         return fail();
 
     auto* window = new ShaderWindow;
@@ -197,6 +204,7 @@ void ShaderEffectSurface::releaseGL()
         frames_.reset();
         if (g.gl) {
             g.gl->glDeleteFramebuffers(1, &g.framebuffer);
+            g.gl->glDeleteFramebuffers(1, &g.scratchFramebuffer);
             g.gl->glDeleteTextures(1, &g.colour);
             g.gl->glDeleteTextures(1, &g.scratch);
             g.gl->glDeleteVertexArrays(1, &g.vertexArray);
@@ -305,42 +313,49 @@ bool ShaderEffectSurface::encodePasses(const ShaderFrame& frame, EffectFrame& be
         recipe_.passes(frame, begun, table);
     recipe_.draw(frame, begun, table);
 
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
-    if (gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return false;
-    }
     gl.glViewport(0, 0, size_.width(), size_.height());
     gl.glDisable(GL_SCISSOR_TEST);
     gl.glDisable(GL_DEPTH_TEST);
-    const GLenum attachments[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-    gl.glDrawBuffers(recipe_.scratch ? 2 : 1, attachments);
+    gl.glBindVertexArray(g.vertexArray);
+    if (recipe_.scratch) {
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, g.scratchFramebuffer);
+        gl.glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        const double v = recipe_.scratch->startsAs;
+        if (recipe_.scratch->format == EffectPixelFormat::r32Uint) {
+            const GLuint value = GLuint(std::max(0.0, v));
+            const GLuint clear[4] = {value, value, value, value};
+            gl.glClearBufferuiv(GL_COLOR, 0, clear);
+        } else {
+            const GLfloat clear[4] = {GLfloat(v), GLfloat(v), GLfloat(v), GLfloat(v)};
+            gl.glClearBufferfv(GL_COLOR, 0, clear);
+        }
+        // Not bound while it is drawn into: that would be a feedback loop.
+        const int unit = recipe_.scratch->textureIndex;
+        table.setTexture(0, unit);
+        if (recipe_.scratch->draw) {
+            table.apply(gl);
+            gl.glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+            gl.glBindTexture(GL_TEXTURE_2D, 0);
+            gl.glActiveTexture(GL_TEXTURE0);
+            recipe_.scratch->draw(frame, begun, table);
+        }
+        table.setTexture(g.scratch, recipe_.scratch->textureIndex);
+    }
+
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
+    if (gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.glBindVertexArray(0);
+        return false;
+    }
     gl.glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (recipe_.under) {
         const GLfloat clear[4] = {0, 0, 0, 0};
         gl.glClearBufferfv(GL_COLOR, 0, clear);
     }
-    if (recipe_.scratch) {
-        gl.glColorMaski(1, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        const double v = recipe_.scratch->startsAs;
-        if (recipe_.scratch->format == EffectPixelFormat::r32Uint) {
-            const GLuint value = GLuint(std::max(0.0, v));
-            const GLuint clear[4] = {value, value, value, value};
-            gl.glClearBufferuiv(GL_COLOR, 1, clear);
-        } else {
-            const GLfloat clear[4] = {GLfloat(v), GLfloat(v), GLfloat(v), GLfloat(v)};
-            gl.glClearBufferfv(GL_COLOR, 1, clear);
-        }
-    }
     table.apply(gl);
-    gl.glBindVertexArray(g.vertexArray);
-    if (recipe_.scratch && recipe_.scratch->draw)
-        recipe_.scratch->draw(frame, begun, table);
     if (recipe_.under)
         recipe_.under(frame, begun, table);
-    // The main pass leaves the scratch as the earlier draws made it.
-    if (recipe_.scratch)
-        gl.glColorMaski(1, GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     table.apply(gl);
     recipe_.pipeline->use(gl);
     gl.glDrawArrays(GL_TRIANGLES, 0, 3);

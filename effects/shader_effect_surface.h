@@ -47,14 +47,16 @@ struct ShaderFrame {
     FrameLoad load;
 };
 
-// A second colour attachment that lives only for the main pass: cleared to
-// `startsAs` in every channel, drawn by `draw` before the main triangle, and
-// never read back.
+// A target of the drawable's size that lives only for the frame: cleared to
+// `startsAs` in every channel and drawn by `draw` in a pass of its own just
+// before the main one, which reads it as texture `textureIndex` (GL 3.3
+// cannot read an attachment of the pass that draws into it). Never read back.
 struct ShaderScratch {
     using Draw = std::function<void(const ShaderFrame&, EffectFrame&, EffectArgumentTable&)>;
     EffectPixelFormat format = EffectPixelFormat::r32Uint;
     double startsAs = 0;
     Draw draw;
+    int textureIndex = 0;
 };
 
 class ShaderEffectSurface final : public EffectSurface {
