@@ -45,7 +45,7 @@ SceneCatalogue::Makers SceneCatalogue::Makers::standIns()
     m.lighthouse = [](bool) { return blank(); };
     m.redAlert = [](bool) { return blank(); };
     m.realRipplePrepare = [](const Screens&, ScreenPhotos&, Done done) { ready(done); };
-    m.realRipple = [](const EffectScreen&, const ScreenPhotos&, RippleTuning) { return blank(); };
+    m.realRipple = [](const EffectScreen&, EffectClock&, const ScreenPhotos&, RippleTuning) { return blank(); };
     return m;
 }
 
@@ -169,8 +169,8 @@ ScreenEffectScene SceneCatalogue::makeScene(const SceneVariant& variant, bool re
         scene.prepare = [f = m.realRipplePrepare, photos](const Screens& screens, Done done) {
             f(screens, *photos, std::move(done));
         };
-        scene.makeSurface = [f = m.realRipple, photos](const EffectScreen& screen, EffectClock&) {
-            return f(screen, *photos, RippleTuning {});
+        scene.makeSurface = [f = m.realRipple, photos](const EffectScreen& screen, EffectClock& clock) {
+            return f(screen, clock, *photos, RippleTuning {});
         };
         break;
     }

@@ -73,7 +73,7 @@ public:
         std::function<Surface(bool still)> lighthouse;
         std::function<Surface(bool still)> redAlert;
         std::function<void(const Screens&, ScreenPhotos&, Done)> realRipplePrepare;
-        std::function<Surface(const EffectScreen&, const ScreenPhotos&, RippleTuning)> realRipple;
+        std::function<Surface(const EffectScreen&, EffectClock&, const ScreenPhotos&, RippleTuning)> realRipple;
 
         // Preparations that finish at once and surfaces that draw nothing.
         static Makers standIns();

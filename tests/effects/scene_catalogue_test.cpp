@@ -143,7 +143,7 @@ struct Recorder {
             return surface("wildfire");
         };
         m.codeRainPrepare = [](M::Done done) { done(std::string("no GL context")); };
-        m.realRipple = [this](const EffectScreen&, const M::ScreenPhotos&, M::RippleTuning t) {
+        m.realRipple = [this](const EffectScreen&, EffectClock&, const M::ScreenPhotos&, M::RippleTuning t) {
             tuning = t;
             return surface("realRipple");
         };
