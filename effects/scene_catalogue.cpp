@@ -167,7 +167,12 @@ ScreenEffectScene SceneCatalogue::makeScene(const SceneVariant& variant, bool re
     case SceneKind::realRipple: {
         auto photos = std::make_shared<ScreenPhotos>();
         scene.prepare = [f = m.realRipplePrepare, photos](const Screens& screens, Done done) {
-            f(screens, *photos, std::move(done));
+            // The answer holds the set, so a show stopped while its photos are
+            // taken leaves the set alive until they arrive.
+            f(screens, *photos, [photos, done = std::move(done)](std::optional<std::string> failure) {
+                if (done)
+                    done(std::move(failure));
+            });
         };
         scene.makeSurface = [f = m.realRipple, photos](const EffectScreen& screen, EffectClock& clock) {
             return f(screen, clock, *photos, RippleTuning {});

@@ -299,6 +299,22 @@ TEST(RealRippleOnDisplay, PlaysThroughTheStageOverEachScreensPhoto)
     stage.play(catalogue.makeScene({SceneKind::realRipple, false, std::nullopt}, false));
     EXPECT_EQ(made, 0);
     EXPECT_FALSE(stage.hasShow());
+
+    // Stopped while the photos are taken: they arrive into a set that is
+    // still there, and no surface is made.
+    std::function<void(ScreenPhotographer::Result)> later;
+    photograph = [&](const SceneCatalogue::Screens&, std::function<void(ScreenPhotographer::Result)> done) {
+        later = std::move(done);
+    };
+    stage.play(catalogue.makeScene({SceneKind::realRipple, false, std::nullopt}, false));
+    ASSERT_TRUE(later);
+    stage.stop("test");
+    ScreenPhotographer::Photos photos;
+    photos[1] = photo(160, 90);
+    later(photos);
+    later = nullptr;
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(stage.hasShow());
 }
 
 TEST(RealRippleSurface, DrawsOnARealGL) { testing::runOnDisplay(QStringLiteral("RealRippleOnDisplay.*"), 5); }
