@@ -1,0 +1,131 @@
+#include "core/cloudy_fog_noise.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace quillet {
+
+namespace {
+
+// Park–Miller "minimal standard": 16807 modulo 2^31 - 1.
+class ParkMiller {
+public:
+    explicit ParkMiller(std::uint32_t seed) : state_(seed % 2147483646u + 1) {}
+    double next()
+    {
+        state_ = std::uint32_t((std::uint64_t(state_) * 16807u) % 2147483647u);
+        return double(state_ - 1) / 2147483646.0;
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+// Value noise on a wrapping lattice of `cells` per side.
+class Lattice {
+public:
+    Lattice(ParkMiller& random, int cells) : cells_(cells), values_(std::size_t(cells) * cells * cells)
+    {
+        for (float& v : values_)
+            v = float(random.next());
+    }
+    // At (x, y, z) in lattice cells; wraps.
+    float at(double x, double y, double z) const
+    {
+        const int x0 = int(std::floor(x)), y0 = int(std::floor(y)), z0 = int(std::floor(z));
+        const double fx = fade(x - x0), fy = fade(y - y0), fz = fade(z - z0);
+        auto v = [&](int i, int j, int k) {
+            return double(values_[(std::size_t(wrap(z0 + k)) * cells_ + wrap(y0 + j)) * cells_ + wrap(x0 + i)]);
+        };
+        auto lerp = [](double a, double b, double t) { return a + (b - a) * t; };
+        const double a = lerp(lerp(v(0, 0, 0), v(1, 0, 0), fx), lerp(v(0, 1, 0), v(1, 1, 0), fx), fy);
+        const double b = lerp(lerp(v(0, 0, 1), v(1, 0, 1), fx), lerp(v(0, 1, 1), v(1, 1, 1), fx), fy);
+        return float(lerp(a, b, fz));
+    }
+
+private:
+    static double fade(double t) { return t * t * (3 - 2 * t); }
+    int wrap(int i) const { return ((i % cells_) + cells_) % cells_; }
+    int cells_;
+    std::vector<float> values_;
+};
+
+struct Octave {
+    int cells;
+    double weight;
+};
+
+// A sum of octaves over a cube of `side` texels, each lattice a divisor of the side.
+std::vector<float> fbm(ParkMiller& random, int side, const std::vector<Octave>& octaves)
+{
+    std::vector<Lattice> lattices;
+    for (const Octave& o : octaves)
+        lattices.emplace_back(random, o.cells);
+    std::vector<float> out(std::size_t(side) * side * side);
+    std::size_t i = 0;
+    for (int z = 0; z < side; ++z)
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x, ++i) {
+                double sum = 0;
+                for (std::size_t o = 0; o < octaves.size(); ++o) {
+                    const double k = double(octaves[o].cells) / side;
+                    sum += octaves[o].weight * lattices[o].at(x * k, y * k, z * k);
+                }
+                out[i] = float(sum);
+            }
+    return out;
+}
+
+// Stretched over the bytes so every volume uses the whole range.
+std::vector<std::uint8_t> toBytes(const std::vector<float>& values)
+{
+    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+    const float span = std::max(1e-6f, *hi - *lo);
+    std::vector<std::uint8_t> bytes(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        bytes[i] = std::uint8_t(std::lround((values[i] - *lo) / span * 255));
+    return bytes;
+}
+
+} // namespace
+
+CloudyFogVolumes CloudyFogVolumes::bake(std::uint32_t seed)
+{
+    ParkMiller random(seed);
+    CloudyFogVolumes v;
+    v.base = toBytes(fbm(random, kBaseSide, {{4, 0.55}, {8, 0.28}, {16, 0.17}}));
+    v.detail = toBytes(fbm(random, kDetailSide, {{4, 0.5}, {8, 0.3}, {16, 0.2}}));
+
+    // The curl of three potentials: a swirl without sources or sinks.
+    const int n = kCurlSide;
+    std::array<std::vector<float>, 3> potential;
+    for (auto& p : potential)
+        p = fbm(random, n, {{4, 0.7}, {8, 0.3}});
+    auto at = [&](int c, int x, int y, int z) {
+        auto w = [n](int i) { return ((i % n) + n) % n; };
+        return potential[c][(std::size_t(w(z)) * n + w(y)) * n + w(x)];
+    };
+    std::vector<std::array<float, 3>> field(std::size_t(n) * n * n);
+    float largest = 1e-6f;
+    std::size_t i = 0;
+    for (int z = 0; z < n; ++z)
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x, ++i) {
+                auto d = [&](int c, int dx, int dy, int dz) {
+                    return (at(c, x + dx, y + dy, z + dz) - at(c, x - dx, y - dy, z - dz)) * 0.5f;
+                };
+                field[i] = {d(2, 0, 1, 0) - d(1, 0, 0, 1), d(0, 0, 0, 1) - d(2, 1, 0, 0), d(1, 1, 0, 0) - d(0, 0, 1, 0)};
+                for (float f : field[i])
+                    largest = std::max(largest, std::abs(f));
+            }
+    v.curl.resize(field.size() * 4);
+    for (std::size_t j = 0; j < field.size(); ++j) {
+        for (int c = 0; c < 3; ++c)
+            v.curl[4 * j + c] = std::uint8_t(std::lround((field[j][c] / largest * 0.5f + 0.5f) * 255));
+        v.curl[4 * j + 3] = 255;
+    }
+    return v;
+}
+
+} // namespace quillet
