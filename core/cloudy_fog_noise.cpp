@@ -25,29 +25,14 @@ private:
 // Value noise on a wrapping lattice of `cells` per side.
 class Lattice {
 public:
-    Lattice(ParkMiller& random, int cells) : cells_(cells), values_(std::size_t(cells) * cells * cells)
+    Lattice(ParkMiller& random, int cells) : values_(std::size_t(cells) * cells * cells)
     {
         for (float& v : values_)
             v = float(random.next());
     }
-    // At (x, y, z) in lattice cells; wraps.
-    float at(double x, double y, double z) const
-    {
-        const int x0 = int(std::floor(x)), y0 = int(std::floor(y)), z0 = int(std::floor(z));
-        const double fx = fade(x - x0), fy = fade(y - y0), fz = fade(z - z0);
-        auto v = [&](int i, int j, int k) {
-            return double(values_[(std::size_t(wrap(z0 + k)) * cells_ + wrap(y0 + j)) * cells_ + wrap(x0 + i)]);
-        };
-        auto lerp = [](double a, double b, double t) { return a + (b - a) * t; };
-        const double a = lerp(lerp(v(0, 0, 0), v(1, 0, 0), fx), lerp(v(0, 1, 0), v(1, 1, 0), fx), fy);
-        const double b = lerp(lerp(v(0, 0, 1), v(1, 0, 1), fx), lerp(v(0, 1, 1), v(1, 1, 1), fx), fy);
-        return float(lerp(a, b, fz));
-    }
+    const std::vector<float>& values() const { return values_; }
 
 private:
-    static double fade(double t) { return t * t * (3 - 2 * t); }
-    int wrap(int i) const { return ((i % cells_) + cells_) % cells_; }
-    int cells_;
     std::vector<float> values_;
 };
 
@@ -56,24 +41,57 @@ struct Octave {
     double weight;
 };
 
-// A sum of octaves over a cube of `side` texels, each lattice a divisor of the side.
+// A sum of octaves over a cube of `side` texels, each lattice a divisor of
+// the side. The lattice corners and weights of each coordinate are worked
+// out once per axis: the same for x, y and z.
 std::vector<float> fbm(ParkMiller& random, int side, const std::vector<Octave>& octaves)
 {
+    struct Axis {
+        std::vector<int> low, high;
+        std::vector<float> weight;
+    };
     std::vector<Lattice> lattices;
-    for (const Octave& o : octaves)
+    std::vector<Axis> axes;
+    for (const Octave& o : octaves) {
         lattices.emplace_back(random, o.cells);
-    std::vector<float> out(std::size_t(side) * side * side);
-    std::size_t i = 0;
-    for (int z = 0; z < side; ++z)
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x, ++i) {
-                double sum = 0;
-                for (std::size_t o = 0; o < octaves.size(); ++o) {
-                    const double k = double(octaves[o].cells) / side;
-                    sum += octaves[o].weight * lattices[o].at(x * k, y * k, z * k);
+        Axis a;
+        for (int i = 0; i < side; ++i) {
+            const double at = double(i) * o.cells / side;
+            const int low = int(std::floor(at));
+            const double f = at - low;
+            a.low.push_back(low % o.cells);
+            a.high.push_back((low + 1) % o.cells);
+            a.weight.push_back(float(f * f * (3 - 2 * f)));
+        }
+        axes.push_back(std::move(a));
+    }
+    std::vector<float> out(std::size_t(side) * side * side, 0.0f);
+    for (std::size_t o = 0; o < octaves.size(); ++o) {
+        const Axis& a = axes[o];
+        const std::vector<float>& v = lattices[o].values();
+        const std::size_t n = std::size_t(octaves[o].cells);
+        const float w = float(octaves[o].weight);
+        std::size_t i = 0;
+        for (int z = 0; z < side; ++z) {
+            const std::size_t z0 = a.low[z] * n * n, z1 = a.high[z] * n * n;
+            const float fz = a.weight[z];
+            for (int y = 0; y < side; ++y) {
+                const std::size_t y0 = a.low[y] * n, y1 = a.high[y] * n;
+                const float fy = a.weight[y];
+                for (int x = 0; x < side; ++x, ++i) {
+                    const std::size_t x0 = a.low[x], x1 = a.high[x];
+                    const float fx = a.weight[x];
+                    auto row = [&](std::size_t zz, std::size_t yy) {
+                        const float p = v[zz + yy + x0];
+                        return p + (v[zz + yy + x1] - p) * fx;
+                    };
+                    const float c0 = row(z0, y0) + (row(z0, y1) - row(z0, y0)) * fy;
+                    const float c1 = row(z1, y0) + (row(z1, y1) - row(z1, y0)) * fy;
+                    out[i] += w * (c0 + (c1 - c0) * fz);
                 }
-                out[i] = float(sum);
             }
+        }
+    }
     return out;
 }
 
