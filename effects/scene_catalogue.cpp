@@ -124,7 +124,11 @@ ScreenEffectScene SceneCatalogue::makeScene(const SceneVariant& variant, bool re
         auto play = std::make_shared<FogPlay>();
         play->seed = std::uint32_t(random_(1, std::numeric_limits<std::uint32_t>::max()));
         scene.prepare = [f = m.fogPrepare, play, overPhoto](const Screens& screens, Done done) {
-            f(screens, *play, overPhoto, std::move(done));
+            // As for the ripple: the answer holds the play until it comes.
+            f(screens, *play, overPhoto, [play, done = std::move(done)](std::optional<std::string> failure) {
+                if (done)
+                    done(std::move(failure));
+            });
         };
         scene.makeSurface = [f = m.fog, play, still](const EffectScreen& screen, EffectClock& clock) {
             return f(screen, clock, *play, still);

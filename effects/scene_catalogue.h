@@ -21,6 +21,8 @@
 
 namespace quillet {
 
+class CloudyFogNoise;
+
 class SceneCatalogue {
 public:
     using Surface = std::shared_ptr<EffectSurface>;
@@ -37,6 +39,8 @@ public:
         std::uint32_t seed = 1;
         std::map<std::uint32_t, QImage> photos;
         bool hasNoise = false;
+        // The baked volumes every screen of the play draws with.
+        std::shared_ptr<CloudyFogNoise> noise;
     };
     // The ready-made flame pictures of the wildfire.
     struct FlameShelf {
