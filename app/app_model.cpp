@@ -11,6 +11,7 @@
 
 #include "app/mode_settings_view.h"
 #include "app/timer_fan_out.h"
+#include "effects/cloudyfog/cloudy_fog_scene.h"
 #include "effects/hardware_reader.h"
 #include "effects/realripple/real_ripple.h"
 #include "effects/screen_photographer.h"
@@ -55,6 +56,11 @@ SceneCatalogue::Makers effectMakers()
     m.realRipplePrepare = [photograph](const SceneCatalogue::Screens& screens, SceneCatalogue::ScreenPhotos& photos,
                               SceneCatalogue::Done done) { RealRipple::prepare(screens, photograph, photos, done); };
     m.realRipple = RealRipple::makeSurface;
+    m.fogPrepare = [photograph](const SceneCatalogue::Screens& screens, SceneCatalogue::FogPlay& play, bool overPhoto,
+                       SceneCatalogue::Done done) {
+        CloudyFogScene::prepare(screens, play, overPhoto, photograph, done);
+    };
+    m.fog = CloudyFogScene::makeSurface;
     return m;
 }
 

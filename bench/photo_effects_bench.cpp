@@ -23,6 +23,9 @@
 #include <memory>
 #include <vector>
 
+#include "effects/cloudyfog/cloudy_fog_gpu.h"
+#include "effects/cloudyfog/cloudy_fog_noise.h"
+#include "effects/cloudyfog/cloudy_fog_surface.h"
 #include "effects/effect_clock.h"
 #include "effects/effect_gpu.h"
 #include "effects/effect_screen.h"
@@ -211,5 +214,53 @@ void BM_RealRipple(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RealRipple)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The fog over a photo, with the preset this machine's renderer gets.
+void BM_CloudyFog(benchmark::State& state)
+{
+    application();
+    EffectGPU& gpu = benchGPU();
+    const QImage photo = benchPhoto();
+    auto fog = CloudyFogGPU::make(gpu);
+    if (!fog) {
+        state.SkipWithError("no fog programs");
+        return;
+    }
+    for (auto _ : state) {
+        const double reference = referencePassMS(gpu, photo);
+        ManualSchedule manual;
+        EffectClock clock(manual.clock()->date());
+        clock.setStart(manual.clock()->date().plusSeconds(-20));
+        EffectScreen screen;
+        screen.place = OverlayPlace::withPill(kWidth, kHeight);
+        const double t0 = nowMS();
+        auto noise = CloudyFogNoise::make(gpu, 12345);
+        gpu.makeCurrent();
+        gl().glFinish();
+        const double baked = nowMS() - t0;
+        auto surface = noise ? CloudyFogSurface::make(*fog, screen, clock, noise, photo, false,
+                                   {manual.schedule(), manual.clock()})
+                             : nullptr;
+        gpu.makeCurrent();
+        gl().glFinish();
+        const double preparation = nowMS() - t0;
+        if (!surface) {
+            state.SkipWithError("no surface");
+            return;
+        }
+        surface->start();
+        const Figures f = timeFrames([&](int) {
+            manual.clock()->advance(Duration::fromSeconds(1.0 / 30));
+            surface->shader().renderFrame();
+        });
+        surface->stop();
+        const FogSize march = surface->renderer().marchSize();
+        std::printf("Cloudy fog march %dx%d, %d steps, %.0f fps preset; noise %.1f ms, photo and pyramid %.1f ms\n",
+            march.width, march.height, surface->renderer().steps(), double(fog->quality().fps), baked,
+            preparation - baked);
+        report(state, "Cloudy fog", f, preparation, reference);
+    }
+}
+BENCHMARK(BM_CloudyFog)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -108,6 +108,27 @@ std::vector<std::uint8_t> toBytes(const std::vector<float>& values)
 
 } // namespace
 
+std::vector<std::uint8_t> CloudyFogVolumes::halve(const std::vector<std::uint8_t>& level, int side)
+{
+    const int half = std::max(1, side / 2);
+    std::vector<std::uint8_t> out(std::size_t(half) * half * half);
+    if (side < 2) {
+        out.assign(level.begin(), level.begin() + std::ptrdiff_t(out.size()));
+        return out;
+    }
+    auto at = [&](int x, int y, int z) { return int(level[(std::size_t(z) * side + y) * side + x]); };
+    std::size_t i = 0;
+    for (int z = 0; z < half; ++z)
+        for (int y = 0; y < half; ++y)
+            for (int x = 0; x < half; ++x, ++i) {
+                int sum = 0;
+                for (int k = 0; k < 8; ++k)
+                    sum += at(2 * x + (k & 1), 2 * y + ((k >> 1) & 1), 2 * z + (k >> 2));
+                out[i] = std::uint8_t((sum + 4) / 8);
+            }
+    return out;
+}
+
 CloudyFogVolumes CloudyFogVolumes::bake(std::uint32_t seed)
 {
     ParkMiller random(seed);

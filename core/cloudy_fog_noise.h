@@ -18,6 +18,8 @@ struct CloudyFogVolumes {
     std::vector<std::uint8_t> curl; // four bytes a texel; alpha 255
 
     static CloudyFogVolumes bake(std::uint32_t seed);
+    // The next mip level of a one-byte cube: each 2 x 2 x 2 block's mean.
+    static std::vector<std::uint8_t> halve(const std::vector<std::uint8_t>& level, int side);
 };
 
 } // namespace quillet

@@ -32,11 +32,14 @@ void main()
     vec3 sharp = texture(texture1, uv).rgb;
     float top = max(fogOutput.w - 1.0, 0.0);
     float hidden = clamp(cloud.a * fogHiding.w, 0.0, top);
-    vec3 blurred = textureLod(texture2, uv, hidden).rgb;
-    vec3 behind = mix(sharp, blurred, smoothstep(0.0, 1.0, cloud.a * 1.5));
+    // Clear air shows the photo as it is, without a pyramid fetch.
+    vec3 behind = sharp;
+    if (cloud.a > 0.0)
+        behind = mix(sharp, textureLod(texture2, uv, hidden).rgb, smoothstep(0.0, 1.0, cloud.a * 1.5));
     vec3 fogged = mix(sharp, behind * (1.0 - cloud.a) + cloud.rgb, visibility);
     // The cover's look: its blur pulls toward the deepest level, its tint toward its colour.
-    fogged = mix(fogged, textureLod(texture2, uv, top).rgb, clamp(fogCoverMelt.x, 0.0, 1.0));
+    if (fogCoverMelt.x > 0.0)
+        fogged = mix(fogged, textureLod(texture2, uv, top).rgb, clamp(fogCoverMelt.x, 0.0, 1.0));
     fogged = mix(fogged, fogCoverColour, clamp(fogCoverMelt.y, 0.0, 1.0));
     colour = vec4(encode(fogged), 1.0);
 }

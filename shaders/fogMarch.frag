@@ -40,20 +40,21 @@ void main()
     float seen = 0.0;
     float weight = 0.0;
     vec3 drift = fogSlowDrift * 0.02;
+    // One swirl per ray, read where it enters the fog: a fetch a step costs too much.
+    vec3 swirl = (texture(texture4, (ray * fogViewSpan.z * kScale + drift) * 2.0).xyz - 0.5) * 0.06;
     for (int i = 0; i < steps && present > 0.0; ++i, d += dt) {
-        vec3 p = ray * d * kScale + drift + vec3(0.0, 0.0, fogTime * 0.004);
-        vec3 swirl = texture(texture4, p * 2.0).xyz - 0.5;
-        p += swirl * 0.03;
-        float shape = texture(texture2, p).r;
+        vec3 p = ray * d * kScale + drift + vec3(0.0, 0.0, fogTime * 0.004) + swirl;
+        float shape = textureLod(texture2, p, 0.0).r;
         float cover = max(fogCoverage, 0.05);
         float cloud = smoothstep(0.75 - cover, 1.35 - cover, shape);
-        cloud = clamp(cloud - (texture(texture3, p * 4.0).r - 0.5) * fogDensity.w, 0.0, 1.0);
+        cloud = clamp(cloud - (textureLod(texture3, p * 4.0, 0.0).r - 0.5) * fogDensity.w, 0.0, 1.0);
         // A veil everywhere, thickened where the cloud is.
         float sigma = (fogDensity.x * (0.1 + 3.0 * cloud) * (0.6 + fogDensity.z) + fogDensity.y) * present;
         if (sigma <= 0.0)
             continue;
         // One sample toward the light for the self-shadow.
-        float toward = texture(texture2, p + fogLight * 0.04).r;
+        // A coarser level is enough for the shadow.
+        float toward = textureLod(texture2, p + fogLight * 0.04, 2.0).r;
         float shadow = exp(-fogHiding.y * max(toward - (1.0 - cover), 0.0));
         vec3 lit = fogAmbient * 0.75 + fogLightColour * 0.45 * shadow;
         float absorbed = 1.0 - exp(-sigma * dt);

@@ -4,6 +4,8 @@
 #include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLVersionFunctionsFactory>
 
+#include <vector>
+
 #include "core/cloudy_fog_noise.h"
 #include "effects/effect_gpu.h"
 
@@ -50,8 +52,16 @@ std::shared_ptr<CloudyFogNoise> CloudyFogNoise::make(EffectGPU& gpu, std::uint32
         gl.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, v.mips ? EffectGPU::mipLevelCount(v.side, v.side, v.side) - 1 : 0);
         gl.glTexImage3D(GL_TEXTURE_3D, 0, GLint(v.internal), v.side, v.side, v.side, 0, v.format, GL_UNSIGNED_BYTE,
             v.bytes);
-        if (v.mips)
-            gl.glGenerateMipmap(GL_TEXTURE_3D);
+        // Our own 2 x 2 x 2 means: the driver's mipmap of a volume is slow on software GL.
+        if (v.mips) {
+            std::vector<std::uint8_t> level(v.bytes, v.bytes + std::size_t(v.side) * v.side * v.side);
+            for (int n = 1, side = v.side; side > 1; ++n) {
+                level = CloudyFogVolumes::halve(level, side);
+                side /= 2;
+                gl.glTexImage3D(GL_TEXTURE_3D, n, GLint(v.internal), side, side, side, 0, v.format, GL_UNSIGNED_BYTE,
+                    level.data());
+            }
+        }
     }
     gl.glBindTexture(GL_TEXTURE_3D, 0);
     gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

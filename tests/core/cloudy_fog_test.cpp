@@ -234,5 +234,20 @@ TEST(CloudyFogNoise, TheSameSeedBakesTheSameTilingVolumes)
     EXPECT_EQ(*hi, 255);
 }
 
+TEST(CloudyFogNoise, EachMipLevelIsTheMeanOfItsBlocks)
+{
+    std::vector<std::uint8_t> cube(4 * 4 * 4, 0);
+    for (std::size_t i = 0; i < cube.size(); ++i)
+        cube[i] = std::uint8_t(i % 2 ? 255 : 0); // alternate along x
+    const auto half = CloudyFogVolumes::halve(cube, 4);
+    ASSERT_EQ(half.size(), 8u);
+    for (std::uint8_t v : half)
+        EXPECT_EQ(v, 128);
+    const auto one = CloudyFogVolumes::halve(half, 2);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0], 128);
+    EXPECT_EQ(CloudyFogVolumes::halve(one, 1), one);
+}
+
 } // namespace
 } // namespace quillet
