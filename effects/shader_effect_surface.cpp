@@ -387,6 +387,10 @@ void ShaderEffectSurface::stop()
         frames_->poll();
     const EffectFrameStats stats = frames_->stats()->read();
     const double mean = stats.frames < 1 ? 0 : stats.total / stats.frames;
+    if (recipe_.logStats) {
+        recipe_.logStats(long(drawn_), fps, mean, stats.worst, long(frames_->skipped()));
+        return;
+    }
     qCInfo(Log::effects(),
         "%s drew %ld frames, %ld fps, GPU %.*f ms a frame (slowest %.*f ms), %ld skipped; main thread: %ld late "
         "calls (the longest wait %ld ms, %ld s in), slowest frame to record %.*f ms",

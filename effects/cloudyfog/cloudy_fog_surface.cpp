@@ -1,9 +1,11 @@
 #include "effects/cloudyfog/cloudy_fog_surface.h"
 
 #include <cmath>
+#include <string>
 
 #include "effects/cloudyfog/cloudy_fog_gpu.h"
 #include "effects/cloudyfog/cloudy_fog_noise.h"
+#include "platform/log.h"
 
 namespace quillet {
 
@@ -27,6 +29,14 @@ std::shared_ptr<CloudyFogSurface> CloudyFogSurface::make(CloudyFogGPU& gpu, cons
     };
     recipe.draw = [renderer](const ShaderFrame&, EffectFrame&, EffectArgumentTable& table) {
         renderer->bindComposite(table);
+    };
+    recipe.logStats = [renderer](long frames, long fps, double mean, double worst, long skipped) {
+        const FogSize march = renderer->marchSize();
+        const std::string grid = std::to_string(march.width) + "\u00d7" + std::to_string(march.height);
+        qCInfo(Log::effects(),
+            "Cloudy fog drew %ld frames, %ld fps, GPU %.*f ms a frame (slowest %.*f ms), %ld skipped (march %s, %ld "
+            "steps)",
+            frames, fps, 2, mean, 2, worst, skipped, grid.c_str(), long(renderer->steps()));
     };
     surface->shader_ = ShaderEffectSurface::make(gpu.base(), screen, clock, std::move(recipe), std::move(timing));
     if (!surface->shader_)

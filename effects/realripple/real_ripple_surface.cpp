@@ -94,6 +94,10 @@ std::shared_ptr<RealRippleSurface> RealRippleSurface::make(EffectGPU& gpu, const
         table.setTexture(self->photo_, 0);
         table.setTexture(melted ? self->meltCopy_ : self->photo_, 1);
     };
+    recipe.logStats = [](long frames, long fps, double mean, double worst, long) {
+        qCInfo(Log::effects(), "Real ripple drew %ld frames, %ld fps, GPU %.*f ms a frame (slowest %.*f ms)", frames,
+            fps, 2, mean, 2, worst);
+    };
     surface->shader_ = ShaderEffectSurface::make(gpu, screen, clock, std::move(recipe), std::move(timing));
     if (!surface->shader_) {
         surface->releasePhoto();

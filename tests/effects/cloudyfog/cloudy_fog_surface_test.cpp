@@ -208,7 +208,21 @@ TEST(CloudyFogOnDisplay, RollsOverThePhotoAndLeavesItAsItWas)
 
     rig.clock->beginLeaving(rig.manual.clock()->date().plusSeconds(-3), 3);
     EXPECT_LE(largestDifference(rig.frameAt(*surface, 23), picture), 1) << "gone at the end of the exit";
+    LogCapture log;
     surface->stop();
+    const auto lines = log.messages(QStringLiteral("effects"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Cloudy fog drew 26 frames, "))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" skipped (march 96\u00d754, 24 steps)"))) << lines[0].toStdString();
+
+    // Stopped after a single frame: no statistics.
+    auto once = rig.make(picture);
+    ASSERT_TRUE(once);
+    once->start();
+    rig.frameAt(*once, 1);
+    LogCapture quiet;
+    once->stop();
+    EXPECT_TRUE(quiet.messages(QStringLiteral("effects")).empty());
     EXPECT_EQ(QOpenGLContext::currentContext()->functions()->glGetError(), GLenum(GL_NO_ERROR));
 }
 

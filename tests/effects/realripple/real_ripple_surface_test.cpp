@@ -116,6 +116,7 @@ TEST(RealRippleOnDisplay, FadesInThenBendsThePhotoOnlyWithinTheReach)
     ON_DISPLAY_ONLY();
     Rig rig;
     ASSERT_TRUE(rig.gpu);
+    LogCapture log;
     const QImage picture = photo(480, 270);
     auto surface = rig.make(picture);
     ASSERT_TRUE(surface);
@@ -164,6 +165,12 @@ TEST(RealRippleOnDisplay, FadesInThenBendsThePhotoOnlyWithinTheReach)
     EXPECT_LT(centreY / energy, reachPixels);
     surface->stop();
     EXPECT_EQ(QOpenGLContext::currentContext()->functions()->glGetError(), GLenum(GL_NO_ERROR));
+    const auto lines = log.messages(QStringLiteral("effects"));
+    const auto stats = std::find_if(lines.begin(), lines.end(),
+        [](const QString& l) { return l.startsWith(QStringLiteral("Real ripple drew ")); });
+    ASSERT_NE(stats, lines.end());
+    EXPECT_TRUE(stats->endsWith(QStringLiteral(" ms)"))) << stats->toStdString() << ": no skipped count";
+    EXPECT_TRUE(log.contains(QStringLiteral("effects"), QStringLiteral("Real ripple first frame 0 ms after it was asked for")));
 
     // For a person to look at: the rings over sharp lines.
     QImage grid(480, 270, QImage::Format_RGB32);
