@@ -11,11 +11,7 @@
 
 #include "app/mode_settings_view.h"
 #include "app/timer_fan_out.h"
-#include "effects/cloudyfog/cloudy_fog_scene.h"
 #include "effects/hardware_reader.h"
-#include "effects/realripple/real_ripple.h"
-#include "effects/screen_photographer.h"
-#include "platform/linux/qt_screen_grabber.h"
 #include "platform/log.h"
 #include "platform/main_schedule.h"
 #include "timer/data_folder.h"
@@ -35,33 +31,6 @@ std::optional<std::uint32_t> displayOf(const QScreen* screen, const Screens& scr
         if (info.name == name)
             return info.displayId;
     return std::nullopt;
-}
-
-// The photos of the screens that the photo effects bend and fog.
-RealRipple::Photograph screenPhotos()
-{
-    auto photographer = std::make_shared<ScreenPhotographer>(
-        ScreenPhotographer::Services {std::make_shared<QtScreenGrabber>(), mainThreadSchedule(), {}, {}});
-    return [photographer](const SceneCatalogue::Screens& screens,
-               std::function<void(ScreenPhotographer::Result)> done) {
-        photographer->photograph(screens, {}, {}, std::move(done));
-    };
-}
-
-// The drawings of the effects that have them; the catalogue stands in for the rest.
-SceneCatalogue::Makers effectMakers()
-{
-    SceneCatalogue::Makers m;
-    const RealRipple::Photograph photograph = screenPhotos();
-    m.realRipplePrepare = [photograph](const SceneCatalogue::Screens& screens, SceneCatalogue::ScreenPhotos& photos,
-                              SceneCatalogue::Done done) { RealRipple::prepare(screens, photograph, photos, done); };
-    m.realRipple = RealRipple::makeSurface;
-    m.fogPrepare = [photograph](const SceneCatalogue::Screens& screens, SceneCatalogue::FogPlay& play, bool overPhoto,
-                       SceneCatalogue::Done done) {
-        CloudyFogScene::prepare(screens, play, overPhoto, photograph, done);
-    };
-    m.fog = CloudyFogScene::makeSurface;
-    return m;
 }
 
 } // namespace
@@ -100,7 +69,7 @@ AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<Break
     stage.announcer = platform_.announcer;
     effects_ = std::make_unique<EffectDirector>(*preferences_, *screenRecording_, *platform_.screenCapture,
         [this] { return accessibility_->current(); }, *power_, hardware_, std::move(stage));
-    effects_->scenes = SceneCatalogue(effectMakers());
+    effects_->scenes = SceneCatalogue(std::move(platform_.effectMakers));
     effectShortcut_ = std::make_unique<PlayEffectShortcut>(*preferences_, *platform_.hotKeys, platform_.clock);
 
     timerState_ = platform_.timerState ? platform_.timerState

@@ -119,6 +119,9 @@ public:
         // compositor, window hints, stills); the model fills in hot keys,
         // screens, clock, schedule and announcer.
         EffectStage::Services stage;
+        // Optional. The effects' own drawings; every maker left empty draws
+        // nothing.
+        SceneCatalogue::Makers effectMakers;
     };
 
     // `modes`: a ready-made mode store, else one on the settings with the

@@ -37,7 +37,7 @@ SceneCatalogue::Makers SceneCatalogue::Makers::standIns()
     m.fogPrepare = [](const Screens&, FogPlay&, bool, Done done) { ready(done); };
     m.fog = [](const EffectScreen&, EffectClock&, FogPlay&, bool) { return blank(); };
     m.fireflies = [](std::uint32_t, bool) { return blank(); };
-    m.snowfall = [](bool, bool, SnowfallNumbers) { return blank(); };
+    m.snowfall = [](const EffectScreen&, EffectClock&, bool, bool, SnowfallNumbers) { return blank(); };
     m.wildfirePrepare = [](FlameShelf&, Done done) { ready(done); };
     m.wildfire = [](std::uint32_t, bool, const FlameShelf&, double) { return blank(); };
     m.codeRainPrepare = [](Done done) { ready(done); };
@@ -142,7 +142,9 @@ ScreenEffectScene SceneCatalogue::makeScene(const SceneVariant& variant, bool re
         break;
     case SceneKind::snowfall:
         scene.makeSurface = [f = m.snowfall, still, veil = !reduceTransparency, snowfall](
-                                const EffectScreen&, EffectClock&) { return f(still, veil, snowfall); };
+                                const EffectScreen& screen, EffectClock& clock) {
+            return f(screen, clock, still, veil, snowfall);
+        };
         break;
     case SceneKind::wildfire: {
         auto shelf = std::make_shared<FlameShelf>();

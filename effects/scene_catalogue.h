@@ -68,7 +68,7 @@ public:
         std::function<void(const Screens&, FogPlay&, bool overPhoto, Done)> fogPrepare;
         std::function<Surface(const EffectScreen&, EffectClock&, FogPlay&, bool still)> fog;
         std::function<Surface(std::uint32_t seed, bool still)> fireflies;
-        std::function<Surface(bool still, bool veil, SnowfallNumbers)> snowfall;
+        std::function<Surface(const EffectScreen&, EffectClock&, bool still, bool veil, SnowfallNumbers)> snowfall;
         std::function<void(FlameShelf&, Done)> wildfirePrepare;
         std::function<Surface(std::uint32_t seed, bool still, const FlameShelf&, double tuning)> wildfire;
         // Builds the code rain's glyphs and pipelines once per run; never fails.

@@ -1,13 +1,17 @@
 // What the snowfall's marks and its screen pass share: the frame record, the
-// thinning turns, and where each flake of a layer's cell grid is.
+// thinning turns, where each flake of a layer's cell grid is, and how a
+// pixel's mark holds the light that reaches it.
 //
 // The flakes of a layer live on a grid of square cells at the layer's depth
 // (world units; the camera looks down -z with the screen's focal length).
 // Each column of cells is a strip that falls at its own speed and wraps
 // after `rows` cells, well off screen; every wrap is a new generation with
-// new flakes. Columns move with the layer's share of the wind's drift. A
-// flake stays within half a cell of its own cell, so a pixel only ever
-// needs its own cell and one neighbour on each axis.
+// new flakes. Columns move with the layer's share of the wind's drift.
+//
+// A mark is or-ed together from every flake that reaches the pixel, so
+// each part is a thermometer code (n low bits set), whose "or" keeps the
+// largest: bits 0-23 the flake light's square root in 24 steps, bits 24-31
+// how near the nearest such flake is, in 8 steps.
 #include "effectMaths.glsl"
 
 layout(std140) uniform Buffer0 {
@@ -51,6 +55,7 @@ struct SnowLayer {
     float margin;
     float drift; // world units the wind moved this layer's columns
     float scale; // pixels per world unit
+    float opacity; // of its brightest flake: far layers are dimmer
 };
 
 SnowLayer snowLayer(int i)
@@ -64,6 +69,8 @@ SnowLayer snowLayer(int i)
     l.margin = (0.5 * l.f + 0.5) * 1.5 * snow.row[3].z;
     l.drift = (0.85 + 0.3 * l.f) * snow.row[1].x;
     l.scale = snow.row[2].x / l.depth;
+    l.opacity = snow.row[6].y
+        * min(1.0, snow.row[7].x + 2.5 * snow.row[7].y * exp(-(l.depth - snow.row[2].z) / snow.row[7].z));
     return l;
 }
 
@@ -121,10 +128,11 @@ Flake snowFlake(SnowLayer l, int column, int rowIndex, vec3 strip)
     flake.centre = vec2(x, y) * l.scale + 0.5 * snow.row[0].xy;
 
     float size = unitFloat(h4 ^ 0x27d4eb2du);
-    float radius = mix(snow.row[4].x, snow.row[4].z, size * size) * l.scale;
-    float opacity = snow.row[6].y
-        * min(1.0, snow.row[7].x + 2.5 * snow.row[7].y * exp(-(l.depth - snow.row[2].z) / snow.row[7].z))
-        * (0.55 + 0.45 * unitFloat(h1 ^ 0x165667b1u));
+    // Near flakes are drawn larger than their distance alone makes them, as
+    // out of focus.
+    float nearer = 1.0 - l.f;
+    float radius = mix(snow.row[4].x, snow.row[4].z, size * size) * (1.0 + 0.8 * nearer * nearer) * l.scale;
+    float opacity = l.opacity * (0.55 + 0.45 * unitFloat(h1 ^ 0x165667b1u));
     // Flakes under a pixel keep their light and lose their size.
     const float smallest = 0.7;
     if (radius < smallest) {
@@ -132,20 +140,30 @@ Flake snowFlake(SnowLayer l, int column, int rowIndex, vec3 strip)
         radius = smallest;
     }
     flake.radius = min(radius, snow.row[5].y);
-    flake.soft = max(1.0, snow.row[4].y * l.scale * 0.5);
+    flake.soft = max(max(1.0, snow.row[4].y * l.scale * 0.5), 0.7 * flake.radius * nearer * nearer);
     flake.opacity = opacity;
     return flake;
 }
 
+const int lightSteps = 24;
+const int nearSteps = 8;
+
+uint thermometer(int steps) { return steps <= 0 ? 0u : (steps >= 32 ? 0xffffffffu : (1u << uint(steps)) - 1u); }
+// How many low bits of a thermometer code are set (exact up to 24).
+int thermometerSteps(uint code) { return int(log2(float(code) + 1.0) + 0.5); }
+
+// A flake's faint glow reaches this many radii from its centre.
+const float glowRadii = 1.6;
+
 // How far a flake's light reaches from its centre, in pixels.
-float flakeReach(Flake flake) { return 2.2 * flake.radius + flake.soft; }
+float flakeReach(Flake flake) { return glowRadii * flake.radius + flake.soft; }
 
 // Premultiplied light of a flake at a pixel.
 vec4 flakeLight(Flake flake, vec2 pixel, vec3 colour)
 {
     float d = length(pixel - flake.centre);
     float core = 1.0 - smoothstep(flake.radius - 0.5 * flake.soft, flake.radius + 0.5 * flake.soft, d);
-    float halo = 1.0 - smoothstep01(d / (2.2 * flake.radius));
+    float halo = 1.0 - smoothstep01(d / (glowRadii * flake.radius));
     float glow = snow.row[7].w * halo * halo;
     float a = flake.opacity * (core + (1.0 - core) * glow);
     return vec4(colour * a, a);

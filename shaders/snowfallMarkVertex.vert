@@ -1,7 +1,8 @@
 #version 330 core
 // The snowfall's marks: one small quad (a triangle strip of 4 vertices) per
 // flake cell of one layer, instance = row x columns + column, covering the
-// reach of the cell's flake. Cells without a flake fall outside the target.
+// reach of the cell's flake, which it hands the fragment function. Cells
+// without a flake (none drawn, or thinned out) fall outside the target.
 #include "snowfallCommon.glsl"
 
 // (layer, firstColumn, rows, columns) of the layer drawn.
@@ -9,7 +10,9 @@ layout(std140) uniform Buffer1 {
     ivec4 layer;
 } current;
 
-flat out uint layerBit;
+flat out vec4 flakeShape; // centre (pixels), radius, edge width
+flat out float flakeOpacity;
+flat out uint nearness; // the nearness part of the mark
 
 void main()
 {
@@ -19,7 +22,9 @@ void main()
     int rowIndex = gl_InstanceID / columns;
     SnowLayer l = snowLayer(current.layer.x);
     Flake flake = snowFlake(l, column, rowIndex, columnStrip(l, column, rows));
-    layerBit = 1u << uint(current.layer.x);
+    flakeShape = vec4(flake.centre, flake.radius, flake.soft);
+    flakeOpacity = flake.opacity;
+    nearness = thermometer(nearSteps - int(floor(l.f * float(nearSteps - 1) + 0.5))) << 24;
     if (!flake.present || flake.opacity <= 0.002 || rowIndex >= rows) {
         gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
         return;

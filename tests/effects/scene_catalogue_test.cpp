@@ -131,7 +131,7 @@ struct Recorder {
             seeds.push_back(seed);
             return surface("fireflies");
         };
-        m.snowfall = [this](bool still, bool v, M::SnowfallNumbers numbers) {
+        m.snowfall = [this](const EffectScreen&, EffectClock&, bool still, bool v, M::SnowfallNumbers numbers) {
             stills.push_back(still);
             veil = v;
             snowfall = numbers;

@@ -71,13 +71,30 @@ TEST(ShaderLibrary, TheProgramsOwnLibraryHoldsTheEffectsFunctionsAndSnippets)
 TEST(ShaderLibraryOnDisplay, EveryProgramOfTheProgramsOwnLibraryBuilds)
 {
     ON_DISPLAY_ONLY();
-    auto gpu = EffectGPU::make(ShaderLibrary::standard());
+    // Every snippet, together, in one function that uses each.
+    ShaderLibrary library = ShaderLibrary::standard();
+    library.add("testSnippets", Stage::fragment, R"(#version 330 core
+#include "effectMaths.glsl"
+#include "effectColour.glsl"
+#include "effectNoise.glsl"
+#include "snowfallCommon.glsl"
+in vec2 effectPosition;
+out vec4 colour;
+void main()
+{
+    vec3 c = linearToSrgb(srgbToLinear(vec3(effectPosition, 0.5)));
+    float n = fbm(effectPosition * 8.0, 3) + valueNoise(vec3(effectPosition, 1.0));
+    colour = vec4(c * smoothstep01(n) * shareAt(snow.row[6].x), 1.0);
+}
+)");
+    auto gpu = EffectGPU::make(library);
     ASSERT_TRUE(gpu);
     LogCapture log;
     const std::pair<const char*, const char*> programs[] = {
         {"effectVertex", "effectBlur"},
         {"effectVertex", "snowfallFragment"},
         {"snowfallMarkVertex", "snowfallMarkFragment"},
+        {"effectVertex", "testSnippets"},
     };
     for (auto [vertex, fragment] : programs) {
         auto program = gpu->program(vertex, fragment);
