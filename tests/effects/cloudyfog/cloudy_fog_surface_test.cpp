@@ -370,6 +370,22 @@ TEST(CloudyFogOnDisplay, PlaysThroughTheStage)
     EXPECT_TRUE(made.empty());
     EXPECT_FALSE(stage.hasShow());
 
+    // Stopped while the photos are taken: they arrive into a play that is
+    // still there, and no surface is made.
+    std::function<void(ScreenPhotographer::Result)> later;
+    photograph = [&](const SceneCatalogue::Screens&, std::function<void(ScreenPhotographer::Result)> done) {
+        later = std::move(done);
+    };
+    stage.play(catalogue.makeScene({SceneKind::cloudyFogOverPhoto, false, std::nullopt}, false));
+    ASSERT_TRUE(later);
+    stage.stop("test");
+    ScreenPhotographer::Photos late;
+    late[1] = photo(160, 90);
+    later(late);
+    later = nullptr;
+    EXPECT_TRUE(made.empty());
+    EXPECT_FALSE(stage.hasShow());
+
     // A second surface of the same play still has its screen's photo.
     SceneCatalogue::FogPlay play;
     play.seed = 3;
