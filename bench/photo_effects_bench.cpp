@@ -21,6 +21,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "effects/cloudyfog/cloudy_fog_gpu.h"
@@ -178,6 +179,9 @@ void report(benchmark::State& state, const char* name, const Figures& f, double 
     state.counters["prepare_ms"] = preparationMS;
     state.counters["reference_ms"] = reference;
     state.counters["mean_x"] = times(f.mean);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("%s on %u cores (LP_NUM_THREADS %s), renderer %s\n", name, std::thread::hardware_concurrency(),
+        threads ? threads : "unset", reinterpret_cast<const char*>(gl().glGetString(GL_RENDERER)));
     std::printf("%s at %dx%d: mean %.2f ms (%.2fx), p95 %.2f ms (%.2fx), main-thread CPU %.2f ms (%.2fx) a frame; "
                 "preparation %.1f ms (%.2fx); reference pass %.2f ms\n",
         name, kWidth, kHeight, f.mean, times(f.mean), f.p95, times(f.p95), f.cpu, times(f.cpu), preparationMS,
