@@ -11,6 +11,9 @@
 #include "app/mode_memory.h"
 #include "app/effect_makers.h"
 #include "effects/rain/rain_on_glass_surface.h"
+#include "effects/cloudyfog/cloudy_fog_scene.h"
+#include "effects/realripple/real_ripple.h"
+#include "effects/screen_photographer.h"
 #include "effects/snowfall/snowfall.h"
 #include "platform/linux/accessible_announcer.h"
 #include "platform/linux/dbus_display_inhibitors.h"
@@ -36,6 +39,7 @@
 #include "platform/linux/x11_input_idle.h"
 #include "platform/linux/x11_show_input.h"
 #include "platform/linux/x11_window_hints.h"
+#include "platform/main_schedule.h"
 #include "platform/linux/xkb_key_layout.h"
 #include "signals/camera_signal.h"
 #include "signals/microphone_signal.h"
@@ -129,6 +133,24 @@ AppModel::Platform LinuxPlatform::make()
     platform.effectMakers = EffectMakers::make();
     platform.effectMakers.paintedRain = RainOnGlassSurface::maker(platform.screens);
     platform.effectMakers.snowfall = Snowfall::maker({platform.stage.stillOfScreen, platform.stage.hasCompositor});
+    // The photos the photo effects bend and fog.
+    RealRipple::Photograph photograph = [photographer = std::make_shared<ScreenPhotographer>(
+                                             ScreenPhotographer::Services {std::make_shared<QtScreenGrabber>(),
+                                                 mainThreadSchedule(), {}, {}})](
+                                            const SceneCatalogue::Screens& screens,
+                                            std::function<void(ScreenPhotographer::Result)> done) {
+        photographer->photograph(screens, {}, {}, std::move(done));
+    };
+    platform.effectMakers.realRipplePrepare = [photograph](const SceneCatalogue::Screens& screens,
+                                                  SceneCatalogue::ScreenPhotos& photos, SceneCatalogue::Done done) {
+        RealRipple::prepare(screens, photograph, photos, std::move(done));
+    };
+    platform.effectMakers.realRipple = RealRipple::makeSurface;
+    platform.effectMakers.fogPrepare = [photograph](const SceneCatalogue::Screens& screens,
+                                           SceneCatalogue::FogPlay& play, bool overPhoto, SceneCatalogue::Done done) {
+        CloudyFogScene::prepare(screens, play, overPhoto, photograph, std::move(done));
+    };
+    platform.effectMakers.fog = CloudyFogScene::makeSurface;
     // The screens' own change callback belongs to the islands; the stage
     // hears Qt's screen signals itself.
     platform.stage.listenToScreens = [](std::function<void()> onChange) {

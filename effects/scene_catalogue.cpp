@@ -45,7 +45,7 @@ SceneCatalogue::Makers SceneCatalogue::Makers::standIns()
     m.lighthouse = [](const EffectScreen&, EffectClock&, bool) { return blank(); };
     m.redAlert = [](const EffectScreen&, EffectClock&, bool) { return blank(); };
     m.realRipplePrepare = [](const Screens&, ScreenPhotos&, Done done) { ready(done); };
-    m.realRipple = [](const EffectScreen&, const ScreenPhotos&, RippleTuning) { return blank(); };
+    m.realRipple = [](const EffectScreen&, EffectClock&, const ScreenPhotos&, RippleTuning) { return blank(); };
     return m;
 }
 
@@ -126,7 +126,11 @@ ScreenEffectScene SceneCatalogue::makeScene(const SceneVariant& variant, bool re
         auto play = std::make_shared<FogPlay>();
         play->seed = std::uint32_t(random_(1, std::numeric_limits<std::uint32_t>::max()));
         scene.prepare = [f = m.fogPrepare, play, overPhoto](const Screens& screens, Done done) {
-            f(screens, *play, overPhoto, std::move(done));
+            // As for the ripple: the answer holds the play until it comes.
+            f(screens, *play, overPhoto, [play, done = std::move(done)](std::optional<std::string> failure) {
+                if (done)
+                    done(std::move(failure));
+            });
         };
         scene.makeSurface = [f = m.fog, play, still](const EffectScreen& screen, EffectClock& clock) {
             return f(screen, clock, *play, still);
@@ -175,10 +179,15 @@ ScreenEffectScene SceneCatalogue::makeScene(const SceneVariant& variant, bool re
     case SceneKind::realRipple: {
         auto photos = std::make_shared<ScreenPhotos>();
         scene.prepare = [f = m.realRipplePrepare, photos](const Screens& screens, Done done) {
-            f(screens, *photos, std::move(done));
+            // The answer holds the set, so a show stopped while its photos are
+            // taken leaves the set alive until they arrive.
+            f(screens, *photos, [photos, done = std::move(done)](std::optional<std::string> failure) {
+                if (done)
+                    done(std::move(failure));
+            });
         };
-        scene.makeSurface = [f = m.realRipple, photos](const EffectScreen& screen, EffectClock&) {
-            return f(screen, *photos, RippleTuning {});
+        scene.makeSurface = [f = m.realRipple, photos](const EffectScreen& screen, EffectClock& clock) {
+            return f(screen, clock, *photos, RippleTuning {});
         };
         break;
     }

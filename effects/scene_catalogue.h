@@ -21,6 +21,8 @@
 
 namespace quillet {
 
+class CloudyFogNoise;
+
 class SceneCatalogue {
 public:
     using Surface = std::shared_ptr<EffectSurface>;
@@ -37,6 +39,8 @@ public:
         std::uint32_t seed = 1;
         std::map<std::uint32_t, QImage> photos;
         bool hasNoise = false;
+        // The baked volumes every screen of the play draws with.
+        std::shared_ptr<CloudyFogNoise> noise;
     };
     // The ready-made flame pictures of the wildfire.
     struct FlameShelf {
@@ -73,7 +77,7 @@ public:
         std::function<Surface(const EffectScreen&, EffectClock&, bool still)> lighthouse;
         std::function<Surface(const EffectScreen&, EffectClock&, bool still)> redAlert;
         std::function<void(const Screens&, ScreenPhotos&, Done)> realRipplePrepare;
-        std::function<Surface(const EffectScreen&, const ScreenPhotos&, RippleTuning)> realRipple;
+        std::function<Surface(const EffectScreen&, EffectClock&, const ScreenPhotos&, RippleTuning)> realRipple;
 
         // Preparations that finish at once and surfaces that draw nothing.
         static Makers standIns();

@@ -387,10 +387,8 @@ void ShaderEffectSurface::stop()
         frames_->poll();
     const EffectFrameStats stats = frames_->stats()->read();
     const double mean = stats.frames < 1 ? 0 : stats.total / stats.frames;
-    if (recipe_.statsDetail) {
-        qCInfo(Log::effects(), "%s drew %ld frames, %ld fps, GPU %.*f ms a frame (slowest %.*f ms), %ld skipped (%s)",
-            recipe_.name.c_str(), long(drawn_), fps, 2, mean, 2, stats.worst, long(frames_->skipped()),
-            recipe_.statsDetail().c_str());
+    if (recipe_.logStats) {
+        recipe_.logStats(long(drawn_), fps, mean, stats.worst, long(frames_->skipped()));
         return;
     }
     qCInfo(Log::effects(),

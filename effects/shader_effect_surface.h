@@ -82,9 +82,9 @@ public:
         // Draws into the main pass before the triangle; the drawable is then
         // cleared to clear black first.
         Step under;
-        // When set, the figures line ends "… skipped (<detail>)" instead of
-        // with the main thread's figures.
-        std::function<std::string()> statsDetail;
+        // The effect's own wording of the line stop() logs after two frames
+        // or more; the shared line when empty.
+        std::function<void(long frames, long fps, double meanMS, double worstMS, long skipped)> logStats;
     };
 
     // The frame link's time: the program's are the main thread's schedule

@@ -66,9 +66,10 @@ std::shared_ptr<WildfireSurface> WildfireSurface::make(WildfireGPU& gpu, const E
             renderer->drawEmbers(*gl, begun);
     };
     std::weak_ptr<WildfireRenderer> weak = renderer;
-    recipe.statsDetail = [weak] {
+    recipe.logStats = [weak, name = recipe.name](long frames, long fps, double meanMS, double worstMS, long skipped) {
         const auto r = weak.lock();
-        return r ? detailOf(*r) : std::string();
+        qCInfo(Log::effects(), "%s drew %ld frames, %ld fps, GPU %.*f ms a frame (slowest %.*f ms), %ld skipped (%s)",
+            name.c_str(), frames, fps, 2, meanMS, 2, worstMS, skipped, r ? detailOf(*r).c_str() : "");
     };
     surface->shader_ = ShaderEffectSurface::make(gpu.base(), screen, clock, std::move(recipe), std::move(timing));
     if (!surface->shader_)

@@ -80,13 +80,13 @@ TEST(EffectGPUOnDisplay, ReportsFunctionsThatAreMissingOrDoNotBuild)
     auto gpu = EffectGPU::make(libraryWithTests());
     ASSERT_TRUE(gpu);
     LogCapture log;
-    EXPECT_FALSE(gpu->makeRenderPipeline("effectVertex", "fogMarch", EffectPixelFormat::rgba16Float, EffectBlend::none));
+    EXPECT_FALSE(gpu->makeRenderPipeline("effectVertex", "missingKernel", EffectPixelFormat::rgba16Float, EffectBlend::none));
     EXPECT_FALSE(
         gpu->makeRenderPipeline("effectVertex", "brokenFragment", EffectPixelFormat::rgba16Float, EffectBlend::over));
     EXPECT_FALSE(gpu->makeRenderPipeline("effectBlur", "testQuadrants", EffectPixelFormat::rgba8, EffectBlend::none));
     const auto lines = log.messages("effects");
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], QStringLiteral("Couldn't build fogMarch: the shader library has no function fogMarch"));
+    EXPECT_EQ(lines[0], QStringLiteral("Couldn't build missingKernel: the shader library has no function missingKernel"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Couldn't build brokenFragment: brokenFragment did not compile: ")))
         << lines[1].toStdString();
     EXPECT_GT(lines[1].size(), QStringLiteral("Couldn't build brokenFragment: brokenFragment did not compile: ").size())

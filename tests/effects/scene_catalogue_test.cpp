@@ -160,7 +160,7 @@ struct Recorder {
             clocksSeen.push_back(&clock);
             return surface("redAlert");
         };
-        m.realRipple = [this](const EffectScreen&, const M::ScreenPhotos&, M::RippleTuning t) {
+        m.realRipple = [this](const EffectScreen&, EffectClock&, const M::ScreenPhotos&, M::RippleTuning t) {
             tuning = t;
             return surface("realRipple");
         };

@@ -1,0 +1,270 @@
+// The photo effects at 1920x1080 on the machine's GL (Mesa's llvmpipe here),
+// offscreen: 120 frames after 10 warm-up ones, each drawn and waited for,
+// giving the frame's mean and p95 and the main thread's CPU time, the
+// preparation (photo upload, noise bake), and a reference pass (one fetch of
+// a photo per pixel into an RGBA8 target) timed in the same run, with every
+// figure also as a multiple of it. Draws on the display in DISPLAY, or on an
+// Xvfb of its own.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_3_3_Core>
+#include <QOpenGLVersionFunctionsFactory>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "effects/cloudyfog/cloudy_fog_gpu.h"
+#include "effects/cloudyfog/cloudy_fog_noise.h"
+#include "effects/cloudyfog/cloudy_fog_surface.h"
+#include "effects/effect_clock.h"
+#include "effects/effect_gpu.h"
+#include "effects/effect_screen.h"
+#include "effects/realripple/real_ripple_surface.h"
+#include "effects/shader_effect_surface.h"
+#include "platform/fake/manual_schedule.h"
+#include "tests/support/private_display.h"
+
+namespace {
+
+using namespace quillet;
+
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr int kWarmUp = 10, kFrames = 120;
+
+QApplication& application()
+{
+    static std::unique_ptr<testing::PrivateDisplay> display;
+    static std::unique_ptr<QApplication> app;
+    if (!app) {
+        if (!std::getenv("DISPLAY")) {
+            display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("1920x1080x24"));
+            setenv("DISPLAY", display->name().constData(), 1);
+        }
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // The effects' own frame statistics lines at stop.
+        setenv("QT_LOGGING_RULES", "com.quillet.app.effects.info=true", 1);
+        static int argc = 1;
+        static char name[] = "photo_effects_bench";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    return *app;
+}
+
+QOpenGLFunctions_3_3_Core& gl()
+{
+    return *QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext());
+}
+
+double threadCPUms()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double nowMS()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+QImage benchPhoto()
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < kWidth; ++x)
+            row[x] = (x / 40 + y / 40) % 2 ? qRgb(220, 215, 200) : qRgb(40 + x % 200, 60, 90 + y % 160);
+    }
+    return image;
+}
+
+struct Figures {
+    double mean = 0, p95 = 0, cpu = 0;
+};
+
+// Frames of `draw`, each waited for with glFinish.
+Figures timeFrames(const std::function<void(int)>& draw)
+{
+    std::vector<double> times;
+    double cpu = 0;
+    for (int i = 0; i < kWarmUp + kFrames; ++i) {
+        const double cpu0 = threadCPUms();
+        const double t0 = nowMS();
+        draw(i);
+        gl().glFinish();
+        if (i < kWarmUp)
+            continue;
+        times.push_back(nowMS() - t0);
+        cpu += threadCPUms() - cpu0;
+    }
+    Figures f;
+    for (double t : times)
+        f.mean += t;
+    f.mean /= double(times.size());
+    std::sort(times.begin(), times.end());
+    f.p95 = times[std::size_t(std::ceil(0.95 * double(times.size()))) - 1];
+    f.cpu = cpu / double(times.size());
+    return f;
+}
+
+const QByteArray kFetch = R"(#version 330 core
+uniform sampler2D texture0;
+in vec2 effectPosition;
+out vec4 colour;
+void main() { colour = texture(texture0, effectPosition); }
+)";
+
+// One fetch of an sRGB photo per pixel into an RGBA8 target at 1920x1080.
+double referencePassMS(EffectGPU& gpu, const QImage& photo)
+{
+    auto pipeline = gpu.makeRenderPipeline("effectVertex", "benchFetch", EffectPixelFormat::rgba8, EffectBlend::none);
+    if (!pipeline || !gpu.makeCurrent())
+        return 0;
+    auto& f = gl();
+    GLuint textures[2] = {};
+    f.glGenTextures(2, textures);
+    f.glBindTexture(GL_TEXTURE_2D, textures[0]);
+    f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    f.glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, photo.constBits());
+    f.glBindTexture(GL_TEXTURE_2D, textures[1]);
+    f.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GLuint target = 0, vertexArray = 0;
+    f.glGenFramebuffers(1, &target);
+    f.glBindFramebuffer(GL_FRAMEBUFFER, target);
+    f.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures[1], 0);
+    f.glGenVertexArrays(1, &vertexArray);
+    f.glBindVertexArray(vertexArray);
+    f.glViewport(0, 0, kWidth, kHeight);
+    const Figures figures = timeFrames([&](int) {
+        f.glActiveTexture(GL_TEXTURE0);
+        f.glBindTexture(GL_TEXTURE_2D, textures[0]);
+        pipeline->use(f);
+        f.glDrawArrays(GL_TRIANGLES, 0, 3);
+    });
+    f.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    f.glDeleteFramebuffers(1, &target);
+    f.glDeleteVertexArrays(1, &vertexArray);
+    f.glDeleteTextures(2, textures);
+    return figures.mean;
+}
+
+EffectGPU& benchGPU()
+{
+    static std::unique_ptr<EffectGPU> gpu = [] {
+        ShaderLibrary library = ShaderLibrary::standard();
+        library.add("benchFetch", ShaderLibrary::Stage::fragment, kFetch);
+        return EffectGPU::make(std::move(library));
+    }();
+    return *gpu;
+}
+
+void report(benchmark::State& state, const char* name, const Figures& f, double preparationMS, double reference)
+{
+    auto times = [&](double ms) { return reference > 0 ? ms / reference : 0; };
+    state.counters["mean_ms"] = f.mean;
+    state.counters["p95_ms"] = f.p95;
+    state.counters["cpu_ms"] = f.cpu;
+    state.counters["prepare_ms"] = preparationMS;
+    state.counters["reference_ms"] = reference;
+    state.counters["mean_x"] = times(f.mean);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("%s on %u cores (LP_NUM_THREADS %s), renderer %s\n", name, std::thread::hardware_concurrency(),
+        threads ? threads : "unset", reinterpret_cast<const char*>(gl().glGetString(GL_RENDERER)));
+    std::printf("%s at %dx%d: mean %.2f ms (%.2fx), p95 %.2f ms (%.2fx), main-thread CPU %.2f ms (%.2fx) a frame; "
+                "preparation %.1f ms (%.2fx); reference pass %.2f ms\n",
+        name, kWidth, kHeight, f.mean, times(f.mean), f.p95, times(f.p95), f.cpu, times(f.cpu), preparationMS,
+        times(preparationMS), reference);
+}
+
+void BM_RealRipple(benchmark::State& state)
+{
+    application();
+    EffectGPU& gpu = benchGPU();
+    const QImage photo = benchPhoto();
+    for (auto _ : state) {
+        const double reference = referencePassMS(gpu, photo);
+        ManualSchedule manual;
+        EffectClock clock(manual.clock()->date());
+        EffectScreen screen;
+        screen.place = OverlayPlace::withPill(kWidth, kHeight);
+        const double t0 = nowMS();
+        auto surface = RealRippleSurface::make(gpu, screen, clock, photo, {}, {manual.schedule(), manual.clock()});
+        gpu.makeCurrent();
+        gl().glFinish();
+        const double preparation = nowMS() - t0;
+        if (!surface) {
+            state.SkipWithError("no surface");
+            return;
+        }
+        surface->start();
+        const Figures f = timeFrames([&](int) {
+            manual.clock()->advance(Duration::fromSeconds(1.0 / 60));
+            surface->shader().renderFrame();
+        });
+        surface->stop();
+        report(state, "Real ripple", f, preparation, reference);
+    }
+}
+BENCHMARK(BM_RealRipple)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The fog over a photo, with the preset this machine's renderer gets.
+void BM_CloudyFog(benchmark::State& state)
+{
+    application();
+    EffectGPU& gpu = benchGPU();
+    const QImage photo = benchPhoto();
+    auto fog = CloudyFogGPU::make(gpu);
+    if (!fog) {
+        state.SkipWithError("no fog programs");
+        return;
+    }
+    for (auto _ : state) {
+        const double reference = referencePassMS(gpu, photo);
+        ManualSchedule manual;
+        EffectClock clock(manual.clock()->date());
+        clock.setStart(manual.clock()->date().plusSeconds(-20));
+        EffectScreen screen;
+        screen.place = OverlayPlace::withPill(kWidth, kHeight);
+        const double t0 = nowMS();
+        auto noise = CloudyFogNoise::make(gpu, 12345);
+        gpu.makeCurrent();
+        gl().glFinish();
+        const double baked = nowMS() - t0;
+        auto surface = noise ? CloudyFogSurface::make(*fog, screen, clock, noise, photo, false,
+                                   {manual.schedule(), manual.clock()})
+                             : nullptr;
+        gpu.makeCurrent();
+        gl().glFinish();
+        const double preparation = nowMS() - t0;
+        if (!surface) {
+            state.SkipWithError("no surface");
+            return;
+        }
+        surface->start();
+        const Figures f = timeFrames([&](int) {
+            manual.clock()->advance(Duration::fromSeconds(1.0 / 30));
+            surface->shader().renderFrame();
+        });
+        surface->stop();
+        const FogSize march = surface->renderer().marchSize();
+        std::printf("Cloudy fog march %dx%d, %d steps, %.0f fps preset; noise %.1f ms, photo and pyramid %.1f ms\n",
+            march.width, march.height, surface->renderer().steps(), double(fog->quality().fps), baked,
+            preparation - baked);
+        report(state, "Cloudy fog", f, preparation, reference);
+    }
+}
+BENCHMARK(BM_CloudyFog)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,50 @@
+// The cloudy fog on one screen: a shader surface whose own passes march and
+// resolve the fog and whose main pass composites it over the screen's photo.
+// Main thread only.
+#pragma once
+
+#include <QImage>
+
+#include <memory>
+
+#include "core/cloudy_fog.h"
+#include "effects/cloudyfog/cloudy_fog_renderer.h"
+#include "effects/effect_screen.h"
+#include "effects/effect_surface.h"
+#include "effects/shader_effect_surface.h"
+
+namespace quillet {
+
+class CloudyFogGPU;
+class CloudyFogNoise;
+class EffectClock;
+
+class CloudyFogSurface final : public EffectSurface {
+public:
+    static constexpr const char* kName = "Cloudy fog";
+
+    // None when the renderer or the surface cannot be made.
+    static std::shared_ptr<CloudyFogSurface> make(CloudyFogGPU& gpu, const EffectScreen& screen, EffectClock& clock,
+        std::shared_ptr<CloudyFogNoise> noise, const QImage& photo, bool still,
+        ShaderEffectSurface::Timing timing = ShaderEffectSurface::Timing::standard());
+    ~CloudyFogSurface() override;
+
+    QWidget* view() override { return shader_->view(); }
+    void start() override { shader_->start(); }
+    // Every frame reads the clock's leaving itself.
+    void leavingChanged() override {}
+    void stop() override { shader_->stop(); }
+
+    // The cover's look; drawn only over a photo.
+    void setCoverLook(const FogCoverLook& look) { renderer_->setCoverLook(look); }
+
+    ShaderEffectSurface& shader() { return *shader_; }
+    CloudyFogRenderer& renderer() { return *renderer_; }
+
+private:
+    CloudyFogSurface() = default;
+    std::unique_ptr<CloudyFogRenderer> renderer_;
+    std::shared_ptr<ShaderEffectSurface> shader_;
+};
+
+} // namespace quillet

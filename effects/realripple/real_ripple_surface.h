@@ -1,0 +1,68 @@
+// Real ripple on one screen: the screen's photo as a texture of its own and a
+// shader surface whose one pass bends it by rings that spread from the
+// island. Freezes the screen and draws every pixel, so it needs no
+// compositor. Main thread only.
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "core/real_ripple_uniforms.h"
+#include "effects/effect_screen.h"
+#include "effects/effect_surface.h"
+#include "effects/shader_effect_surface.h"
+
+namespace quillet {
+
+class EffectClock;
+class EffectGPU;
+
+class RealRippleSurface final : public EffectSurface {
+public:
+    static constexpr const char* kName = "Real ripple";
+    static constexpr float kFps = 60;
+
+    // The photo's pixel size and format are its own: any format is converted
+    // to 32-bit BGRA first, and the texture takes the image's width and
+    // height, whatever the screen's size. None when the photo is null, the
+    // shader or the texture cannot be made (logged).
+    static std::shared_ptr<RealRippleSurface> make(EffectGPU& gpu, const EffectScreen& screen, EffectClock& clock,
+        const QImage& photo, RealRippleTuning tuning,
+        ShaderEffectSurface::Timing timing = ShaderEffectSurface::Timing::standard());
+    ~RealRippleSurface() override;
+
+    QWidget* view() override { return shader_->view(); }
+    void start() override { shader_->start(); }
+    // The frames read the clock's leaving themselves.
+    void leavingChanged() override {}
+    // Lets go of the frames and the photo texture.
+    void stop() override;
+
+    // The cover's blurred copy of the photo and its look over it; the copy
+    // is drawn only while it is set. The photo texture is the copy's source.
+    void setMeltCopy(unsigned texture) { meltCopy_ = texture; }
+    void setCoverLook(std::optional<RealRippleMelt> look) { cover_ = look; }
+    unsigned photoTexture() const { return photo_; }
+    QSize photoSize() const { return photoSize_; }
+
+    ShaderEffectSurface& shader() { return *shader_; }
+    // The record of the last frame drawn.
+    const RealRippleUniforms& lastUniforms() const { return last_; }
+
+private:
+    RealRippleSurface(EffectGPU& gpu) : gpu_(gpu) {}
+    void releasePhoto();
+
+    EffectGPU& gpu_;
+    std::shared_ptr<ShaderEffectSurface> shader_;
+    unsigned photo_ = 0;
+    QSize photoSize_;
+    unsigned meltCopy_ = 0;
+    std::optional<RealRippleMelt> cover_;
+    RealRippleUniforms last_;
+};
+
+} // namespace quillet

@@ -1,0 +1,45 @@
+#version 330 core
+// The fog's history upscaled over the screen's photo: the photo blurs behind
+// denser fog (deeper levels of its pyramid), the whole fog fades with the
+// visibility, and the cover's look tints the result. Texture 0 the history
+// (premultiplied, linear), 1 the photo (rows from its top, read linear),
+// 2 the pyramid. Writes the 8-bit window: sRGB, clamped, premultiplied.
+#include "fogCommon.glsl"
+
+uniform sampler2D texture0;
+uniform sampler2D texture1;
+uniform sampler2D texture2;
+
+in vec2 effectPosition;
+out vec4 colour;
+
+vec3 encode(vec3 c)
+{
+    c = clamp(c, 0.0, 1.0);
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+
+void main()
+{
+    vec4 cloud = texture(texture0, effectPosition);
+    float visibility = clamp(fogOutput.x, 0.0, 1.0);
+    if (fogOutput.y < 0.5) {
+        vec4 shown = cloud * visibility;
+        colour = vec4(encode(shown.rgb / max(shown.a, 1e-4)) * shown.a, shown.a);
+        return;
+    }
+    vec2 uv = vec2(effectPosition.x, 1.0 - effectPosition.y);
+    vec3 sharp = texture(texture1, uv).rgb;
+    float top = max(fogOutput.w - 1.0, 0.0);
+    float hidden = clamp(cloud.a * fogHiding.w, 0.0, top);
+    // Clear air shows the photo as it is, without a pyramid fetch.
+    vec3 behind = sharp;
+    if (cloud.a > 0.0)
+        behind = mix(sharp, textureLod(texture2, uv, hidden).rgb, smoothstep(0.0, 1.0, cloud.a * 1.5));
+    vec3 fogged = mix(sharp, behind * (1.0 - cloud.a) + cloud.rgb, visibility);
+    // The cover's look: its blur pulls toward the deepest level, its tint toward its colour.
+    if (fogCoverMelt.x > 0.0)
+        fogged = mix(fogged, textureLod(texture2, uv, top).rgb, clamp(fogCoverMelt.x, 0.0, 1.0));
+    fogged = mix(fogged, fogCoverColour, clamp(fogCoverMelt.y, 0.0, 1.0));
+    colour = vec4(encode(fogged), 1.0);
+}
