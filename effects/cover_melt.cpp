@@ -127,7 +127,8 @@ std::optional<CoverMelt::Copy> CoverMelt::melt(
         from = next;
     }
     const float s = std::max(sigma(scale, meltBlur), 1e-3f);
-    const int radius = int(std::ceil(3 * s));
+    // Past 2.5 sigma the taps add about 1 % of the weight.
+    const int radius = int(std::ceil(2.5 * s));
     const GLuint rows = from ? passes.pass(from, current, s, radius, 0) : 0;
     const GLuint copy = rows ? passes.pass(rows, current, s, radius, 1) : 0;
     if (from != photo)
