@@ -498,6 +498,13 @@ void BreakCoverScreens::watchHeat()
         heatWatch_ = {};
         heatTurnedCritical();
     });
+    // A show carried over at critical heat would otherwise play on until
+    // the heat changes again.
+    if (monitor->conditions().heat == HeatState::critical) {
+        QObject::disconnect(heatWatch_);
+        heatWatch_ = {};
+        heatTurnedCritical();
+    }
 }
 
 void BreakCoverScreens::heatTurnedCritical()

@@ -303,5 +303,26 @@ TEST_F(CoverEffect, ACarriedShowGoesOnWithTheSameSurfaceAndClock)
     EXPECT_EQ(cover->effectClock()->start(), started) << "its clock runs on untouched";
 }
 
+TEST_F(CoverEffect, AShowCarriedOverAtCriticalHeatLeaves)
+{
+    BreakCoverScreens::Build b;
+    b.atOnce = true;
+    b.words = &words;
+    cover->putUp(b);
+    heat(104'000);
+    auto surface = std::make_shared<PlainSurface>();
+    EffectStage::HandedOver handed;
+    handed.name = "Snowfall";
+    handed.surfaces = {{kID, surface}};
+    handed.clock = std::make_shared<EffectClock>(schedule.clock()->date());
+    handed.exitDuration = 1;
+    ASSERT_TRUE(cover->carryOver(handed));
+    EXPECT_TRUE(handed.clock->leaving().has_value());
+    schedule.advanceSeconds(1.1);
+    EXPECT_EQ(surface->stops, 1);
+    EXPECT_FALSE(cover->hasEffect());
+    EXPECT_FALSE(cover->watchesHeat());
+}
+
 } // namespace
 } // namespace quillet
