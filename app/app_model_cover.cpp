@@ -34,6 +34,11 @@ void AppModel::makeCover()
         return effects_->makeScene(
             EffectDirector::chooseVariant(effect, options.reduceMotion, captureAllowed), options.reduceTransparency);
     };
+    screens.sceneOfVariant = [this](const SceneVariant& variant,
+                                 const DisplayOptions& options) -> std::optional<ScreenEffectScene> {
+        return effects_->makeScene(variant, options.reduceTransparency);
+    };
+    screens.power = [&stage] { return stage.power; };
     screens.hardware = [&stage] { return stage.hardware; };
 
     QPointer<AppModel> self(this);

@@ -7,12 +7,14 @@
 #include <cmath>
 #include <set>
 
+#include "core/cover_scene_fallback.h"
 #include "core/effect_budget.h"
 #include "cover/break_cover_backdrop.h"
 #include "cover/break_cover_blur_photo.h"
 #include "cover/break_cover_window.h"
 #include "cover/break_cover_words.h"
 #include "cover/break_cover_words_view.h"
+#include "effects/cover_melting.h"
 #include "platform/log.h"
 
 namespace quillet {
@@ -42,7 +44,38 @@ void noteSystemBlur()
         << QStringLiteral("Break cover: no live blur on this system; the tone stands in for it");
 }
 
+// The tone that darkens the blur and the tone over it as one tint, its colour
+// mixed in linear light.
+CoverMeltLook meltLook(double blur, double tone, double darken, const LookRgb& colour)
+{
+    const auto decode = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    const auto encode
+        = [](float l) { return l <= 0.0031308f ? 12.92f * l : 1.055f * std::pow(l, 1.0f / 2.4f) - 0.055f; };
+    CoverMeltLook look;
+    look.blur = blur;
+    const std::array<float, 3> rgb {float(colour.red), float(colour.green), float(colour.blue)};
+    if (darken > 0) {
+        look.tint = 1 - (1 - darken) * (1 - tone);
+        const float share = float(tone / look.tint);
+        for (std::size_t i = 0; i < 3; ++i)
+            look.colour[i] = encode(decode(rgb[i]) * share);
+    } else {
+        look.tint = tone;
+        look.colour = rgb;
+    }
+    return look;
+}
+
 } // namespace
+
+BreakCoverScreens::SceneOfVariant BreakCoverScreens::variantScenesOf(QPointer<EffectDirector> director)
+{
+    return [director](const SceneVariant& variant, const DisplayOptions& options) -> std::optional<ScreenEffectScene> {
+        if (!director)
+            return std::nullopt;
+        return director->makeScene(variant, options.reduceTransparency);
+    };
+}
 
 BreakCoverScreens::MakeScene BreakCoverScreens::scenesOf(QPointer<EffectDirector> director)
 {
@@ -352,29 +385,63 @@ void BreakCoverScreens::dropStills()
 void BreakCoverScreens::startEffect(
     ScreenEffect effect, const std::vector<EffectScreen>& places, bool captureAllowed)
 {
-    if (!services_.makeScene || !effectClock_)
+    if (!effectClock_)
         return;
+    if (isCriticalHeat()) {
+        qCInfo(Log::effects()).noquote() << QStringLiteral("Break cover: no effect, the Mac reports critical heat");
+        return;
+    }
+    watchHeat();
     const DisplayOptions options = services_.displayOptions ? services_.displayOptions() : DisplayOptions {};
-    std::optional<ScreenEffectScene> scene = services_.makeScene(effect, options, captureAllowed);
-    if (!scene)
+    if (services_.sceneOfVariant) {
+        const SceneVariant variant = EffectDirector::chooseVariant(effect, options.reduceMotion, captureAllowed);
+        std::optional<ScreenEffectScene> scene = services_.sceneOfVariant(variant, options);
+        if (!scene)
+            return;
+        std::optional<SceneVariant> fallback;
+        if (needsScreenPhoto(variant.kind) && CoverSceneFallback::photoless(variant) != variant)
+            fallback = variant;
+        startScene(std::make_shared<ScreenEffectScene>(std::move(*scene)), places, fallback);
         return;
+    }
+    if (!services_.makeScene)
+        return;
+    std::optional<ScreenEffectScene> scene = services_.makeScene(effect, options, captureAllowed);
+    if (scene)
+        startScene(std::make_shared<ScreenEffectScene>(std::move(*scene)), places, std::nullopt);
+}
+
+void BreakCoverScreens::startScene(std::shared_ptr<ScreenEffectScene> scene,
+    const std::vector<EffectScreen>& places, std::optional<SceneVariant> fallback)
+{
     if (!scene->prepare) {
         attach(*scene, places);
         return;
     }
     QPointer<BreakCoverScreens> self(this);
     const std::uint64_t generation = generation_;
-    auto shared = std::make_shared<ScreenEffectScene>(std::move(*scene));
-    shared->prepare(places, [self, generation, shared, places](std::optional<std::string> failure) {
-        if (!self || self->generation_ != generation)
-            return;
+    scene->prepare(places, [self, generation, scene, places, fallback](std::optional<std::string> failure) {
         if (failure) {
             qCInfo(Log::effects()).noquote() << QStringLiteral("Break cover: %1 can't play (%2)")
-                                                    .arg(Log::qstr(shared->name), Log::qstr(*failure));
+                                                    .arg(Log::qstr(scene->name), Log::qstr(*failure));
+            // A failure after a rebuild must not reach the new windows.
+            if (self && self->generation_ == generation && fallback)
+                self->fallBack(*fallback, places);
             return;
         }
-        self->attach(*shared, places);
+        if (self && self->generation_ == generation)
+            self->attach(*scene, places);
     });
+}
+
+void BreakCoverScreens::fallBack(const SceneVariant& variant, const std::vector<EffectScreen>& places)
+{
+    if (!services_.sceneOfVariant)
+        return;
+    const DisplayOptions options = services_.displayOptions ? services_.displayOptions() : DisplayOptions {};
+    std::optional<ScreenEffectScene> scene = services_.sceneOfVariant(CoverSceneFallback::photoless(variant), options);
+    if (scene)
+        startScene(std::make_shared<ScreenEffectScene>(std::move(*scene)), places, std::nullopt);
 }
 
 void BreakCoverScreens::attach(const ScreenEffectScene& scene, const std::vector<EffectScreen>& places)
@@ -393,13 +460,92 @@ void BreakCoverScreens::attach(const ScreenEffectScene& scene, const std::vector
             continue;
         if (screen->effect)
             screen->effect->surface->stop();
-        screen->window->setEffectLevel(effectLevel_);
+        screen->window->setEffectLevel(0);
         screen->window->setEffectView(surface->view());
         screen->effect = Layer {surface, false};
         screen->isAlwaysShown = false;
+        // It draws the cover's look itself, so it stays whole.
+        if (auto* melting = dynamic_cast<CoverMelting*>(surface.get())) {
+            melting->startMelt();
+            screen->window->setEffectLevel(1);
+            screen->isAlwaysShown = true;
+        }
         surface->start();
         screen->effect->isDrawing = true;
+        if (!screen->isAlwaysShown)
+            screen->window->setEffectLevel(effectLevel_);
     }
+}
+
+bool BreakCoverScreens::isCriticalHeat() const
+{
+    PowerMonitor* monitor = services_.power ? services_.power() : nullptr;
+    return monitor && monitor->conditions().heat == HeatState::critical;
+}
+
+void BreakCoverScreens::watchHeat()
+{
+    QObject::disconnect(heatWatch_);
+    heatWatch_ = {};
+    PowerMonitor* monitor = services_.power ? services_.power() : nullptr;
+    if (!monitor)
+        return;
+    QPointer<PowerMonitor> watched(monitor);
+    heatWatch_ = connect(monitor, &PowerMonitor::changed, this, [this, watched] {
+        if (!watched || watched->lastConditions().heat != HeatState::critical)
+            return;
+        QObject::disconnect(heatWatch_);
+        heatWatch_ = {};
+        heatTurnedCritical();
+    });
+    // A show carried over at critical heat would otherwise play on until
+    // the heat changes again.
+    if (monitor->conditions().heat == HeatState::critical) {
+        QObject::disconnect(heatWatch_);
+        heatWatch_ = {};
+        heatTurnedCritical();
+    }
+}
+
+void BreakCoverScreens::heatTurnedCritical()
+{
+    if (!effectClock_ || effectClock_->leaving())
+        return;
+    qCInfo(Log::effects()).noquote()
+        << QStringLiteral("Break cover: the effect leaves, the Mac reports critical heat; the break goes on");
+    leave(exitDuration_);
+    const std::uint64_t generation = generation_;
+    std::shared_ptr<EffectClock> clock = effectClock_;
+    QPointer<BreakCoverScreens> self(this);
+    const auto done = [self, generation, clock] {
+        if (!self || self->generation_ != generation)
+            return;
+        if (!clock->isFinished())
+            clock->setFinished(true);
+        for (Screen& screen : self->screens_) {
+            if (!screen.effect)
+                continue;
+            screen.effect->surface->stop();
+            screen.window->takeEffectView();
+            screen.effect.reset();
+            screen.isAlwaysShown = false;
+        }
+    };
+    if (!services_.schedule) {
+        done();
+        return;
+    }
+    heatExit_ = Task::start(services_.schedule, Duration::fromSeconds(exitDuration_), kFadeTolerance, done);
+}
+
+void BreakCoverScreens::leave(double seconds)
+{
+    if (!effectClock_ || effectClock_->leaving() || !services_.clock)
+        return;
+    effectClock_->beginLeaving(services_.clock->date(), seconds);
+    for (Screen& screen : screens_)
+        if (screen.effect && screen.effect->isDrawing)
+            screen.effect->surface->leavingChanged();
 }
 
 bool BreakCoverScreens::carryOver(EffectStage::HandedOver handed)
@@ -419,6 +565,9 @@ bool BreakCoverScreens::carryOver(EffectStage::HandedOver handed)
         }
         // A carried effect keeps full opacity whatever the levels say.
         screen.window->setEffectLevel(1);
+        if (auto* melting = dynamic_cast<CoverMelting*>(surface.get()))
+            melting->startMelt();
+        // Not restarted: it goes on where the stage left it.
         screen.effect = Layer {surface, true};
         screen.isAlwaysShown = true;
         taken.insert(screen.displayID);
@@ -430,6 +579,7 @@ bool BreakCoverScreens::carryOver(EffectStage::HandedOver handed)
     if (carried) {
         effectClock_ = handed.clock;
         exitDuration_ = handed.exitDuration;
+        watchHeat();
     } else if (handed.clock && !handed.clock->isFinished()) {
         handed.clock->setFinished(true);
     }
@@ -440,6 +590,7 @@ void BreakCoverScreens::restartEffect(std::optional<ScreenEffect> effect, bool c
 {
     if (!effect || !services_.makeClock)
         return;
+    heatExit_.cancel();
     effectClock_ = services_.makeClock();
     if (!effectClock_)
         return;
@@ -469,11 +620,15 @@ void BreakCoverScreens::applyLevels(const BreakCoverTimeline::Levels& levels, do
         return;
     lastShown_ = shown;
     shown_ = shown;
+    const CoverMeltLook melt = meltLook(shown.blur, shown.tone, shown.darken, toneColour_);
     for (Screen& screen : screens_) {
         if (screen.backdrop)
             screen.backdrop->setLevels(shown.blur, shown.wallpaper, shown.tone);
         if (!screen.isAlwaysShown)
             screen.window->setEffectLevel(effectLevel_);
+        else if (screen.effect)
+            if (auto* melting = dynamic_cast<CoverMelting*>(screen.effect->surface.get()))
+                melting->setCoverLook(melt);
     }
     mapDue();
 }
@@ -542,12 +697,7 @@ void BreakCoverScreens::stepFade(std::uint64_t token)
 
 void BreakCoverScreens::fadeOut(double seconds, std::function<void()> completion)
 {
-    if (effectClock_ && !effectClock_->leaving() && services_.clock) {
-        effectClock_->beginLeaving(services_.clock->date(), seconds);
-        for (Screen& screen : screens_)
-            if (screen.effect && screen.effect->isDrawing)
-                screen.effect->surface->leavingChanged();
-    }
+    leave(seconds);
     fades_ += 1;
     fading_ = fades_;
     const std::uint64_t token = fading_;
@@ -591,6 +741,9 @@ void BreakCoverScreens::removeAll()
     fadeStep_.cancel();
     fadeFallback_.cancel();
     stacking_.reset();
+    QObject::disconnect(heatWatch_);
+    heatWatch_ = {};
+    heatExit_.cancel();
     if (effectClock_ && !effectClock_->isFinished())
         effectClock_->setFinished(true);
     for (Screen& screen : screens_) {

@@ -32,6 +32,7 @@
 #include "core/look_knob.h"
 #include "core/look_rgb.h"
 #include "core/look_table.h"
+#include "core/scene_variant.h"
 #include "core/screen_effect.h"
 #include "core/task.h"
 #include "cover/break_cover_blur_kind.h"
@@ -41,6 +42,7 @@
 #include "effects/effect_screen.h"
 #include "effects/effect_stage.h"
 #include "effects/effect_surface.h"
+#include "effects/power_monitor.h"
 #include "effects/screen_effect_scene.h"
 #include "effects/screen_photographer.h"
 #include "platform/cover_window_system.h"
@@ -78,6 +80,15 @@ public:
         std::function<std::optional<ScreenEffectScene>(
             ScreenEffect effect, const DisplayOptions& options, bool captureAllowed)>
             makeScene {};
+        // The scene of a variant on the cover. When set the cover chooses
+        // the variant itself, and a scene over a photo of the screen whose
+        // preparation fails gives way to the same effect drawn without one;
+        // makeScene is then unused.
+        std::function<std::optional<ScreenEffectScene>(const SceneVariant& variant, const DisplayOptions& options)>
+            sceneOfVariant {};
+        // The stage's power monitor: no effect starts, and a playing one
+        // leaves, at critical heat. None counts as not critical.
+        std::function<PowerMonitor*()> power {};
         // The machine, for the effect screens' budget; standard when none.
         std::function<std::optional<HardwareProfile>()> hardware {};
         const LookTable* look = &LookTable::standard();
@@ -111,6 +122,8 @@ public:
     // The director's own recipe of each effect: its variant under the
     // display options and the capture permission, and that variant's scene.
     static MakeScene scenesOf(QPointer<EffectDirector> director);
+    using SceneOfVariant = decltype(Services::sceneOfVariant);
+    static SceneOfVariant variantScenesOf(QPointer<EffectDirector> director);
 
     explicit BreakCoverScreens(Services services, QObject* parent = nullptr);
     ~BreakCoverScreens() override;
@@ -157,6 +170,8 @@ public:
     bool stillsSettled() const { return stillsSettled_; }
     bool isTranslucent() const { return translucent_; }
     bool hasEffect() const;
+    // A watch on the heat runs (from an effect's start until critical heat).
+    bool watchesHeat() const { return static_cast<bool>(heatWatch_); }
     BreakCoverBackdrop* backdropOf(std::size_t index) const;
     BreakCoverWordsView* wordsOf(std::size_t index) const;
 
@@ -192,7 +207,14 @@ private:
     void stillsTaken(const Stills& result);
     void applyStills();
     void startEffect(ScreenEffect effect, const std::vector<EffectScreen>& places, bool captureAllowed);
+    void startScene(std::shared_ptr<ScreenEffectScene> scene, const std::vector<EffectScreen>& places,
+        std::optional<SceneVariant> fallback);
+    void fallBack(const SceneVariant& variant, const std::vector<EffectScreen>& places);
     void attach(const ScreenEffectScene& scene, const std::vector<EffectScreen>& places);
+    bool isCriticalHeat() const;
+    void watchHeat();
+    void heatTurnedCritical();
+    void leave(double seconds);
     bool anyLayerShows() const;
     void mapDue();
     void setFade(double fade);
@@ -232,6 +254,8 @@ private:
     std::map<std::uint32_t, QImage> stills_;
     std::map<std::uint32_t, QImage> blurred_;
     CoverWindowSystem::WatchPtr stacking_;
+    QMetaObject::Connection heatWatch_;
+    Task heatExit_;
 };
 
 } // namespace quillet
