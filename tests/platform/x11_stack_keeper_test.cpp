@@ -185,8 +185,11 @@ TEST(X11StackKeeper, KeepsAWindowDirectlyBelowAManagedOneAsTheWindowManagerResta
     ASSERT_TRUE(becomes([&] { return windows.isFramed(ordinary); }, kManagerLimitMs));
     windows.activate(ordinary);
     windows.raise(ordinary);
-    EXPECT_TRUE(becomes([&] { return windows.isDirectlyBelow(kept, panel); }));
-    EXPECT_LT(windows.place(ordinary), windows.place(kept));
+    // The raise reaches the window manager after the call: wait for the
+    // order to settle, not for the first look.
+    EXPECT_TRUE(becomes([&] {
+        return windows.isDirectlyBelow(kept, panel) && windows.place(ordinary) < windows.place(kept);
+    })) << "ordinary " << windows.place(ordinary) << ", kept " << windows.place(kept);
 
     keeper.keep(kept, 0);
     EXPECT_EQ(keeper.keptCount(), 0u);
