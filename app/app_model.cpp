@@ -83,6 +83,7 @@ AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<Break
         {preferences_->focusMinutes(), preferences_->breakMinutes(), preferences_->longBreakMinutes(),
             preferences_->autoStartNext()},
         reminder ? std::optional(TimerController::ReminderMinutes {reminder->work, reminder->rest}) : std::nullopt);
+    systemEvents_ = platform_.systemEvents.get();
     timer_ = std::make_unique<TimerController>(clock_, timerState_, firstPlan, std::move(platform_.wake),
         std::move(platform_.systemEvents), std::move(platform_.activity));
 

@@ -256,6 +256,8 @@ private:
     std::unique_ptr<PlayEffectShortcut> effectShortcut_;
     std::shared_ptr<TimerStateStore> timerState_;
     std::unique_ptr<TimerController> timer_;
+    // Owned by the timer; the cover listens to it too.
+    SystemEvents* systemEvents_ = nullptr;
     std::unique_ptr<Updater> updates_;
     std::unique_ptr<SmartPause> smartPause_;
     std::unique_ptr<NotchEffects> notchEffects_;

@@ -63,6 +63,10 @@ void AppModel::makeCover()
     cover.setCoverWordsShow = [this](bool shows) { notchEffects_->setCoverWordsShow(shows); };
     cover.captureAllowed = [this] { return platform_.screenCapture->preflight(); };
     cover.random = platform_.random;
+    cover.systemEvents = systemEvents_;
+    cover.updateTimer = [this] { timer_->tick(); };
+    cover.cameraInUse = [this] { return smartPause_ && smartPause_->camera(); };
+    cover.microphoneInUse = [this] { return smartPause_ && smartPause_->microphone(); };
     cover_ = std::make_shared<BreakCoverController>(std::move(cover));
     effects_->cover = cover_;
 

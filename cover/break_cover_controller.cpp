@@ -64,6 +64,7 @@ BreakCoverController::~BreakCoverController()
     // Quietly: the program's other services may already be gone.
     ticking_.cancel();
     rebuild_.cancel();
+    removeObservers();
     screensWatch_.reset();
     watchdog_.stop();
     escape_.hotKey.onPress = nullptr;
@@ -130,6 +131,7 @@ void BreakCoverController::show(const EffectDue& due)
         if (self)
             self->screensChanged();
     });
+    startObservers();
     putUpWindows(0, true, !awaitsStage_, 0);
     // No screen could be covered: the lock and the Esc grab are not kept for nothing.
     if (!isShowing_)
@@ -177,8 +179,10 @@ void BreakCoverController::hide(const QString& reason)
     unregisterEscape();
     screens_->removeAll();
     screensWatch_.reset();
+    removeObservers();
     lock_.reset();
     isShowing_ = false;
+    isAsleep_ = false;
     isLeaving_ = false;
     awaitsStage_ = false;
     words_.setBreakEndsAt(std::nullopt);
@@ -347,7 +351,7 @@ void BreakCoverController::armTick()
 
 void BreakCoverController::tick()
 {
-    if (!isShowing_ || isLeaving_)
+    if (!isShowing_ || isLeaving_ || isAsleep_)
         return;
     if (awaitsStage_)
         takeOverFromStage();
@@ -380,14 +384,14 @@ void BreakCoverController::tick()
 
 void BreakCoverController::screensChanged()
 {
-    if (!isShowing_ || isLeaving_)
+    if (!isShowing_ || isLeaving_ || isAsleep_)
         return;
     if (frameSet(screens_->currentFrames()) == frameSet(builtFrames_))
         return;
     QPointer<BreakCoverController> self(this);
     const std::uint64_t showing = showing_;
     rebuild_ = Task::start(services_.schedule, kRebuildAfter, kTickTolerance, [self, showing] {
-        if (!self || !self->isShowing_ || self->isLeaving_ || self->showing_ != showing)
+        if (!self || !self->isShowing_ || self->isLeaving_ || self->isAsleep_ || self->showing_ != showing)
             return;
         qCInfo(Log::effects()).noquote()
             << QStringLiteral("Break cover: the screens changed; building the windows again");

@@ -38,6 +38,7 @@
 #include "effects/escape_key.h"
 #include "platform/announcer.h"
 #include "platform/hot_keys.h"
+#include "platform/system_events.h"
 #include "timer/day_progress.h"
 #include "timer/reminder_words.h"
 
@@ -81,6 +82,14 @@ public:
         BreakCoverWatchdog::Setup watchdog {};
         // The quote bag's draws; the process's own when empty.
         RandomIndex random {};
+        // Sleep, screens asleep, user switch and lock; none: the cover never
+        // puts itself away. It outlives the controller.
+        SystemEvents* systemEvents = nullptr;
+        // Brings the timer up to date after a wake, before the engine is read.
+        std::function<void()> updateTimer {};
+        // A call holds the camera or the microphone: no return after a wake.
+        std::function<bool()> cameraInUse {};
+        std::function<bool()> microphoneInUse {};
     };
 
     explicit BreakCoverController(Services services, QObject* parent = nullptr);
@@ -107,9 +116,16 @@ public:
     void revealEscape();
     // The screens came, went or changed: one rebuild 0.25 s after the last change.
     void screensChanged();
+    // The machine sleeps, the screens sleep, or another user took the
+    // console: every window goes, the lock and the tick stay.
+    void putAway(const QString& reason);
+    // Back from being put away when enough of a running break is left;
+    // gone otherwise. Never while the session is locked.
+    void returnAfterWake();
 
     const BreakCoverWords& words() const { return words_; }
     bool isCatching() const { return isCatching_; }
+    bool isAsleep() const { return isAsleep_; }
     bool awaitsStage() const { return awaitsStage_; }
     const std::optional<ScreenEffect>& effect() const { return effect_; }
     const CoverRules& rules() const { return rules_; }
@@ -136,6 +152,11 @@ private:
     bool stageHasRealShow() const;
     bool captureAllowed() const;
     BreakCoverScreensPort::Wiring wiring();
+
+    // System events, heard from show to hide.
+    void startObservers();
+    void removeObservers();
+    void systemEvent(SystemEvents::Event event);
 
     // Esc and catching.
     void registerEscape(double now);
@@ -164,6 +185,11 @@ private:
     bool isCatching_ = false;
     bool isLeaving_ = false;
     bool isShowing_ = false;
+    bool isAsleep_ = false;
+    // A locker holds the screens: whatever wakes, the cover stays away
+    // until the unlock, so it never stacks over the unlock prompt.
+    bool sessionLocked_ = false;
+    std::optional<std::uint64_t> systemListening_;
     bool showsRounds_ = false;
     bool awaitsStage_ = false;
     // The last keyboard grab failed because another program holds the

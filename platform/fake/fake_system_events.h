@@ -10,10 +10,30 @@ public:
     void start() override { started_ = true; }
     bool started() const { return started_; }
 
-    void sendWillSleep() { call(onWillSleep); }
-    void sendDidWake() { call(onDidWake); }
-    void sendScreensSlept() { call(onScreensSlept); }
-    void sendScreensWoke() { call(onScreensWoke); }
+    void sendWillSleep()
+    {
+        call(onWillSleep);
+        tell(Event::willSleep);
+    }
+    void sendDidWake()
+    {
+        call(onDidWake);
+        tell(Event::didWake);
+    }
+    void sendScreensSlept()
+    {
+        call(onScreensSlept);
+        tell(Event::screensSlept);
+    }
+    void sendScreensWoke()
+    {
+        call(onScreensWoke);
+        tell(Event::screensWoke);
+    }
+    void sendSessionResigned() { tell(Event::sessionResigned); }
+    void sendSessionActive() { tell(Event::sessionActive); }
+    void sendSessionLocked() { tell(Event::sessionLocked); }
+    void sendSessionUnlocked() { tell(Event::sessionUnlocked); }
     void sendClockChanged() { call(onClockChanged); }
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/linux/linux_system_events.h"
 
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QSocketNotifier>
@@ -25,6 +26,9 @@ namespace {
 const QString kLogindService = QStringLiteral("org.freedesktop.login1");
 const QString kLogindPath = QStringLiteral("/org/freedesktop/login1");
 const QString kLogindManager = QStringLiteral("org.freedesktop.login1.Manager");
+const QString kLogindSession = QStringLiteral("org.freedesktop.login1.Session");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kScreenSaver = QStringLiteral("org.freedesktop.ScreenSaver");
 
 // The clock watch only exists to be cancelled; when its far instant does
 // come, it is simply armed again.
@@ -40,13 +44,31 @@ QString errnoText() { return QString::fromUtf8(std::strerror(errno)); }
 
 } // namespace
 
-LinuxSystemEvents::LinuxSystemEvents(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {}
+LinuxSystemEvents::LinuxSystemEvents(QDBusConnection bus, QObject* parent)
+    : LinuxSystemEvents(std::move(bus), QDBusConnection::sessionBus(), parent)
+{
+}
+
+LinuxSystemEvents::LinuxSystemEvents(QDBusConnection bus, QDBusConnection sessionBus, QObject* parent)
+    : QObject(parent), bus_(std::move(bus)), sessionBus_(std::move(sessionBus))
+{
+}
 
 LinuxSystemEvents::~LinuxSystemEvents()
 {
     if (followingSleep_)
         bus_.disconnect(kLogindService, kLogindPath, kLogindManager, QStringLiteral("PrepareForSleep"), this,
             SLOT(prepareForSleep(bool)));
+    if (!sessionPath_.isEmpty()) {
+        bus_.disconnect(kLogindService, sessionPath_, kProperties, QStringLiteral("PropertiesChanged"), this,
+            SLOT(sessionPropertiesChanged(QString, QVariantMap, QStringList)));
+        bus_.disconnect(kLogindService, sessionPath_, kLogindSession, QStringLiteral("Lock"), this, SLOT(sessionLock()));
+        bus_.disconnect(
+            kLogindService, sessionPath_, kLogindSession, QStringLiteral("Unlock"), this, SLOT(sessionUnlock()));
+    }
+    if (followingScreenSaver_)
+        sessionBus_.disconnect(QString(), QString(), kScreenSaver, QStringLiteral("ActiveChanged"), this,
+            SLOT(screenSaverActiveChanged(bool)));
     clockNotifier_.reset();
     if (clockFd_ >= 0)
         ::close(clockFd_);
@@ -61,6 +83,7 @@ void LinuxSystemEvents::start()
         return;
     started_ = true;
     startSleepWatch();
+    startSessionWatch();
     startClockWatch();
     startScreenWatch();
 }
@@ -106,11 +129,82 @@ void LinuxSystemEvents::prepareForSleep(bool goingToSleep)
 {
     if (goingToSleep) {
         call(onWillSleep);
+        // The break cover is put away before the delay lets the machine sleep.
+        tell(Event::willSleep);
         sleepDelay_ = QDBusUnixFileDescriptor();
         return;
     }
     call(onDidWake);
+    tell(Event::didWake);
     takeSleepDelay();
+}
+
+// Without a system bus the sleep watch has said so already; the session is
+// then simply not followed.
+void LinuxSystemEvents::startSessionWatch()
+{
+    if (sessionBus_.isConnected())
+        followingScreenSaver_ = sessionBus_.connect(QString(), QString(), kScreenSaver,
+            QStringLiteral("ActiveChanged"), this, SLOT(screenSaverActiveChanged(bool)));
+    if (!bus_.isConnected())
+        return;
+    const QByteArray id = qgetenv("XDG_SESSION_ID");
+    QDBusMessage message;
+    if (!id.isEmpty()) {
+        message = QDBusMessage::createMethodCall(kLogindService, kLogindPath, kLogindManager, QStringLiteral("GetSession"));
+        message << QString::fromUtf8(id);
+    } else {
+        message = QDBusMessage::createMethodCall(
+            kLogindService, kLogindPath, kLogindManager, QStringLiteral("GetSessionByPID"));
+        message << quint32(::getpid());
+    }
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        QDBusPendingReply<QDBusObjectPath> reply = *w;
+        // Not in a logind session (a container, a stand-in bus): no user switch to follow.
+        if (reply.isValid())
+            followSession(reply.value().path());
+        w->deleteLater();
+    });
+}
+
+void LinuxSystemEvents::followSession(const QString& path)
+{
+    if (path.isEmpty() || !sessionPath_.isEmpty())
+        return;
+    sessionPath_ = path;
+    bus_.connect(kLogindService, path, kProperties, QStringLiteral("PropertiesChanged"), this,
+        SLOT(sessionPropertiesChanged(QString, QVariantMap, QStringList)));
+    bus_.connect(kLogindService, path, kLogindSession, QStringLiteral("Lock"), this, SLOT(sessionLock()));
+    bus_.connect(kLogindService, path, kLogindSession, QStringLiteral("Unlock"), this, SLOT(sessionUnlock()));
+}
+
+void LinuxSystemEvents::sessionPropertiesChanged(
+    const QString& interface, const QVariantMap& changed, const QStringList&)
+{
+    if (interface != kLogindSession)
+        return;
+    if (auto it = changed.find(QStringLiteral("Active")); it != changed.end() && it->toBool() != sessionActive_) {
+        sessionActive_ = it->toBool();
+        tell(sessionActive_ ? Event::sessionActive : Event::sessionResigned);
+    }
+    if (auto it = changed.find(QStringLiteral("LockedHint")); it != changed.end())
+        setLocked(it->toBool());
+}
+
+void LinuxSystemEvents::sessionLock() { setLocked(true); }
+
+void LinuxSystemEvents::sessionUnlock() { setLocked(false); }
+
+void LinuxSystemEvents::screenSaverActiveChanged(bool active) { setLocked(active); }
+
+// Lock, LockedHint and the screen saver often all report one locking: it is told once.
+void LinuxSystemEvents::setLocked(bool locked)
+{
+    if (locked == sessionLocked_)
+        return;
+    sessionLocked_ = locked;
+    tell(locked ? Event::sessionLocked : Event::sessionUnlocked);
 }
 
 void LinuxSystemEvents::startClockWatch()
@@ -190,9 +284,11 @@ void LinuxSystemEvents::readScreenEvents()
             if (notify->state == XCB_SCREENSAVER_STATE_ON && !screensAsleep_) {
                 screensAsleep_ = true;
                 call(onScreensSlept);
+                tell(Event::screensSlept);
             } else if (notify->state == XCB_SCREENSAVER_STATE_OFF && screensAsleep_) {
                 screensAsleep_ = false;
                 call(onScreensWoke);
+                tell(Event::screensWoke);
             }
         }
         std::free(event);

@@ -19,6 +19,7 @@
 #include "cover/break_cover_lock.h"
 #include "platform/fake/fake_announcer.h"
 #include "platform/fake/fake_hot_keys.h"
+#include "platform/fake/fake_system_events.h"
 #include "platform/fake/log_capture.h"
 #include "platform/fake/manual_schedule.h"
 #include "signals/hot_key.h"
@@ -176,6 +177,13 @@ struct Rig {
         s.lockFile = lockFile;
         // The checks are the watchdog's own test's; here only whether it runs.
         s.watchdog = {[this] { return clock->now().toSeconds(); }, [] {}, false};
+        s.systemEvents = &events;
+        s.updateTimer = [this] {
+            ++timerUpdates;
+            engine.advance();
+        };
+        s.cameraInUse = [this] { return camera; };
+        s.microphoneInUse = [this] { return microphone; };
         cover = std::make_unique<BreakCoverController>(std::move(s));
         advance(sinceMade);
     }
@@ -229,6 +237,10 @@ struct Rig {
     int yields = 0;
     std::vector<bool> wordsShow;
     fs::path lockFile;
+    FakeSystemEvents events;
+    int timerUpdates = 0;
+    bool camera = false;
+    bool microphone = false;
     std::unique_ptr<BreakCoverController> cover;
 };
 
@@ -777,6 +789,185 @@ TEST(BreakCoverControllerEscape, AClickShowsTheDrawnKeyForFiveSecondsMore)
     EXPECT_TRUE(rig.cover->words().escapeShown());
     rig.until(35.1);
     EXPECT_FALSE(rig.cover->words().escapeShown());
+}
+
+// System events -----------------------------------------------------------------
+
+// A running break's cover, catching, with `left` seconds of break when the
+// machine sleeps.
+void catchingWith(Rig& rig, double left)
+{
+    rig.inBreak();
+    rig.show();
+    rig.until(7);
+    ASSERT_TRUE(rig.cover->isCatching());
+    rig.engine.advance();
+    rig.clock->advance(rig.engine.remaining() - Duration::fromSeconds(left));
+}
+
+using Send = void (FakeSystemEvents::*)();
+
+TEST(BreakCoverControllerSystemEvents, EachSourcePutsTheCoverAwayOnceAndKeepsTheLock)
+{
+    const std::pair<Send, const char*> cases[] = {
+        {&FakeSystemEvents::sendWillSleep, "Mac going to sleep"},
+        {&FakeSystemEvents::sendScreensSlept, "screens asleep"},
+        {&FakeSystemEvents::sendSessionResigned, "user switched"},
+        // A locker that leaves the X screen saver alone.
+        {&FakeSystemEvents::sendSessionLocked, "screens asleep"},
+    };
+    for (const auto& [send, reason] : cases) {
+        SCOPED_TRACE(reason);
+        Rig rig;
+        catchingWith(rig, 200);
+        ASSERT_TRUE(rig.holdsEsc());
+        (rig.events.*send)();
+        (rig.events.*send)();
+        EXPECT_EQ(rig.count(QStringLiteral("Break cover put away: %1").arg(QString::fromUtf8(reason))), 1);
+        EXPECT_TRUE(rig.cover->isShowing());
+        EXPECT_TRUE(rig.cover->isAsleep());
+        EXPECT_TRUE(rig.cover->holdsLock());
+        EXPECT_EQ(rig.screens->windows, 0u);
+        EXPECT_FALSE(rig.cover->isCatching());
+        EXPECT_FALSE(rig.holdsEsc());
+        EXPECT_FALSE(rig.cover->watchdog().isRunning());
+        EXPECT_EQ(rig.wordsShow.back(), false);
+        // Asleep, the tick moves nothing and a screen change builds nothing.
+        const auto applied = rig.screens->levels.size();
+        rig.screens->frames.push_back(QRect(3200, 0, 800, 600));
+        rig.screens->screensChanged();
+        rig.advance(2);
+        EXPECT_EQ(rig.screens->levels.size(), applied);
+        EXPECT_EQ(rig.screens->builds.size(), 1u);
+    }
+}
+
+TEST(BreakCoverControllerSystemEvents, BackAfterEachWakeWithThirtyOneSecondsLeftSettledAndCatching)
+{
+    const std::pair<Send, Send> cases[] = {
+        {&FakeSystemEvents::sendWillSleep, &FakeSystemEvents::sendDidWake},
+        {&FakeSystemEvents::sendScreensSlept, &FakeSystemEvents::sendScreensWoke},
+        {&FakeSystemEvents::sendSessionResigned, &FakeSystemEvents::sendSessionActive},
+        {&FakeSystemEvents::sendSessionLocked, &FakeSystemEvents::sendSessionUnlocked},
+    };
+    for (const auto& [away, back] : cases) {
+        Rig rig;
+        catchingWith(rig, 200);
+        (rig.events.*away)();
+        rig.advance(200 - 31);
+        (rig.events.*back)();
+        EXPECT_EQ(rig.timerUpdates, 1);
+        ASSERT_FALSE(rig.cover->isAsleep());
+        ASSERT_EQ(rig.screens->builds.size(), 2u);
+        const auto& build = rig.screens->builds.back();
+        EXPECT_DOUBLE_EQ(build.fadeIn, 1.0);
+        EXPECT_FALSE(build.atOnce);
+        EXPECT_EQ(build.effect, ScreenEffect::snowfall);
+        EXPECT_DOUBLE_EQ(build.secondsSinceShown, 0.0);
+        EXPECT_DOUBLE_EQ(rig.cover->rules().timelineStart(), 13.5);
+        EXPECT_DOUBLE_EQ(rig.sinceShown(), 6.0);
+        EXPECT_DOUBLE_EQ(rig.cover->rules().escapeHideAt(), 27.0);
+        EXPECT_DOUBLE_EQ(rig.cover->rules().limit(), 67.0);
+        // Every layer at its full level, the Esc key and catching at once.
+        EXPECT_EQ(rig.screens->levels.back(), BreakCoverTimeline::levels(BreakCoverTimeline::settledAt()));
+        EXPECT_TRUE(rig.holdsEsc());
+        EXPECT_TRUE(rig.cover->isCatching());
+        EXPECT_EQ(rig.screens->windows, 2u);
+        EXPECT_EQ(rig.wordsShow.back(), true);
+        ASSERT_TRUE(rig.cover->words().breakEndsAt());
+        EXPECT_NEAR(rig.cover->words().breakEndsAt()->secondsSince(rig.clock->date()), 31, 0.01);
+        // A second wake does nothing.
+        (rig.events.*back)();
+        EXPECT_EQ(rig.screens->builds.size(), 2u);
+    }
+}
+
+TEST(BreakCoverControllerSystemEvents, AfterAWakeTheLimitEndsTheCoverSixtyOneSecondsLater)
+{
+    Rig rig;
+    catchingWith(rig, 31);
+    rig.events.sendWillSleep();
+    rig.events.sendDidWake();
+    ASSERT_FALSE(rig.cover->isAsleep());
+    rig.advance(60.9);
+    EXPECT_TRUE(rig.screens->fades.empty());
+    // The first tick past the limit.
+    rig.advance(0.25);
+    EXPECT_EQ(rig.count(QStringLiteral("Break cover: still up 67 s after it appeared; leaving")), 1);
+    EXPECT_EQ(rig.screens->fades.size(), 1u);
+    EXPECT_TRUE(rig.cover->isLeaving());
+}
+
+TEST(BreakCoverControllerSystemEvents, NotBackAfterSleepWithTooLittleLeftPausedInACallOrAfterTheBreak)
+{
+    struct Case {
+        const char* name;
+        double left;
+        bool paused, camera, microphone;
+    };
+    const Case cases[] = {
+        {"29 s left", 29, false, false, false},
+        {"paused", 200, true, false, false},
+        {"camera", 200, false, true, false},
+        {"microphone", 200, false, false, true},
+        // The break ended while asleep: the timer is brought up to date first.
+        {"break over", -5, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        catchingWith(rig, 200);
+        rig.events.sendWillSleep();
+        if (c.paused) {
+            ASSERT_TRUE(rig.engine.handle(FocusCommand::pause));
+        }
+        rig.clock->advance(Duration::fromSeconds(200 - c.left));
+        rig.camera = c.camera;
+        rig.microphone = c.microphone;
+        rig.events.sendDidWake();
+        EXPECT_FALSE(rig.cover->isShowing());
+        EXPECT_FALSE(rig.cover->isAsleep());
+        EXPECT_FALSE(rig.cover->holdsLock());
+        EXPECT_EQ(rig.count(QStringLiteral("Break cover gone: not back after sleep")), 1);
+        EXPECT_EQ(rig.screens->builds.size(), 1u);
+    }
+}
+
+TEST(BreakCoverControllerSystemEvents, NeverBackOverALockedSession)
+{
+    Rig rig;
+    catchingWith(rig, 200);
+    rig.events.sendSessionLocked();
+    // The unlock prompt wakes the screens and logind reports the wake, but
+    // the session is still locked.
+    rig.events.sendScreensSlept();
+    rig.events.sendScreensWoke();
+    rig.events.sendWillSleep();
+    rig.events.sendDidWake();
+    EXPECT_TRUE(rig.cover->isAsleep());
+    EXPECT_EQ(rig.screens->builds.size(), 1u);
+    EXPECT_EQ(rig.timerUpdates, 0);
+    rig.events.sendSessionUnlocked();
+    EXPECT_FALSE(rig.cover->isAsleep());
+    EXPECT_EQ(rig.screens->builds.size(), 2u);
+}
+
+TEST(BreakCoverControllerSystemEvents, ASleepWhileLeavingOrAfterTheCoverIsGoneDoesNothing)
+{
+    Rig rig;
+    catchingWith(rig, 200);
+    rig.cover->end(false);
+    ASSERT_TRUE(rig.cover->isLeaving());
+    rig.events.sendWillSleep();
+    EXPECT_FALSE(rig.cover->isAsleep());
+    ASSERT_TRUE(rig.screens->fadeDone);
+    rig.screens->fadeDone();
+    EXPECT_FALSE(rig.cover->isShowing());
+    EXPECT_EQ(rig.count(QStringLiteral("Break cover gone: the break is over")), 1);
+    rig.events.sendScreensSlept();
+    rig.events.sendDidWake();
+    EXPECT_EQ(rig.count(QStringLiteral("Break cover put away: screens asleep")), 0);
+    EXPECT_EQ(rig.screens->builds.size(), 1u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusUnixFileDescriptor>
 #include <QEventLoop>
 #include <QProcess>
@@ -82,6 +83,8 @@ TEST(LinuxSystemEvents, WithoutASystemBusSaysSoOnceAndWatchesTheClock)
     EXPECT_TRUE(recorder.seen.empty());
 }
 
+const QString kSessionPath = QStringLiteral("/org/freedesktop/login1/session/c1");
+
 // logind's Inhibit on the stand-in bus: hands out the write end of a pipe,
 // so the test sees when every copy of the lock has been let go.
 class LogindStandIn : public QObject {
@@ -107,6 +110,9 @@ public:
     }
 
 public Q_SLOTS:
+    // Every caller is in the one session.
+    QDBusObjectPath GetSession(const QString&) { return QDBusObjectPath(kSessionPath); }
+    QDBusObjectPath GetSessionByPID(uint) { return QDBusObjectPath(kSessionPath); }
     QDBusUnixFileDescriptor Inhibit(const QString& what, const QString& who, const QString& why, const QString& mode)
     {
         lastRequest = {what, who, why, mode};
@@ -223,6 +229,80 @@ TEST(LinuxSystemEvents, WithoutAnXDisplayDoesNotWatchScreens)
     EXPECT_FALSE(events.isWatchingScreens());
     if (!previous.isNull())
         qputenv("DISPLAY", previous);
+}
+
+// The second listener hears sleep as well as the owner of the callbacks,
+// and the user switch and the lockers that only it hears.
+TEST(LinuxSystemEvents, FollowsOurSessionsSwitchesAndLockers)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    using Event = SystemEvents::Event;
+    PrivateBus bus;
+    PrivateBus sessionBus;
+    ASSERT_TRUE(bus.isUp());
+    ASSERT_TRUE(sessionBus.isUp());
+    QDBusConnection logind = bus.connect(QStringLiteral("session-logind"));
+    ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+    LogindStandIn manager;
+    ASSERT_TRUE(logind.registerObject(QStringLiteral("/org/freedesktop/login1"), &manager,
+        QDBusConnection::ExportAllSlots));
+
+    LinuxSystemEvents events(bus.connect(QStringLiteral("session-listener")), sessionBus.connect(QStringLiteral("session-bus-listener")));
+    Recorder recorder(events);
+    std::vector<Event> heard;
+    events.listen([&](Event event) { heard.push_back(event); });
+    events.start();
+    for (int i = 0; i < 100 && events.sessionPath().isEmpty(); ++i)
+        spin(20);
+    ASSERT_EQ(events.sessionPath(), kSessionPath);
+
+    auto properties = [&](QVariantMap changed) {
+        auto message = QDBusMessage::createSignal(
+            kSessionPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"));
+        message << QStringLiteral("org.freedesktop.login1.Session") << changed << QStringList {};
+        return message;
+    };
+    auto sessionSignal = [&](const char* name) {
+        return QDBusMessage::createSignal(
+            kSessionPath, QStringLiteral("org.freedesktop.login1.Session"), QString::fromUtf8(name));
+    };
+    auto screenSaver = [&](bool active) {
+        auto message = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/ScreenSaver"),
+            QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("ActiveChanged"));
+        message << active;
+        return message;
+    };
+    auto sleep = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
+    sleep << true;
+    QDBusConnection locker = sessionBus.connect(QStringLiteral("session-locker"));
+    QDBusConnection impostor = bus.connect(QStringLiteral("session-impostor"));
+
+    // Each sender's signals arrive in order; each step waits for its own.
+    auto step = [&](QDBusConnection& from, const QDBusMessage& message, std::size_t expected) {
+        ASSERT_TRUE(from.send(message));
+        for (int i = 0; i < 100 && heard.size() < expected; ++i)
+            spin(10);
+    };
+    step(logind, properties({{QStringLiteral("Active"), false}}), 1);
+    // Unchanged, and another property: nothing.
+    step(logind, properties({{QStringLiteral("Active"), false}, {QStringLiteral("IdleHint"), true}}), 2);
+    step(logind, properties({{QStringLiteral("Active"), true}}), 2);
+    step(logind, sessionSignal("Lock"), 3);
+    // The same locking told again through the hint.
+    step(logind, properties({{QStringLiteral("LockedHint"), true}}), 4);
+    step(logind, sessionSignal("Unlock"), 4);
+    step(locker, screenSaver(true), 5);
+    step(locker, screenSaver(false), 6);
+    // Not logind: not believed.
+    step(impostor, sessionSignal("Lock"), 7);
+    step(logind, sleep, 7);
+    recorder.waitFor(1);
+    EXPECT_THAT(heard,
+        ElementsAre(Event::sessionResigned, Event::sessionActive, Event::sessionLocked, Event::sessionUnlocked,
+            Event::sessionLocked, Event::sessionUnlocked, Event::willSleep));
+    EXPECT_THAT(recorder.seen, ElementsAre("willSleep"));
 }
 
 } // namespace
