@@ -1,9 +1,11 @@
 #include "bench/effect_bench_support.h"
 
 #include <QByteArray>
+#include <QEventLoop>
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLVersionFunctionsFactory>
+#include <QTimer>
 
 #include <cstdlib>
 #include <ctime>
@@ -43,6 +45,13 @@ double processCPUms()
 QOpenGLFunctions_3_3_Core& currentGL()
 {
     return *QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext());
+}
+
+void spin(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 ShaderLibrary libraryWithReference()

@@ -27,6 +27,9 @@ double processCPUms();
 
 QOpenGLFunctions_3_3_Core& currentGL();
 
+// Runs the event loop for `ms` milliseconds.
+void spin(int ms);
+
 struct Figures {
     double mean = 0;
     double p95 = 0;

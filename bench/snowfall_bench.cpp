@@ -42,13 +42,6 @@ namespace {
 using namespace quillet;
 using namespace quillet::bench;
 
-void spin(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 void report(benchmark::State& state, const char* what, const Figures& f, const Figures& reference)
 {
     std::printf("%s: mean %.2f ms (%.2fx reference), p95 %.2f ms (%.2fx), CPU %.2f ms a frame (%.2fx); "
