@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/effect_bench_support.h"
 #include "effects/drawnripple/drawn_ripple_view.h"
 #include "effects/effect_clock.h"
 #include "effects/effect_gpu.h"
@@ -33,73 +34,14 @@
 #include "effects/lighthouse/lighthouse_surface.h"
 #include "effects/redalert/red_alert_surface.h"
 #include "platform/fake/manual_schedule.h"
-#include "tests/support/private_display.h"
 
 namespace {
 
 using namespace quillet;
+using namespace quillet::bench;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-constexpr int kWarmUp = 10;
-constexpr int kFrames = 120;
-
-QApplication& application()
-{
-    static std::unique_ptr<testing::PrivateDisplay> display;
-    static std::unique_ptr<QApplication> app;
-    if (!app) {
-        if (!std::getenv("DISPLAY")) {
-            display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("1920x1080x24"));
-            setenv("DISPLAY", display->name().constData(), 1);
-        }
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "alarm_effects_bench";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-    }
-    return *app;
-}
-
-double processCPUms()
-{
-    timespec t {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-struct Figures {
-    double mean = 0;
-    double p95 = 0;
-    double cpu = 0;
-};
-
-// Runs `frame` kWarmUp times, then kFrames times timed one by one.
-Figures timeFrames(const std::function<void(int)>& frame)
-{
-    for (int i = 0; i < kWarmUp; ++i)
-        frame(i);
-    std::vector<double> wall;
-    const double cpuBefore = processCPUms();
-    for (int i = 0; i < kFrames; ++i) {
-        const auto started = std::chrono::steady_clock::now();
-        frame(kWarmUp + i);
-        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
-    }
-    const double cpu = (processCPUms() - cpuBefore) / kFrames;
-    std::vector<double> sorted = wall;
-    std::sort(sorted.begin(), sorted.end());
-    double sum = 0;
-    for (double ms : wall)
-        sum += ms;
-    return {sum / kFrames, sorted[std::size_t(std::ceil(0.95 * kFrames)) - 1], cpu};
-}
-
-QOpenGLFunctions_3_3_Core& currentGL()
-{
-    return *QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext());
-}
 
 GLuint makeTexture(QOpenGLFunctions_3_3_Core& gl, int width, int height, const void* pixels)
 {
@@ -239,7 +181,7 @@ using Make = std::function<Made(EffectGPU&, ManualSchedule&, EffectClock&)>;
 // A shader surface's frames at a time moving 1/30 s a frame, each waited for.
 void benchShaderSurface(benchmark::State& state, double goalMS, const Make& make)
 {
-    application();
+    application("alarm_effects_bench");
     const auto reference = referencePass();
     auto gpu = EffectGPU::make(ShaderLibrary::standard());
     if (!reference || !gpu) {
@@ -295,7 +237,7 @@ BENCHMARK(BM_DrawnRipple)->ArgName("still")->Arg(0)->Arg(1)->Iterations(1)->Unit
 // Red alert as its window's backing store sees it: cleared, then painted.
 void BM_RedAlert(benchmark::State& state)
 {
-    application();
+    application("alarm_effects_bench");
     const auto reference = referencePass();
     if (!reference) {
         state.SkipWithError("no GL for the reference pass");

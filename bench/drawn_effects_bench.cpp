@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/effect_bench_support.h"
 #include "effects/coderain/code_rain_glyph_bitmaps.h"
 #include "effects/coderain/code_rain_kit.h"
 #include "effects/coderain/code_rain_surface.h"
@@ -28,67 +29,15 @@
 #include "effects/effect_gpu.h"
 #include "effects/fireflies/fireflies_surface.h"
 #include "platform/fake/manual_schedule.h"
-#include "tests/support/private_display.h"
 
 namespace {
 
 using namespace quillet;
-
-QApplication& application()
-{
-    static std::unique_ptr<testing::PrivateDisplay> display;
-    static std::unique_ptr<QApplication> app;
-    if (!app) {
-        if (!std::getenv("DISPLAY")) {
-            display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("1920x1080x24"));
-            setenv("DISPLAY", display->name().constData(), 1);
-        }
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "drawn_effects_bench";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-    }
-    return *app;
-}
+using namespace quillet::bench;
 
 QOpenGLFunctions_3_3_Core& gl()
 {
     return *QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext());
-}
-
-double cpuSeconds()
-{
-    timespec t {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-struct Figures {
-    double mean = 0; // ms
-    double p95 = 0;
-    double cpu = 0;
-};
-
-// 10 frames to warm up (llvmpipe compiles on first use), then 120 timed.
-Figures timeFrames(const std::function<void()>& frame)
-{
-    for (int i = 0; i < 10; ++i)
-        frame();
-    std::vector<double> ms;
-    const double cpuBefore = cpuSeconds();
-    for (int i = 0; i < 120; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    Figures f;
-    f.cpu = (cpuSeconds() - cpuBefore) * 1000 / 120;
-    for (double m : ms)
-        f.mean += m / double(ms.size());
-    std::sort(ms.begin(), ms.end());
-    f.p95 = ms[std::size_t(0.95 * double(ms.size() - 1))];
-    return f;
 }
 
 const QByteArray kFetch = R"(#version 330 core
@@ -132,7 +81,7 @@ const Figures& reference()
         gl().glActiveTexture(GL_TEXTURE0);
         gl().glBindTexture(GL_TEXTURE_2D, textures[0]);
         pipeline.use(gl());
-        const Figures f = timeFrames([] {
+        const Figures f = timeFrames([](int) {
             gl().glDrawArrays(GL_TRIANGLES, 0, 3);
             gl().glFinish();
         });
@@ -176,7 +125,7 @@ void runSurface(benchmark::State& state, ManualSchedule& manual, Surface& surfac
     surface.start();
     Figures f;
     for (auto _ : state) {
-        f = timeFrames([&] {
+        f = timeFrames([&](int) {
             manual.clock()->advance(Duration::milliseconds(33));
             surface.shader().renderFrame();
             gl().glFinish();
@@ -188,7 +137,7 @@ void runSurface(benchmark::State& state, ManualSchedule& manual, Surface& surfac
 
 void BM_ReferencePass(benchmark::State& state)
 {
-    application();
+    application("drawn_effects_bench");
     for (auto _ : state)
         benchmark::DoNotOptimize(reference().mean);
     report(state, reference());
@@ -197,7 +146,7 @@ BENCHMARK(BM_ReferencePass)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRe
 
 void BM_CodeRainGlyphAtlas(benchmark::State& state)
 {
-    application();
+    application("drawn_effects_bench");
     double ms = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -228,7 +177,7 @@ BENCHMARK(BM_CodeRainSlotsAt1080p)->Unit(benchmark::kMicrosecond);
 
 void BM_CodeRainAt1080p(benchmark::State& state)
 {
-    application();
+    application("drawn_effects_bench");
     ManualSchedule manual;
     EffectClock clock(manual.clock()->date());
     auto surface = CodeRainSurface::make(screen1080(), clock, 4242, state.range(0) != 0, CodeRainKit::shared(),
@@ -243,7 +192,7 @@ BENCHMARK(BM_CodeRainAt1080p)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kM
 
 void BM_FirefliesAt1080p(benchmark::State& state)
 {
-    application();
+    application("drawn_effects_bench");
     ManualSchedule manual;
     EffectClock clock(manual.clock()->date());
     auto surface = FirefliesSurface::make(screen1080(), clock, 4242, false, {manual.schedule(), manual.clock()});

@@ -20,46 +20,22 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/effect_bench_support.h"
 #include "effects/effect_clock.h"
 #include "effects/effect_frames.h"
 #include "effects/effect_gpu.h"
 #include "effects/effect_screen.h"
 #include "effects/gl_frame_queue.h"
 #include "effects/shader_effect_surface.h"
-#include "tests/support/private_display.h"
 
 namespace {
 
 using namespace quillet;
-
-QApplication& application()
-{
-    static std::unique_ptr<testing::PrivateDisplay> display;
-    static std::unique_ptr<QApplication> app;
-    if (!app) {
-        if (!std::getenv("DISPLAY")) {
-            display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("1920x1080x24"));
-            setenv("DISPLAY", display->name().constData(), 1);
-        }
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "frame_bench";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-    }
-    return *app;
-}
-
-void spin(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using namespace quillet::bench;
 
 void BM_BlurAt1080p(benchmark::State& state)
 {
-    application();
+    application("frame_bench");
     EffectGPU* gpu = EffectGPU::shared();
     if (!gpu || !gpu->makeCurrent()) {
         state.SkipWithError("no GL");
@@ -139,7 +115,7 @@ void main() { colour = data.colour * effectPosition.x; }
 
 void BM_PacedSurfaceAt1080p(benchmark::State& state)
 {
-    application();
+    application("frame_bench");
     ShaderLibrary library = ShaderLibrary::standard();
     library.add("benchFlat", ShaderLibrary::Stage::fragment, kFlat);
     auto gpu = EffectGPU::make(std::move(library));

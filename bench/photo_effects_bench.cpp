@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/effect_bench_support.h"
 #include "effects/cloudyfog/cloudy_fog_gpu.h"
 #include "effects/cloudyfog/cloudy_fog_noise.h"
 #include "effects/cloudyfog/cloudy_fog_surface.h"
@@ -33,7 +34,6 @@
 #include "effects/realripple/real_ripple_surface.h"
 #include "effects/shader_effect_surface.h"
 #include "platform/fake/manual_schedule.h"
-#include "tests/support/private_display.h"
 
 namespace {
 
@@ -44,22 +44,9 @@ constexpr int kWarmUp = 10, kFrames = 120;
 
 QApplication& application()
 {
-    static std::unique_ptr<testing::PrivateDisplay> display;
-    static std::unique_ptr<QApplication> app;
-    if (!app) {
-        if (!std::getenv("DISPLAY")) {
-            display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("1920x1080x24"));
-            setenv("DISPLAY", display->name().constData(), 1);
-        }
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        // The effects' own frame statistics lines at stop.
-        setenv("QT_LOGGING_RULES", "com.quillet.app.effects.info=true", 1);
-        static int argc = 1;
-        static char name[] = "photo_effects_bench";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-    }
-    return *app;
+    // The effects' own frame statistics lines at stop.
+    setenv("QT_LOGGING_RULES", "com.quillet.app.effects.info=true", 1);
+    return bench::application("photo_effects_bench");
 }
 
 QOpenGLFunctions_3_3_Core& gl()

@@ -26,12 +26,12 @@
 #include <random>
 #include <vector>
 
+#include "bench/effect_bench_support.h"
 #include "core/manual_clock.h"
 #include "core/rain_on_glass.h"
 #include "effects/effect_clock.h"
 #include "effects/effect_gpu.h"
 #include "effects/rain/rain_on_glass_surface.h"
-#include "tests/support/private_display.h"
 
 namespace {
 
@@ -41,24 +41,6 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kWarmUp = 10;
 constexpr int kFrames = 120;
-
-QApplication& application()
-{
-    static std::unique_ptr<testing::PrivateDisplay> display;
-    static std::unique_ptr<QApplication> app;
-    if (!app) {
-        if (!std::getenv("DISPLAY")) {
-            display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("1920x1080x24"));
-            setenv("DISPLAY", display->name().constData(), 1);
-        }
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "rain_bench";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-    }
-    return *app;
-}
 
 double cpuSeconds()
 {
@@ -221,7 +203,7 @@ Figures measure(RainWindow& rain, double step)
 
 void BM_RainSteady(benchmark::State& state)
 {
-    application();
+    bench::application("rain_bench");
     referencePass();
     for (auto _ : state) {
         RainWindow rain(false, 10);
@@ -232,7 +214,7 @@ BENCHMARK(BM_RainSteady)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealT
 
 void BM_RainFadeIn(benchmark::State& state)
 {
-    application();
+    bench::application("rain_bench");
     referencePass();
     for (auto _ : state) {
         RainWindow rain(false, 0);
@@ -244,7 +226,7 @@ BENCHMARK(BM_RainFadeIn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealT
 
 void BM_RainExit(benchmark::State& state)
 {
-    application();
+    bench::application("rain_bench");
     referencePass();
     for (auto _ : state) {
         RainWindow rain(false, 20);
@@ -257,7 +239,7 @@ BENCHMARK(BM_RainExit)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTim
 
 void BM_RainStillSteady(benchmark::State& state)
 {
-    application();
+    bench::application("rain_bench");
     referencePass();
     for (auto _ : state) {
         RainWindow rain(true, 10);

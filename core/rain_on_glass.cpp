@@ -1,5 +1,7 @@
 #include "core/rain_on_glass.h"
 
+#include "core/unit_bezier.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -42,46 +44,6 @@ double RainOnGlass::Generator::next()
 
 // Timing curves ---------------------------------------------------------------
 
-double RainOnGlass::bezier(double x1, double y1, double x2, double y2, double x)
-{
-    if (x <= 0)
-        return 0;
-    if (x >= 1)
-        return 1;
-    const auto curve = [](double a, double b, double u) {
-        const double v = 1 - u;
-        return 3 * v * v * u * a + 3 * v * u * u * b + u * u * u;
-    };
-    const auto slope = [](double a, double b, double u) {
-        const double v = 1 - u;
-        return 3 * v * v * a + 6 * v * u * (b - a) + 3 * u * u * (1 - b);
-    };
-    // Newton from x itself, then bisection where the slope gives out.
-    double u = x;
-    for (int i = 0; i < 8; ++i) {
-        const double error = curve(x1, x2, u) - x;
-        if (std::abs(error) < 1e-13)
-            return curve(y1, y2, u);
-        const double d = slope(x1, x2, u);
-        if (std::abs(d) < 1e-9)
-            break;
-        u -= error / d;
-    }
-    double lo = 0, hi = 1;
-    u = x;
-    for (int i = 0; i < 64; ++i) {
-        const double value = curve(x1, x2, u);
-        if (std::abs(value - x) < 1e-14)
-            break;
-        if (value < x)
-            lo = u;
-        else
-            hi = u;
-        u = (lo + hi) / 2;
-    }
-    return curve(y1, y2, u);
-}
-
 double RainOnGlass::easeValue(Ease curve, double x)
 {
     if (x <= 0)
@@ -92,11 +54,11 @@ double RainOnGlass::easeValue(Ease curve, double x)
     case Ease::linear:
         return x;
     case Ease::easeOut:
-        return bezier(0, 0, 0.58, 1, x);
+        return UnitBezier::easeOut().value(x);
     case Ease::easeInOut:
-        return bezier(0.42, 0, 0.58, 1, x);
+        return UnitBezier::easeInEaseOut().value(x);
     case Ease::slide:
-        return bezier(0.6, 0, 0.9, 0.6, x);
+        return UnitBezier {0.6, 0, 0.9, 0.6}.value(x);
     case Ease::fall:
         // The curve (1/3, 0) (2/3, 1/3) is exactly the free fall.
         return x * x;

@@ -44,8 +44,6 @@ struct RainOnGlass {
     enum class Ease : std::uint8_t { linear, easeOut, easeInOut, slide, fall };
     // 0 at or below 0, 1 at or above 1, else the curve's y at x.
     static double easeValue(Ease curve, double x);
-    // The y at x of the timing curve through (x1, y1) and (x2, y2).
-    static double bezier(double x1, double y1, double x2, double y2, double x);
 
     struct DropShape {
         double aspect = 1; // height ÷ width

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/timing_curve.h"
+#include "core/unit_bezier.h"
 
 namespace quillet {
 
@@ -37,7 +37,7 @@ double StrokeEndMotion::valueAt(double now) const
         return target_;
     if (kind_ == Kind::glide)
         return frames_.valueAt(f);
-    return from_ + (target_ - from_) * TimingCurve::step().value(f);
+    return from_ + (target_ - from_) * UnitBezier::ease().value(f);
 }
 
 bool StrokeEndMotion::isMoving(double now) const { return kind_ != Kind::none && now < begin_ + length_; }

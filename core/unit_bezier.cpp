@@ -31,7 +31,8 @@ double UnitBezier::value(double x) const
         return 0;
     if (x >= 1)
         return 1;
-    constexpr double epsilon = 1e-9;
+    // Tight enough for the rain's keyframed motion, which reads many values a frame.
+    constexpr double epsilon = 1e-13;
     // Newton's method first; it converges in a few steps on every sane curve.
     double t = x;
     for (int i = 0; i < 8; ++i) {
@@ -39,7 +40,7 @@ double UnitBezier::value(double x) const
         if (std::fabs(error) < epsilon)
             return along(t, y1, y2);
         const double d = slope(t, x1, x2);
-        if (std::fabs(d) < 1e-6)
+        if (std::fabs(d) < 1e-9)
             break;
         t -= error / d;
     }
@@ -49,7 +50,7 @@ double UnitBezier::value(double x) const
     t = x;
     for (int i = 0; i < 64; ++i) {
         const double guess = along(t, x1, x2);
-        if (std::fabs(guess - x) < epsilon)
+        if (std::fabs(guess - x) < epsilon / 10)
             break;
         if (guess < x)
             low = t;

@@ -11,7 +11,9 @@ struct UnitBezier {
     double x2 = 1;
     double y2 = 1;
 
-    // The standard ease-out and ease-in-ease-out curves.
+    // The standard ease, ease-out and ease-in-ease-out curves; the line's
+    // steps ease with the first.
+    static constexpr UnitBezier ease() { return {0.25, 0.1, 0.25, 1}; }
     static constexpr UnitBezier easeOut() { return {0, 0, 0.58, 1}; }
     static constexpr UnitBezier easeInEaseOut() { return {0.42, 0, 0.58, 1}; }
 

@@ -5,35 +5,12 @@
 
 #include "core/line_glide.h"
 #include "core/stroke_end_motion.h"
-#include "core/timing_curve.h"
+#include "core/unit_bezier.h"
 
 namespace quillet {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-TEST(TimingCurveTest, MatchesTheStandardCurves)
-{
-    struct Row {
-        TimingCurve curve;
-        double at25, at50, at75;
-    };
-    const Row rows[] {
-        {TimingCurve::step(), 0.4085, 0.8024, 0.9605},
-        {TimingCurve::easeInOut(), 0.1292, 0.5, 0.8708},
-        {TimingCurve::easeOut(), 0.3781, 0.6846, 0.9065},
-    };
-    for (const Row& r : rows) {
-        EXPECT_NEAR(r.curve.value(0.25), r.at25, 1e-4);
-        EXPECT_NEAR(r.curve.value(0.5), r.at50, 1e-4);
-        EXPECT_NEAR(r.curve.value(0.75), r.at75, 1e-4);
-        EXPECT_EQ(r.curve.value(0), 0);
-        EXPECT_EQ(r.curve.value(1), 1);
-        EXPECT_EQ(r.curve.value(-1), 0);
-        EXPECT_EQ(r.curve.value(2), 1);
-        EXPECT_EQ(r.curve.value(kNaN), 0);
-    }
-}
 
 TEST(LineGlideTest, StrokeEndDrawsTheTailsInTheFirstAndLastPercent)
 {
@@ -111,7 +88,7 @@ TEST(StrokeEndMotionTest, StepsFromTheShownValueOrSetsAtOnce)
     const auto step = StrokeEndMotion::apply(0.2, 0.04, 0.5, 300, 40, 10);
     EXPECT_EQ(step.kind(), StrokeEndMotion::Kind::step);
     EXPECT_DOUBLE_EQ(step.valueAt(10), 0.2);
-    EXPECT_NEAR(step.valueAt(10.3), 0.2 + 0.3 * TimingCurve::step().value(0.5), 1e-12);
+    EXPECT_NEAR(step.valueAt(10.3), 0.2 + 0.3 * UnitBezier::ease().value(0.5), 1e-12);
     EXPECT_DOUBLE_EQ(step.valueAt(10.6), 0.5);
     EXPECT_FALSE(step.isMoving(10.6));
 

@@ -271,9 +271,6 @@ TEST(RainEase, CurvesAgreeWithTheirControlPoints)
     };
     for (const auto& row : rows)
         EXPECT_NEAR(R::easeValue(row.curve, row.x), row.y, 1e-10) << int(row.curve) << " at " << row.x;
-    // The fall is the Bézier (1/3, 0) (2/3, 1/3) as well.
-    for (double x : {0.1, 0.45, 0.8})
-        EXPECT_NEAR(R::bezier(1.0 / 3, 0, 2.0 / 3, 1.0 / 3, x), x * x, 1e-10);
 }
 
 TEST(RainInterpolation, ScanAndBisectionAgreeOnSortedTimes)
