@@ -20,7 +20,9 @@ QApplication& application(const char* name)
     // Declared first so that it outlives the application, which keeps argv.
     static QByteArray programName;
     static std::unique_ptr<testing::PrivateDisplay> display;
-    static std::unique_ptr<QApplication> app;
+    // Never destroyed: by the time static destructors run, Qt's own statics
+    // are gone and ~QApplication crashes.
+    static QApplication* app = nullptr;
     if (!app) {
         if (!std::getenv("DISPLAY")) {
             display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("1920x1080x24"));
@@ -30,7 +32,7 @@ QApplication& application(const char* name)
         static int argc = 1;
         programName = name;
         static char* argv[] = {programName.data(), nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
+        app = new QApplication(argc, argv);
     }
     return *app;
 }
