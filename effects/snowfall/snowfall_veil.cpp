@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/blur_passes.h"
 #include "effects/effect_gpu.h"
 #include "effects/snowfall/snowfall_mask_paint.h"
 #include "platform/log.h"
@@ -41,67 +42,7 @@ GLuint makeTexture(QOpenGLFunctions_3_3_Core& gl, GLint internal, int width, int
     return texture;
 }
 
-// Passes of the shared blur over whole textures, in the current context.
-class BlurPasses {
-public:
-    BlurPasses(QOpenGLFunctions_3_3_Core& gl, const EffectPipeline& blur) : gl_(gl), blur_(blur)
-    {
-        gl.glGenVertexArrays(1, &vertexArray_);
-        gl.glGenFramebuffers(1, &framebuffer_);
-        gl.glGenBuffers(1, &record_);
-        gl.glBindBuffer(GL_UNIFORM_BUFFER, record_);
-        gl.glBufferData(GL_UNIFORM_BUFFER, 16, nullptr, GL_DYNAMIC_DRAW);
-        gl.glBindBuffer(GL_UNIFORM_BUFFER, 0);
-    }
-    ~BlurPasses()
-    {
-        gl_.glDeleteBuffers(1, &record_);
-        gl_.glDeleteFramebuffers(1, &framebuffer_);
-        gl_.glDeleteVertexArrays(1, &vertexArray_);
-    }
 
-    // A new RGBA8 texture of `size` drawn from `source`; 0 when GL refused.
-    GLuint pass(GLuint source, QSize size, float sigma, int radius, int axis)
-    {
-        const GLuint target = makeTexture(gl_, GL_RGBA8, size.width(), size.height(), GL_RGBA, nullptr);
-        gl_.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        gl_.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-        if (gl_.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            gl_.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            gl_.glDeleteTextures(1, &target);
-            return 0;
-        }
-        struct {
-            float sigma;
-            std::int32_t radius, level, axis;
-        } record {sigma, radius, 0, axis};
-        gl_.glBindBuffer(GL_UNIFORM_BUFFER, record_);
-        gl_.glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof record, &record);
-        gl_.glBindBuffer(GL_UNIFORM_BUFFER, 0);
-        gl_.glBindBufferBase(GL_UNIFORM_BUFFER, 0, record_);
-        gl_.glActiveTexture(GL_TEXTURE0);
-        gl_.glBindTexture(GL_TEXTURE_2D, source);
-        gl_.glViewport(0, 0, size.width(), size.height());
-        gl_.glDisable(GL_SCISSOR_TEST);
-        gl_.glBindVertexArray(vertexArray_);
-        blur_.use(gl_);
-        gl_.glDrawArrays(GL_TRIANGLES, 0, 3);
-        blur_.program->release();
-        gl_.glBindVertexArray(0);
-        gl_.glBindTexture(GL_TEXTURE_2D, 0);
-        gl_.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return target;
-    }
-
-private:
-    QOpenGLFunctions_3_3_Core& gl_;
-    const EffectPipeline& blur_;
-    GLuint vertexArray_ = 0;
-    GLuint framebuffer_ = 0;
-    GLuint record_ = 0;
-};
-
-QSize halved(QSize size) { return {std::max(1, size.width() / 2), std::max(1, size.height() / 2)}; }
 
 } // namespace
 
