@@ -12,7 +12,7 @@
 #include "app/mode_memory.h"
 #include "platform/fake/fake_secret_store.h"
 #include "platform/fake/log_capture.h"
-#include "tests/support/special_files.h"
+#include "tests/support/odd_files.h"
 #include "tests/support/test_environment.h"
 
 namespace quillet {
@@ -166,45 +166,45 @@ TEST_F(KeychainModeMemoryTest, AnUnreadableFileIsNothingKept)
     EXPECT_EQ(memory().read().value(), std::nullopt);
 }
 
-TEST_F(KeychainModeMemoryTest, ASpecialFileInPlaceOfTheFileIsSetAsideWithoutBlocking)
+TEST_F(KeychainModeMemoryTest, AOddFileInPlaceOfTheFileIsSetAsideWithoutBlocking)
 {
-    using testing::SpecialKind;
+    using testing::OddKind;
     store_.failWith(FakeSecretStore::unavailableError());
-    const std::map<SpecialKind, std::string> said {
-        {SpecialKind::fifo, "timer-mode could not be read: not a regular file"},
-        {SpecialKind::folder, "timer-mode could not be read: not a regular file"},
-        {SpecialKind::danglingLink, "timer-mode could not be read: a broken symbolic link"},
+    const std::map<OddKind, std::string> said {
+        {OddKind::fifo, "timer-mode could not be read: not a regular file"},
+        {OddKind::folder, "timer-mode could not be read: not a regular file"},
+        {OddKind::danglingLink, "timer-mode could not be read: a broken symbolic link"},
     };
     const auto aside = folder_ / "timer-mode.bad";
-    for (const auto& special : testing::specialFiles()) {
+    for (const auto& odd : testing::oddFiles()) {
         std::filesystem::remove_all(folder_);
-        testing::makeSpecialFile(special.kind, file_);
+        testing::makeOddFile(odd.kind, file_);
         auto memory = this->memory();
         {
-            testing::Watchdog watchdog(std::string("reading the timer mode from ") + special.name);
+            testing::Watchdog watchdog(std::string("reading the timer mode from ") + odd.name);
             auto read = memory.read();
-            if (special.kind == SpecialKind::emptyFile) {
-                EXPECT_EQ(read.value(), std::nullopt) << special.name << ": nothing kept";
-                EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(aside))) << special.name;
+            if (odd.kind == OddKind::emptyFile) {
+                EXPECT_EQ(read.value(), std::nullopt) << odd.name << ": nothing kept";
+                EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(aside))) << odd.name;
             } else {
                 // Logged by the modes as the kept mode that could not be read.
-                ASSERT_FALSE(read) << special.name;
-                EXPECT_EQ(read.error().describe(), said.at(special.kind)) << special.name;
-                EXPECT_EQ(testing::kindAt(aside), special.kind) << special.name;
+                ASSERT_FALSE(read) << odd.name;
+                EXPECT_EQ(read.error().describe(), said.at(odd.kind)) << odd.name;
+                EXPECT_EQ(testing::kindAt(aside), odd.kind) << odd.name;
             }
         }
-        ASSERT_TRUE(memory.write(BreakMode::pomodoro)) << special.name;
-        EXPECT_EQ(fileText(), "pomodoro\n") << special.name;
-        EXPECT_EQ(memory.read().value(), BreakMode::pomodoro) << special.name;
+        ASSERT_TRUE(memory.write(BreakMode::pomodoro)) << odd.name;
+        EXPECT_EQ(fileText(), "pomodoro\n") << odd.name;
+        EXPECT_EQ(memory.read().value(), BreakMode::pomodoro) << odd.name;
     }
 }
 
 TEST_F(KeychainModeMemoryTest, ALeftoverTemporaryOfAnyKindIsReplacedOnWrite)
 {
     store_.failWith(FakeSecretStore::unavailableError());
-    for (const auto kind : {testing::SpecialKind::fifo, testing::SpecialKind::danglingLink}) {
+    for (const auto kind : {testing::OddKind::fifo, testing::OddKind::danglingLink}) {
         std::filesystem::remove_all(folder_);
-        testing::makeSpecialFile(kind, folder_ / "timer-mode.new");
+        testing::makeOddFile(kind, folder_ / "timer-mode.new");
         testing::Watchdog watchdog("writing the timer mode past a leftover temporary");
         ASSERT_TRUE(memory().write(BreakMode::breakReminder));
         EXPECT_EQ(fileText(), "breakReminder\n");

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/stored_file.h"
-#include "tests/support/special_files.h"
+#include "tests/support/odd_files.h"
 #include "tests/support/test_environment.h"
 
 namespace quillet {
@@ -114,14 +114,14 @@ TEST(StoredFile, MovingAsideTakesTheEntryItselfAndReplacesAnOlderOne)
     const fs::path path = folder / "Quillet.conf";
     const fs::path target = folder / "Quillet.bad.conf";
 
-    for (const auto& special : testing::specialFiles()) {
-        testing::makeSpecialFile(special.kind, path);
+    for (const auto& odd : testing::oddFiles()) {
+        testing::makeOddFile(odd.kind, path);
         fs::remove_all(target);
         writeFile(target, "an older one");
-        testing::Watchdog watchdog(std::string("moving aside ") + special.name);
-        EXPECT_FALSE(StoredFile::moveAside(path, target)) << special.name;
-        EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << special.name;
-        EXPECT_EQ(testing::kindAt(target), special.kind) << special.name;
+        testing::Watchdog watchdog(std::string("moving aside ") + odd.name);
+        EXPECT_FALSE(StoredFile::moveAside(path, target)) << odd.name;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << odd.name;
+        EXPECT_EQ(testing::kindAt(target), odd.kind) << odd.name;
     }
 
     // A folder with something in it is never emptied to make room.

@@ -19,7 +19,7 @@
 #include "preferences/preferences.h"
 #include "core/focus_plan.h"
 #include "platform/fake/log_capture.h"
-#include "tests/support/special_files.h"
+#include "tests/support/odd_files.h"
 #include "tests/support/test_environment.h"
 
 namespace quillet {
@@ -746,33 +746,33 @@ protected:
     std::unique_ptr<Preferences> prefs;
 };
 
-TEST_F(UnreadableDefaultsTest, ASpecialFileInItsPlaceIsSetAsideAndDefaultsAreUsed)
+TEST_F(UnreadableDefaultsTest, AOddFileInItsPlaceIsSetAsideAndDefaultsAreUsed)
 {
-    using testing::SpecialKind;
-    const std::map<SpecialKind, std::vector<std::string>> logged {
-        {SpecialKind::fifo, {"Settings could not be read (not a regular file); starting from defaults"}},
-        {SpecialKind::folder, {"Settings could not be read (not a regular file); starting from defaults"}},
-        {SpecialKind::danglingLink, {"Settings could not be read (a broken symbolic link); starting from defaults"}},
-        {SpecialKind::emptyFile, {}},
+    using testing::OddKind;
+    const std::map<OddKind, std::vector<std::string>> logged {
+        {OddKind::fifo, {"Settings could not be read (not a regular file); starting from defaults"}},
+        {OddKind::folder, {"Settings could not be read (not a regular file); starting from defaults"}},
+        {OddKind::danglingLink, {"Settings could not be read (a broken symbolic link); starting from defaults"}},
+        {OddKind::emptyFile, {}},
     };
-    for (const auto& special : testing::specialFiles()) {
+    for (const auto& odd : testing::oddFiles()) {
         SetUp();
-        testing::makeSpecialFile(special.kind, file());
+        testing::makeOddFile(odd.kind, file());
         log.clear();
-        auto& p = start(special.name);
-        EXPECT_EQ(persistence(), logged.at(special.kind)) << special.name;
+        auto& p = start(odd.name);
+        EXPECT_EQ(persistence(), logged.at(odd.kind)) << odd.name;
         for (const auto& line : log.lines())
-            EXPECT_EQ(line.type, QtWarningMsg) << special.name;
-        expectDefaults(p, special.name);
-        if (special.kind == SpecialKind::emptyFile)
-            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(bad()))) << special.name;
+            EXPECT_EQ(line.type, QtWarningMsg) << odd.name;
+        expectDefaults(p, odd.name);
+        if (odd.kind == OddKind::emptyFile)
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(bad()))) << odd.name;
         else
-            EXPECT_EQ(testing::kindAt(bad()), special.kind) << special.name;
+            EXPECT_EQ(testing::kindAt(bad()), odd.kind) << odd.name;
 
         p.setFocusMinutes(40);
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file()))) << special.name;
-        EXPECT_TRUE(keysOnDisk().contains("focusMinutes")) << special.name;
-        EXPECT_EQ(persistence(), logged.at(special.kind)) << special.name << ": saved without a word";
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file()))) << odd.name;
+        EXPECT_TRUE(keysOnDisk().contains("focusMinutes")) << odd.name;
+        EXPECT_EQ(persistence(), logged.at(odd.kind)) << odd.name << ": saved without a word";
         prefs.reset();
         store.reset();
     }

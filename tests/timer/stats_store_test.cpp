@@ -13,7 +13,7 @@
 
 #include "core/day_calendar.h"
 #include "platform/fake/log_capture.h"
-#include "tests/support/special_files.h"
+#include "tests/support/odd_files.h"
 #include "tests/support/test_environment.h"
 #include "timer/stats_store.h"
 #include "timer/stats_store_file.h"
@@ -398,46 +398,46 @@ TEST_F(StatsStoreTest, AFailingWriteLeavesTheFileAloneAndTheRunUsesMemory)
     EXPECT_THAT(lines[0].toStdString(), HasSubstr("(sqlite 778: <private>)"));
 }
 
-TEST_F(StatsStoreTest, ASpecialFileInPlaceOfTheStoreIsSetAsideAndNeverOpened)
+TEST_F(StatsStoreTest, AOddFileInPlaceOfTheStoreIsSetAsideAndNeverOpened)
 {
-    using testing::SpecialKind;
-    for (const auto& special : testing::specialFiles()) {
+    using testing::OddKind;
+    for (const auto& odd : testing::oddFiles()) {
         SetUp();
-        testing::makeSpecialFile(special.kind, url);
+        testing::makeOddFile(odd.kind, url);
         log.clear();
         {
-            testing::Watchdog watchdog(std::string("opening the stats store on ") + special.name);
+            testing::Watchdog watchdog(std::string("opening the stats store on ") + odd.name);
             StatsStore store = open();
-            ASSERT_TRUE(store.hasStore()) << special.name;
-            EXPECT_EQ(store.read(kNow, kBerlinWinter)->storedRounds, 0) << special.name;
-            ASSERT_TRUE(store.add(roundEnding(kNow))) << special.name;
+            ASSERT_TRUE(store.hasStore()) << odd.name;
+            EXPECT_EQ(store.read(kNow, kBerlinWinter)->storedRounds, 0) << odd.name;
+            ASSERT_TRUE(store.add(roundEnding(kNow))) << odd.name;
         }
-        EXPECT_EQ(open().allRounds()->size(), 1u) << special.name << ": the fresh store is the file";
-        if (special.kind == SpecialKind::emptyFile) {
+        EXPECT_EQ(open().allRounds()->size(), 1u) << odd.name << ": the fresh store is the file";
+        if (odd.kind == OddKind::emptyFile) {
             // SQLite's own way to begin a database.
-            EXPECT_TRUE(log.messages("stats").empty()) << special.name;
-            EXPECT_FALSE(fs::exists(aside())) << special.name;
+            EXPECT_TRUE(log.messages("stats").empty()) << odd.name;
+            EXPECT_FALSE(fs::exists(aside())) << odd.name;
             continue;
         }
         EXPECT_EQ(statsLines(), std::vector<std::string> {
                                     "Stats store could not be opened (quillet.stats 5: <private>); set aside, starting fresh"})
-            << special.name;
-        EXPECT_EQ(testing::kindAt(aside()), special.kind) << special.name;
+            << odd.name;
+        EXPECT_EQ(testing::kindAt(aside()), odd.kind) << odd.name;
     }
 }
 
-TEST_F(StatsStoreTest, ASpecialCompanionIsRemovedAndTheRoundsStay)
+TEST_F(StatsStoreTest, AnOddCompanionIsRemovedAndTheRoundsStay)
 {
-    using testing::SpecialKind;
+    using testing::OddKind;
     for (const char* suffix : {"-wal", "-shm"}) {
-        for (const auto& special : testing::specialFiles()) {
-            if (special.kind == SpecialKind::emptyFile)
+        for (const auto& odd : testing::oddFiles()) {
+            if (odd.kind == OddKind::emptyFile)
                 continue; // an empty companion is SQLite's own
             SetUp();
             ASSERT_TRUE(open().add(roundEnding(kNow)));
-            testing::makeSpecialFile(special.kind, StatsStoreFile::companion(url, suffix));
+            testing::makeOddFile(odd.kind, StatsStoreFile::companion(url, suffix));
             log.clear();
-            const std::string what = std::string(special.name) + " as " + suffix;
+            const std::string what = std::string(odd.name) + " as " + suffix;
             {
                 testing::Watchdog watchdog("opening the stats store with " + what);
                 StatsStore store = open();

@@ -19,7 +19,7 @@
 
 #include "core/timer_snapshot.h"
 #include "platform/fake/log_capture.h"
-#include "tests/support/special_files.h"
+#include "tests/support/odd_files.h"
 #include "tests/support/test_environment.h"
 #include "timer/data_folder.h"
 #include "timer/timer_state_file.h"
@@ -154,32 +154,32 @@ TEST_F(TimerStateFileTest, AnOversizedFileIsDamaged)
     EXPECT_TRUE(fs::exists(bad()));
 }
 
-TEST_F(TimerStateFileTest, ASpecialFileInItsPlaceIsSetAsideWithoutBlocking)
+TEST_F(TimerStateFileTest, AOddFileInItsPlaceIsSetAsideWithoutBlocking)
 {
-    const std::map<testing::SpecialKind, std::string> logged {
-        {testing::SpecialKind::fifo, "Timer state could not be read: not a regular file"},
-        {testing::SpecialKind::folder, "Timer state could not be read: not a regular file"},
-        {testing::SpecialKind::danglingLink, "Timer state could not be read: a broken symbolic link"},
-        {testing::SpecialKind::emptyFile,
+    const std::map<testing::OddKind, std::string> logged {
+        {testing::OddKind::fifo, "Timer state could not be read: not a regular file"},
+        {testing::OddKind::folder, "Timer state could not be read: not a regular file"},
+        {testing::OddKind::danglingLink, "Timer state could not be read: a broken symbolic link"},
+        {testing::OddKind::emptyFile,
             "Timer state is damaged (Quillet.TimerSnapshotError 2: <private>); set aside, starting fresh"},
     };
-    for (const auto& special : testing::specialFiles()) {
+    for (const auto& odd : testing::oddFiles()) {
         fs::remove_all(bad());
-        testing::makeSpecialFile(special.kind, url());
+        testing::makeOddFile(odd.kind, url());
         log.clear();
         TimerStateFile file(url());
         {
-            testing::Watchdog watchdog(std::string("loading the timer state from ") + special.name);
-            EXPECT_EQ(file.load(), std::nullopt) << special.name;
+            testing::Watchdog watchdog(std::string("loading the timer state from ") + odd.name);
+            EXPECT_EQ(file.load(), std::nullopt) << odd.name;
         }
-        EXPECT_EQ(persistence(), Lines {logged.at(special.kind)}) << special.name;
+        EXPECT_EQ(persistence(), Lines {logged.at(odd.kind)}) << odd.name;
         EXPECT_EQ(log.lines().at(0).type, QtWarningMsg);
-        EXPECT_FALSE(fs::exists(fs::symlink_status(url()))) << special.name;
-        EXPECT_EQ(testing::kindAt(bad()), special.kind) << special.name;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(url()))) << odd.name;
+        EXPECT_EQ(testing::kindAt(bad()), odd.kind) << odd.name;
 
         // The next save puts a file of ours in its place.
-        ASSERT_TRUE(file.save(runningFocus(800000000.0))) << special.name;
-        EXPECT_EQ(file.load(), runningFocus(800000000.0)) << special.name;
+        ASSERT_TRUE(file.save(runningFocus(800000000.0))) << odd.name;
+        EXPECT_EQ(file.load(), runningFocus(800000000.0)) << odd.name;
     }
 }
 

@@ -19,48 +19,48 @@
 
 namespace quillet::testing {
 
-enum class SpecialKind { fifo, folder, danglingLink, emptyFile };
+enum class OddKind { fifo, folder, danglingLink, emptyFile };
 
-struct SpecialFile {
+struct OddFile {
     const char* name;
-    SpecialKind kind;
+    OddKind kind;
 };
 
-inline const std::vector<SpecialFile>& specialFiles()
+inline const std::vector<OddFile>& oddFiles()
 {
-    static const std::vector<SpecialFile> all {
-        {"a FIFO", SpecialKind::fifo},
-        {"a folder", SpecialKind::folder},
-        {"a dangling symlink", SpecialKind::danglingLink},
-        {"a 0-byte file", SpecialKind::emptyFile},
+    static const std::vector<OddFile> all {
+        {"a FIFO", OddKind::fifo},
+        {"a folder", OddKind::folder},
+        {"a dangling symlink", OddKind::danglingLink},
+        {"a 0-byte file", OddKind::emptyFile},
     };
     return all;
 }
 
-// Puts the special file at `path`, replacing whatever was there.
-inline void makeSpecialFile(SpecialKind kind, const std::filesystem::path& path)
+// Puts the odd file at `path`, replacing whatever was there.
+inline void makeOddFile(OddKind kind, const std::filesystem::path& path)
 {
     std::filesystem::create_directories(path.parent_path());
     std::filesystem::remove_all(path);
     switch (kind) {
-    case SpecialKind::fifo: ::mkfifo(path.c_str(), 0600); break;
-    case SpecialKind::folder: std::filesystem::create_directory(path); break;
-    case SpecialKind::danglingLink: std::filesystem::create_symlink(path.parent_path() / "nowhere", path); break;
-    case SpecialKind::emptyFile: std::ofstream(path, std::ios::binary | std::ios::trunc); break;
+    case OddKind::fifo: ::mkfifo(path.c_str(), 0600); break;
+    case OddKind::folder: std::filesystem::create_directory(path); break;
+    case OddKind::danglingLink: std::filesystem::create_symlink(path.parent_path() / "nowhere", path); break;
+    case OddKind::emptyFile: std::ofstream(path, std::ios::binary | std::ios::trunc); break;
     }
 }
 
 // What is at `path` itself, a link not followed.
-inline SpecialKind kindAt(const std::filesystem::path& path)
+inline OddKind kindAt(const std::filesystem::path& path)
 {
     const auto status = std::filesystem::symlink_status(path);
     if (std::filesystem::is_fifo(status))
-        return SpecialKind::fifo;
+        return OddKind::fifo;
     if (std::filesystem::is_directory(status))
-        return SpecialKind::folder;
+        return OddKind::folder;
     if (std::filesystem::is_symlink(status))
-        return SpecialKind::danglingLink;
-    return SpecialKind::emptyFile;
+        return OddKind::danglingLink;
+    return OddKind::emptyFile;
 }
 
 // Ends the process with `what` in the message when it is not disarmed (by
