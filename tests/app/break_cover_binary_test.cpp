@@ -53,12 +53,10 @@ protected:
                 GTEST_SKIP() << name << " is not installed";
         display = std::make_unique<PrivateDisplay>(QStringLiteral("3200x1080x24"));
         ASSERT_TRUE(display->isUp());
-        ASSERT_TRUE(display->run(QStringLiteral("xrandr"),
-            {QStringLiteral("--setmonitor"), QStringLiteral("L"), QStringLiteral("1920/500x1080/300+0+0"),
-                QStringLiteral("screen")}));
-        ASSERT_TRUE(display->run(QStringLiteral("xrandr"),
-            {QStringLiteral("--setmonitor"), QStringLiteral("R"), QStringLiteral("1280/340x800/200+1920+0"),
-                QStringLiteral("none")}));
+        ASSERT_TRUE(display->setMonitor(QStringLiteral("L"), QStringLiteral("1920/500x1080/300+0+0"),
+            QStringLiteral("screen")));
+        ASSERT_TRUE(display->setMonitor(QStringLiteral("R"), QStringLiteral("1280/340x800/200+1920+0"),
+            QStringLiteral("none")));
         ASSERT_TRUE(display->startWindowManager());
         ASSERT_TRUE(bus.isUp());
 

@@ -386,23 +386,17 @@ protected:
                 GTEST_SKIP() << name << " is not installed";
         display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("%1x%2x24").arg(kWidth).arg(kHeight));
         ASSERT_TRUE(display->isUp());
-        ASSERT_TRUE(display->run(QStringLiteral("xrandr"),
-            {QStringLiteral("--setmonitor"), QStringLiteral("L"), QStringLiteral("1920/500x1080/300+0+0"),
-                QStringLiteral("screen")}));
-        ASSERT_TRUE(display->run(QStringLiteral("xrandr"),
-            {QStringLiteral("--setmonitor"), QStringLiteral("R"), QStringLiteral("1280/340x800/200+1920+0"),
-                QStringLiteral("none")}));
+        ASSERT_TRUE(display->setMonitor(QStringLiteral("L"), QStringLiteral("1920/500x1080/300+0+0"),
+            QStringLiteral("screen")));
+        ASSERT_TRUE(display->setMonitor(QStringLiteral("R"), QStringLiteral("1280/340x800/200+1920+0"),
+            QStringLiteral("none")));
         ASSERT_TRUE(display->startWindowManager());
     }
 
     void runChild(const QString& mode, int tests)
     {
         const auto child = display->runThisBinary(QStringLiteral("CoverOnDisplay.*"), kChildSwitch, mode);
-        ASSERT_TRUE(child.finished) << child.output.toStdString();
-        EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
-        const QString passed = tests == 1 ? QStringLiteral("[  PASSED  ] 1 test.")
-                                          : QStringLiteral("[  PASSED  ] %1 tests.").arg(tests);
-        EXPECT_TRUE(child.output.contains(passed)) << child.output.toStdString();
+        EXPECT_TRUE(child.passed(tests)) << "exit " << child.exitCode << ": " << child.output.toStdString();
     }
 
     std::unique_ptr<testing::PrivateDisplay> display;

@@ -115,4 +115,16 @@ bool PrivateDisplay::startWindowManager()
     return false;
 }
 
+bool PrivateDisplay::setMonitor(const QString& name, const QString& geometry, const QString& output) const
+{
+    return run(QStringLiteral("xrandr"), {QStringLiteral("--setmonitor"), name, geometry, output});
+}
+
+bool PrivateDisplay::ChildRun::passed(int tests) const
+{
+    const QString line = tests == 1 ? QStringLiteral("[  PASSED  ] 1 test.")
+                                    : QStringLiteral("[  PASSED  ] %1 tests.").arg(tests);
+    return finished && exitCode == 0 && output.contains(line);
+}
+
 } // namespace quillet::testing

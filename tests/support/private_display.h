@@ -30,6 +30,9 @@ public:
     QProcessEnvironment environment() const;
     // Runs a tool (xdotool, xprop, ...) on this display; true when it exits 0.
     bool run(const QString& tool, const QStringList& args, QByteArray* output = nullptr) const;
+    // A RandR monitor `name` over `geometry` ("W/mmWxH/mmH+X+Y") on `output`
+    // ("screen" for the first, "none" for the others); true when xrandr agreed.
+    bool setMonitor(const QString& name, const QString& geometry, const QString& output) const;
 
     // This test binary run again on this display under Qt's X11 platform, with
     // `childSwitch` set to `value` in its environment and only the tests of `filter`.
@@ -37,6 +40,8 @@ public:
         bool finished = false;
         int exitCode = -1;
         QString output;
+        // Ended by itself with status 0 after running `tests` tests, all passed.
+        bool passed(int tests) const;
     };
     ChildRun runThisBinary(
         const QString& filter, const char* childSwitch, const QString& value = QStringLiteral("1")) const;
