@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 
+#include "tests/cover/counting_surface_support.h"
 #include "core/cover_scene_fallback.h"
 #include "cover/break_cover_screens.h"
 #include "cover/break_cover_window.h"
@@ -29,25 +30,7 @@ namespace {
 constexpr std::uint32_t kID = 7;
 const QString kEffects = QStringLiteral("effects");
 
-class PlainSurface final : public EffectSurface {
-public:
-    PlainSurface() : view_(new QWidget) {}
-    ~PlainSurface() override
-    {
-        if (view_ && !view_->parent())
-            delete view_.data();
-    }
-    QWidget* view() override { return view_; }
-    void start() override { ++starts; }
-    void leavingChanged() override { ++leavings; }
-    void stop() override { ++stops; }
-    int starts = 0;
-    int leavings = 0;
-    int stops = 0;
-
-private:
-    QPointer<QWidget> view_;
-};
+using PlainSurface = testing::CountingSurface;
 
 class CoverEffect : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "tests/cover/counting_surface_support.h"
 #include "cover/break_cover_backdrop.h"
 #include "cover/break_cover_screens.h"
 #include "cover/break_cover_window.h"
@@ -26,25 +27,7 @@ namespace {
 constexpr std::uint32_t kID = 7;
 const QColor kDesktop(40, 90, 220);
 
-class CountingSurface final : public EffectSurface {
-public:
-    CountingSurface() : view_(new QWidget) {}
-    ~CountingSurface() override
-    {
-        if (view_ && !view_->parent())
-            delete view_.data();
-    }
-    QWidget* view() override { return view_; }
-    void start() override { ++starts; }
-    void leavingChanged() override { ++leavings; }
-    void stop() override { ++stops; }
-    int starts = 0;
-    int leavings = 0;
-    int stops = 0;
-
-private:
-    QPointer<QWidget> view_;
-};
+using testing::CountingSurface;
 
 BreakCoverTimeline::Levels levelsOf(double effect, double blur, double wallpaper = 0)
 {
