@@ -34,6 +34,7 @@
 #include "platform/activity.h"
 #include "platform/announcer.h"
 #include "platform/cover_window_system.h"
+#include "platform/desktop_picture.h"
 #include "platform/desktop_settings.h"
 #include "platform/hot_keys.h"
 #include "platform/key_layout.h"
@@ -127,6 +128,8 @@ public:
         // no keyboard and blur no still.
         std::shared_ptr<CoverWindowSystem> coverWindows;
         std::shared_ptr<ScreenGrabber> screenGrabber;
+        // Optional. The desktop picture behind overlay effects; none: never.
+        std::shared_ptr<DesktopPicture> desktopPicture;
         // Optional. The effects' own drawings; every maker left empty draws
         // nothing.
         SceneCatalogue::Makers effectMakers;

@@ -38,6 +38,11 @@ void AppModel::makeCover()
                                  const DisplayOptions& options) -> std::optional<ScreenEffectScene> {
         return effects_->makeScene(variant, options.reduceTransparency);
     };
+    BreakCoverScenes::Services scenes;
+    scenes.makers = effects_->scenes.makers();
+    scenes.photographer = screens.photographer;
+    screens.scenes = std::make_shared<BreakCoverScenes>(std::move(scenes));
+    screens.desktopPicture = platform_.desktopPicture;
     screens.power = [&stage] { return stage.power; };
     screens.hardware = [&stage] { return stage.hardware; };
 

@@ -36,6 +36,7 @@
 #include "platform/linux/timerfd_wake_timer.h"
 #include "platform/linux/v4l_camera_devices.h"
 #include "platform/linux/x11_cover_window_system.h"
+#include "platform/linux/x11_desktop_picture.h"
 #include "platform/linux/x11_input_idle.h"
 #include "platform/linux/x11_show_input.h"
 #include "platform/linux/x11_window_hints.h"
@@ -130,6 +131,7 @@ AppModel::Platform LinuxPlatform::make()
     };
     platform.coverWindows = std::make_shared<X11CoverWindowSystem>();
     platform.screenGrabber = std::make_shared<QtScreenGrabber>();
+    platform.desktopPicture = std::make_shared<X11DesktopPicture>();
     platform.effectMakers = EffectMakers::make();
     platform.effectMakers.paintedRain = RainOnGlassSurface::maker(platform.screens);
     platform.effectMakers.snowfall = Snowfall::maker({platform.stage.stillOfScreen, platform.stage.hasCompositor});
@@ -143,12 +145,12 @@ AppModel::Platform LinuxPlatform::make()
     };
     platform.effectMakers.realRipplePrepare = [photograph](const SceneCatalogue::Screens& screens,
                                                   SceneCatalogue::ScreenPhotos& photos, SceneCatalogue::Done done) {
-        RealRipple::prepare(screens, photograph, photos, std::move(done));
+        RealRipple::prepare(screens, photos.photograph ? photos.photograph : photograph, photos, std::move(done));
     };
     platform.effectMakers.realRipple = RealRipple::makeSurface;
     platform.effectMakers.fogPrepare = [photograph](const SceneCatalogue::Screens& screens,
                                            SceneCatalogue::FogPlay& play, bool overPhoto, SceneCatalogue::Done done) {
-        CloudyFogScene::prepare(screens, play, overPhoto, photograph, std::move(done));
+        CloudyFogScene::prepare(screens, play, overPhoto, play.photograph ? play.photograph : photograph, std::move(done));
     };
     platform.effectMakers.fog = CloudyFogScene::makeSurface;
     // The screens' own change callback belongs to the islands; the stage

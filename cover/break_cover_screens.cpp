@@ -205,6 +205,9 @@ void BreakCoverScreens::putUp(const Build& build)
     if (screens_.empty())
         return;
     takeStills();
+    applyWallpapers();
+    if (build.captureAllowed && BreakCoverScenes::overlayWantsWallpaper(level_, look))
+        startWallpaper(build.displayID);
     if (services_.putsWindowsUp && services_.windowSystem) {
         QPointer<BreakCoverScreens> self(this);
         stacking_ = services_.windowSystem->watchStacking(
@@ -378,6 +381,76 @@ void BreakCoverScreens::dropStills()
 {
     stills_.clear();
     blurred_.clear();
+    dropWallpaper();
+}
+
+std::set<std::uint32_t> BreakCoverScreens::ownWindowNumbers() const
+{
+    std::set<std::uint32_t> numbers;
+    for (const Screen& screen : screens_)
+        if (const quintptr number = screen.window->windowNumber(); number > 0)
+            numbers.insert(std::uint32_t(number));
+    return numbers;
+}
+
+// Desktop pictures ----------------------------------------------------------
+
+void BreakCoverScreens::startWallpaper(std::optional<std::uint32_t> displayID)
+{
+    if (!services_.desktopPicture || wallpaperTask_.pending() || wallpapers_ || screens_.empty())
+        return;
+    const std::uint64_t generation = generation_;
+    if (!services_.schedule) {
+        takeWallpapers(generation, displayID);
+        return;
+    }
+    // After the windows went up: the desktop's settings may take a moment.
+    QPointer<BreakCoverScreens> self(this);
+    wallpaperTask_ = Task::start(services_.schedule, Duration::zero(), kFadeTolerance, [self, generation, displayID] {
+        if (self)
+            self->takeWallpapers(generation, displayID);
+    });
+}
+
+void BreakCoverScreens::takeWallpapers(std::uint64_t generation, std::optional<std::uint32_t> displayID)
+{
+    if (generation != generation_)
+        return;
+    std::vector<DesktopPicturePhoto::Screen> wanted;
+    for (const Screen& screen : screens_) {
+        if (displayID && *displayID != screen.displayID)
+            continue;
+        const QSize pixels = ScreenPhotographer::pixelSize(screen.place);
+        const QPoint origin(int(std::lround(screen.frame.x() * screen.place.scale)),
+            int(std::lround(screen.frame.y() * screen.place.scale)));
+        wanted.push_back({screen.place, QRect(origin, pixels)});
+    }
+    DesktopPicturePhoto::Result result = DesktopPicturePhoto::capture(*services_.desktopPicture, wanted, *services_.look);
+    if (!result) {
+        qCInfo(Log::effects()).noquote() << QStringLiteral("Break cover: no wallpaper (%1); the live blur alone")
+                                                .arg(Log::qstr(DesktopPicturePhoto::describe(result.error())));
+        return;
+    }
+    wallpapers_ = std::move(result).value();
+    applyWallpapers();
+}
+
+void BreakCoverScreens::applyWallpapers()
+{
+    if (!wallpapers_)
+        return;
+    for (Screen& screen : screens_) {
+        if (!screen.backdrop)
+            continue;
+        const auto found = wallpapers_->find(screen.displayID);
+        screen.backdrop->setWallpaper(found != wallpapers_->end() ? found->second : QImage());
+    }
+}
+
+void BreakCoverScreens::dropWallpaper()
+{
+    wallpaperTask_.cancel();
+    wallpapers_.reset();
 }
 
 // Effect --------------------------------------------------------------------
@@ -393,6 +466,23 @@ void BreakCoverScreens::startEffect(
     }
     watchHeat();
     const DisplayOptions options = services_.displayOptions ? services_.displayOptions() : DisplayOptions {};
+    if (services_.scenes) {
+        const SceneVariant variant = EffectDirector::chooseVariant(effect, options.reduceMotion, captureAllowed);
+        const BreakCoverScenes::Code code = BreakCoverScenes::code(variant);
+        QPointer<BreakCoverScreens> self(this);
+        std::optional<ScreenEffectScene> photo = services_.scenes->coverPhotoScene(code, [self] {
+            return self ? self->ownWindowNumbers() : std::set<std::uint32_t> {};
+        });
+        if (photo) {
+            startScene(std::make_shared<ScreenEffectScene>(std::move(*photo)), places, variant);
+            return;
+        }
+        std::optional<ScreenEffectScene> drawn = services_.scenes->coverDrawnScene(
+            code, [this](const SceneVariant& v) { return directorScene(v); });
+        if (drawn)
+            startScene(std::make_shared<ScreenEffectScene>(std::move(*drawn)), places, std::nullopt);
+        return;
+    }
     if (services_.sceneOfVariant) {
         const SceneVariant variant = EffectDirector::chooseVariant(effect, options.reduceMotion, captureAllowed);
         std::optional<ScreenEffectScene> scene = services_.sceneOfVariant(variant, options);
@@ -434,8 +524,24 @@ void BreakCoverScreens::startScene(std::shared_ptr<ScreenEffectScene> scene,
     });
 }
 
+std::optional<ScreenEffectScene> BreakCoverScreens::directorScene(const SceneVariant& variant) const
+{
+    if (!services_.sceneOfVariant)
+        return std::nullopt;
+    const DisplayOptions options = services_.displayOptions ? services_.displayOptions() : DisplayOptions {};
+    return services_.sceneOfVariant(variant, options);
+}
+
 void BreakCoverScreens::fallBack(const SceneVariant& variant, const std::vector<EffectScreen>& places)
 {
+    if (services_.scenes) {
+        const auto code = BreakCoverScenes::Code(CoverSceneFallback::photoless(BreakCoverScenes::code(variant)));
+        std::optional<ScreenEffectScene> drawn = services_.scenes->coverDrawnScene(
+            code, [this](const SceneVariant& v) { return directorScene(v); });
+        if (drawn)
+            startScene(std::make_shared<ScreenEffectScene>(std::move(*drawn)), places, std::nullopt);
+        return;
+    }
     if (!services_.sceneOfVariant)
         return;
     const DisplayOptions options = services_.displayOptions ? services_.displayOptions() : DisplayOptions {};
@@ -753,6 +859,7 @@ void BreakCoverScreens::removeAll()
         screen.window->orderOut();
     }
     screens_.clear();
+    wallpaperTask_.cancel();
     effectLevel_ = 0;
     lastShown_.reset();
     stillsSettled_ = true;

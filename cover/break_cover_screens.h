@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "core/break_cover_timeline.h"
@@ -37,6 +38,8 @@
 #include "core/task.h"
 #include "cover/break_cover_blur_kind.h"
 #include "cover/break_cover_blur_photo.h"
+#include "cover/break_cover_scenes.h"
+#include "cover/desktop_picture_photo.h"
 #include "effects/effect_clock.h"
 #include "effects/effect_director.h"
 #include "effects/effect_screen.h"
@@ -46,6 +49,7 @@
 #include "effects/screen_effect_scene.h"
 #include "effects/screen_photographer.h"
 #include "platform/cover_window_system.h"
+#include "platform/desktop_picture.h"
 #include "platform/screens.h"
 
 namespace quillet {
@@ -86,6 +90,13 @@ public:
         // makeScene is then unused.
         std::function<std::optional<ScreenEffectScene>(const SceneVariant& variant, const DisplayOptions& options)>
             sceneOfVariant {};
+        // The cover's own recipes, tried before the scene of the variant
+        // (which stays the director's for the rest); none: the variant's
+        // scene alone.
+        std::shared_ptr<const BreakCoverScenes> scenes {};
+        // The desktop picture behind overlay effects, when its knob is
+        // raised; none: never.
+        std::shared_ptr<DesktopPicture> desktopPicture {};
         // The stage's power monitor: no effect starts, and a playing one
         // leaves, at critical heat. None counts as not critical.
         std::function<PowerMonitor*()> power {};
@@ -145,8 +156,14 @@ public:
     // Takes every window, surface and pending completion down. The stills
     // stay for a rebuild in the same showing.
     void removeAll();
-    // Forgets the stills, at the end of a showing.
+    // Forgets the stills and the desktop pictures, at the end of a showing.
     void dropStills();
+    // The desktop pictures of the screens (or the given one), once per
+    // showing; does nothing while they are being taken or once they are.
+    void startWallpaper(std::optional<std::uint32_t> displayID = std::nullopt);
+    void dropWallpaper();
+    // The cover's own windows that exist, by window number.
+    std::set<std::uint32_t> ownWindowNumbers() const;
 
     std::vector<BreakCoverWindow*> windows() const;
     bool isEmpty() const { return screens_.empty(); }
@@ -166,6 +183,8 @@ public:
     double effectLevel() const { return effectLevel_; }
     // The unblurred stills taken in this showing, by display id.
     const std::map<std::uint32_t, QImage>& stills() const { return stills_; }
+    // The softened desktop pictures of this showing; none until taken.
+    const std::optional<DesktopPicturePhoto::Pictures>& wallpapers() const { return wallpapers_; }
     // Every window has its still (or needs none) and may map.
     bool stillsSettled() const { return stillsSettled_; }
     bool isTranslucent() const { return translucent_; }
@@ -206,6 +225,9 @@ private:
     void takeStills();
     void stillsTaken(const Stills& result);
     void applyStills();
+    void applyWallpapers();
+    void takeWallpapers(std::uint64_t generation, std::optional<std::uint32_t> displayID);
+    std::optional<ScreenEffectScene> directorScene(const SceneVariant& variant) const;
     void startEffect(ScreenEffect effect, const std::vector<EffectScreen>& places, bool captureAllowed);
     void startScene(std::shared_ptr<ScreenEffectScene> scene, const std::vector<EffectScreen>& places,
         std::optional<SceneVariant> fallback);
@@ -253,6 +275,8 @@ private:
     std::function<void()> fadeDone_;
     std::map<std::uint32_t, QImage> stills_;
     std::map<std::uint32_t, QImage> blurred_;
+    std::optional<DesktopPicturePhoto::Pictures> wallpapers_;
+    Task wallpaperTask_;
     CoverWindowSystem::WatchPtr stacking_;
     QMetaObject::Connection heatWatch_;
     Task heatExit_;

@@ -18,6 +18,7 @@
 #include "core/scene_variant.h"
 #include "core/screen_effect.h"
 #include "effects/screen_effect_scene.h"
+#include "effects/screen_photographer.h"
 
 namespace quillet {
 
@@ -28,11 +29,16 @@ public:
     using Surface = std::shared_ptr<EffectSurface>;
     using Done = ScreenEffectScene::Done;
     using Screens = std::vector<EffectScreen>;
+    // Photographs the screens for a preparation.
+    using Photograph = std::function<void(const Screens&, std::function<void(ScreenPhotographer::Result)>)>;
 
     // Stills of the screens, by display ID, filled by a scene's preparation
     // and read by its surfaces.
     struct ScreenPhotos {
         std::map<std::uint32_t, QImage> byScreen;
+        // When set the preparation photographs through it (the cover leaves
+        // its own windows out); else through the maker's own photographer.
+        Photograph photograph;
     };
     // One play of the cloudy fog.
     struct FogPlay {
@@ -41,6 +47,8 @@ public:
         bool hasNoise = false;
         // The baked volumes every screen of the play draws with.
         std::shared_ptr<CloudyFogNoise> noise;
+        // As for ScreenPhotos.
+        Photograph photograph;
     };
     // The ready-made flame pictures of the wildfire.
     struct FlameShelf {
@@ -102,6 +110,8 @@ public:
     // "realRipple: Screen Recording isn't allowed; playing Drawn ripple", or
     // none when the variant is the effect itself.
     static std::optional<std::string> fallbackLine(ScreenEffect effect, const SceneVariant& variant);
+
+    const Makers& makers() const { return makers_; }
 
 private:
     Makers makers_;
