@@ -235,6 +235,8 @@ QWidget* SettingsRootView::makePage(const PageKey& key)
     auto* area = new QScrollArea(stage_);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
+    // Forms wrap to the width they get; they never scroll sideways.
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(area);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(20, 8, 20, 20);
@@ -244,9 +246,6 @@ QWidget* SettingsRootView::makePage(const PageKey& key)
             layout->addWidget(modes);
     }
     layout->addStretch(1);
-    // Rows are never squeezed below what they ask for: a narrow window
-    // scrolls sideways instead of cutting them.
-    content->setMinimumWidth(layout->sizeHint().width());
     area->setWidget(content);
     if (key.kind != PageKind::pane) {
         // Esc leaves a picker or chime page; the shortcut goes with the page.

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "settings/settings_context.h"
 #include "settings/settings_navigation.h"
