@@ -227,7 +227,13 @@ void SettingsRootView::refreshSidebar()
     } else {
         sidebarStack_->setCurrentWidget(sidebar_);
     }
-    sidebar_->setGroups(groups, navigation_.pane());
+    // Rebuilt only when the list changes: a click's own row stays in place.
+    if (groups != listed_) {
+        listed_ = groups;
+        sidebar_->setGroups(groups, navigation_.pane());
+    } else {
+        sidebar_->showCurrent(navigation_.pane());
+    }
 }
 
 QWidget* SettingsRootView::makePage(const PageKey& key)

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "core/effect_picker.h"
 #include "settings/settings_search.h"
@@ -80,6 +81,7 @@ private:
     SettingsSearch rules_;
     std::optional<ReminderWords> words_;
     std::set<SettingsPane> hidden_;
+    std::optional<std::vector<SettingsGroup>> listed_;
     SettingsPane visiblePane_ = SettingsPane::general;
     QString title_;
     bool started_ = false;

@@ -45,6 +45,9 @@ SettingsWindowController::SettingsWindowController(SettingsContext context)
 
 SettingsWindowController::~SettingsWindowController()
 {
+    // A move just before quitting is kept too.
+    if (frameSave_.isActive())
+        saveFrame();
     window_->removeEventFilter(this);
     if (QWindow* handle = window_->windowHandle())
         handle->removeEventFilter(this);

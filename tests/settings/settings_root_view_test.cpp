@@ -118,6 +118,23 @@ TEST_F(SettingsRootViewTest, BackAndForwardFollowTheirButtonsKeysAndMouseButtons
     }
 }
 
+TEST_F(SettingsRootViewTest, WithNoPaneChosenGeneralShowsAndBackAndForwardAreOff)
+{
+    open();
+    click(P::notch);
+    click(P::sound);
+    root->backButton()->click();
+    nav().setPane(std::nullopt);
+    EXPECT_EQ(controller->pane(), P::general);
+    EXPECT_EQ(window->windowTitle(), "General");
+    EXPECT_FALSE(root->backButton()->isEnabled());
+    EXPECT_FALSE(root->forwardButton()->isEnabled());
+    key(Qt::Key_BracketLeft, Qt::ControlModifier);
+    EXPECT_EQ(nav().pane(), std::nullopt);
+    click(P::about);
+    EXPECT_TRUE(root->backButton()->isEnabled());
+}
+
 TEST_F(SettingsRootViewTest, ArrowKeysStepOverHeadings)
 {
     open();

@@ -77,7 +77,12 @@ TEST_F(SettingsWindowControllerTest, OpensWhereItWasLeftAndSavesWhereItIsLeft)
         controller.window()->setGeometry(40, 50, 700, 460);
         controller.window()->hide();
         EXPECT_EQ(savedFrame(), "40 50 700 460");
+        // Moved just before the program ends: kept all the same.
+        controller.show();
+        controller.window()->setGeometry(60, 70, 700, 460);
+        settle();
     }
+    EXPECT_EQ(savedFrame(), "60 70 700 460");
     // Off every screen now: centred again at the standard size.
     rig.settings.setValue(SettingsWindowController::kFrameKey, "9000 9000 700 500");
     SettingsWindowController controller(rig.context());
