@@ -4,6 +4,7 @@
 #include <QEasingCurve>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -162,6 +163,7 @@ SettingsRootView::SettingsRootView(SettingsContext& context, SettingsNavigation&
 
     connect(sidebar_, &SettingsSidebar::chosen, &navigation_, [this](SettingsPane pane) { navigation_.setPane(pane); });
     connect(search_, &QLineEdit::textChanged, this, [this] { refreshSidebar(); });
+    search_->installEventFilter(this);
     connect(&navigation_, &SettingsNavigation::changed, this, &SettingsRootView::refresh);
     if (context_.notifier) {
         connect(context_.notifier, &SettingsNotifier::modesChanged, this, &SettingsRootView::refresh);
@@ -316,6 +318,13 @@ bool SettingsRootView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == stage_ && event->type() == QEvent::Resize) {
         finishSlide();
+    } else if (watched == search_ && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && sidebar_->isVisible()) {
+        // Down from the search field goes on into its results.
+        sidebar_->setFocus(Qt::TabFocusReason);
+        if (!sidebar_->currentIndex().isValid() && !sidebar_->listedPanes().empty())
+            sidebar_->setCurrentIndex(sidebar_->indexOf(sidebar_->listedPanes().front()));
+        return true;
     } else if (event->type() == QEvent::MouseButtonPress) {
         auto* press = static_cast<QMouseEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);

@@ -182,6 +182,18 @@ TEST_F(SettingsRootViewTest, SearchNarrowsTheListWithoutMovingAndAResultOpensIts
     root->searchField()->clear();
     EXPECT_TRUE(sidebar().isVisible());
     EXPECT_EQ(controller->pane(), P::screenEffects);
+
+    // From the keyboard: Down leaves the field for the results (choosing the
+    // first when the pane shown is not among them), Down again the next one.
+    QTest::keyClicks(root->searchField(), "random");
+    QTest::keyClick(root->searchField(), Qt::Key_Down);
+    EXPECT_TRUE(sidebar().hasFocus());
+    EXPECT_EQ(controller->pane(), P::screenEffects);
+    QTest::keyClick(&sidebar(), Qt::Key_Down);
+    EXPECT_EQ(controller->pane(), P::sound);
+    root->searchField()->setText("about");
+    QTest::keyClick(root->searchField(), Qt::Key_Down);
+    EXPECT_EQ(controller->pane(), P::about);
 }
 
 TEST_F(SettingsRootViewTest, TheReminderModeHidesStatsAndShowsTimerModesInItsPlace)
