@@ -284,6 +284,9 @@ void SettingsRootView::showPage(const PageKey& key)
         return;
     }
     leaving_ = old;
+    // The page on its way out no longer answers Esc.
+    for (QShortcut* keys : old->findChildren<QShortcut*>())
+        keys->setEnabled(false);
     const int width = whole.width();
     slide_ = new QParallelAnimationGroup(this);
     auto move = [&](QWidget* w, QPoint from, QPoint to) {

@@ -239,10 +239,21 @@ TEST_F(SettingsRootViewTest, PickerPagesSlideInUnlessMotionIsReducedAndEscLeaves
     key(Qt::Key_Escape);
     EXPECT_EQ(nav().picker(), std::nullopt);
     EXPECT_EQ(window->windowTitle(), "Notch");
-    EXPECT_TRUE(window->isVisible()); // Esc on a pane closes nothing
+    // Esc again, while the picker page is still sliding out: on a pane it
+    // neither goes back nor closes the window.
     key(Qt::Key_Escape);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(controller->pane(), P::general);
+    EXPECT_EQ(controller->pane(), P::notch);
+
+    // From one page to another: only the page coming in answers Esc.
+    click(P::sound);
+    nav().openPicker(EffectPicker::screenEffect);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !root->isSliding(); }, 2000));
+    nav().openChimes();
+    ASSERT_TRUE(root->isSliding());
+    key(Qt::Key_Escape);
+    EXPECT_EQ(nav().picker(), EffectPicker::screenEffect);
+    EXPECT_FALSE(nav().showsChimes());
 
     rig.setReduceMotion(true);
     click(P::sound);
