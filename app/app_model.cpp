@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "app/edition.h"
 #include "app/effect_makers.h"
 #include "app/mode_settings_view.h"
 #include "app/timer_fan_out.h"
@@ -296,8 +297,19 @@ std::unique_ptr<IntroController> AppModel::makeIntro(std::optional<IntroReturn> 
 SettingsWindowController& AppModel::settingsWindow()
 {
     if (!settingsWindow_) {
-        settingsWindow_ = std::make_unique<SettingsWindowController>(*preferences_);
-        settingsWindow_->setPaneContent(SettingsPane::timer, new ModeSettingsView(*modes_, *this));
+        auto* notifier = new SettingsNotifier(this);
+        connect(modes_.get(), &BreakModes::changed, notifier, &SettingsNotifier::modesChanged);
+        connect(accessibility_.get(), &AccessibilityOptions::changed, notifier, &SettingsNotifier::displayOptionsChanged);
+        SettingsContext context;
+        context.preferences = preferences_.get();
+        context.reminderWords = [this] { return modes_->reminderWords(); };
+        context.displayOptions = [this] { return accessibility_->current(); };
+        context.updatesSearchWords = &Edition::updatesSearchWords;
+        context.aboutSearchWords = &Edition::aboutSearchWords;
+        context.telemetrySearchWords = &Edition::telemetrySearchWords;
+        context.makeModeSettings = [this] { return new ModeSettingsView(*modes_, *this); };
+        context.notifier = notifier;
+        settingsWindow_ = std::make_unique<SettingsWindowController>(std::move(context));
     }
     return *settingsWindow_;
 }

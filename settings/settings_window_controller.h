@@ -1,57 +1,71 @@
-// The settings window: a list of the panes and the chosen pane's form. Panes
-// whose form is not built yet show only their name. When another pane shows,
-// the window grows to what it asks for, so nothing is cut; it never shrinks
-// by itself.
+// The program's one settings window: made once, kept for the life of the
+// process, hidden (never destroyed) when closed. It opens where the user
+// left it on a screen that is still there, else centred on the primary
+// screen at its standard size; it stays above its minimum size and tells
+// the navigation whether it can be seen.
 #pragma once
 
-#include <QLabel>
-#include <QPointer>
+#include <QObject>
+#include <QRect>
+#include <QSize>
+#include <QTimer>
 #include <QWidget>
 
-#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
-#include "settings/settings_pane.h"
-
-class QListWidget;
-class QVBoxLayout;
+#include "settings/settings_context.h"
+#include "settings/settings_navigation.h"
 
 namespace quillet {
 
-class Preferences;
+class SettingsRootView;
 
-class SettingsWindowController {
+class SettingsWindowController : public QObject {
+    Q_OBJECT
+
 public:
-    // Builds the window at the stored last pane; shows nothing yet.
-    explicit SettingsWindowController(Preferences& preferences);
-    ~SettingsWindowController();
+    static constexpr QSize kStandardSize {860, 600};
+    static constexpr QSize kMinimumSize {680, 440};
+    // The frame's key in the settings file: "x y w h" of the content in
+    // logical pixels.
+    static constexpr const char* kFrameKey = "QuilletSettings2";
+    static constexpr int kFrameSaveDelayMs = 500;
 
-    // Selects the pane when one is given (else keeps the one it shows), then
-    // shows the window, raises it and gives it the keyboard.
+    // Builds the window at the stored last pane; shows nothing yet.
+    explicit SettingsWindowController(SettingsContext context);
+    ~SettingsWindowController() override;
+
+    // Opens the pane when one is given (else the window shows what it showed
+    // last), then brings the window to the front on the current desktop.
     void show(std::optional<SettingsPane> pane = std::nullopt);
 
-    SettingsPane pane() const { return pane_; }
-    // The form of one pane; the window owns it from now on.
-    void setPaneContent(SettingsPane pane, QWidget* content);
-    QWidget* paneContent(SettingsPane pane) const;
+    // The pane the window shows.
+    SettingsPane pane() const;
+    SettingsNavigation& navigation() { return navigation_; }
+    SettingsRootView& rootView() const { return *root_; }
     // Its screen tells on which display a try-it plays.
     QWidget* window() const { return window_.get(); }
-    bool isMarkedVisible() const { return markedVisible_; }
+    bool isWindowVisible() const { return navigation_.isWindowVisible(); }
+
+    // The frame to open with: the saved one grown to the minimum, when
+    // enough of it lies on one of the screens; else none.
+    static std::optional<QRect> restoredFrame(const QString& saved, const std::vector<QRect>& screens);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void select(SettingsPane pane);
-    void showSelectedRow();
-    void growToFit();
+    void restoreFrame();
+    void saveFrame();
+    void updateVisibility();
 
-    Preferences& preferences_;
+    SettingsContext context_;
+    SettingsNavigation navigation_;
     std::unique_ptr<QWidget> window_;
-    QLabel* paneLabel_ = nullptr;
-    QListWidget* paneList_ = nullptr;
-    QVBoxLayout* paneArea_ = nullptr;
-    std::map<SettingsPane, QPointer<QWidget>> contents_;
-    SettingsPane pane_ = SettingsPane::general;
-    bool markedVisible_ = false;
+    SettingsRootView* root_ = nullptr;
+    QTimer frameSave_;
 };
 
 } // namespace quillet

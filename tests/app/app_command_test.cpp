@@ -305,7 +305,7 @@ const std::vector<Row>& rows()
             [](AppHarness& a) { a.model->settingsWindow().show(SettingsPane::sound); }, {"openSettings"},
             [](AppHarness& a) {
                 EXPECT_EQ(a.model->settingsWindow().pane(), SettingsPane::sound);
-                EXPECT_TRUE(a.model->settingsWindow().isMarkedVisible());
+                EXPECT_TRUE(a.model->settingsWindow().isWindowVisible());
                 EXPECT_TRUE(a.log.contains(QStringLiteral("app"), QStringLiteral("Settings opened")));
             }},
         {"openEffectsSettings", C::plain(K::openEffectsSettings), nullptr, {"openEffectsSettings"},

@@ -1,13 +1,14 @@
-// The program's settings window with its real panes: whichever pane it
-// opened on, the one picked next shows whole, nothing cut and nothing laid
+// The program's settings window with its real panes: each pane picked in
+// the sidebar shows whole at the standard size, nothing cut and nothing laid
 // over anything else.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QListWidget>
 
 #include "app/mode_settings_view.h"
+#include "settings/settings_root_view.h"
+#include "settings/settings_sidebar.h"
 #include "settings/settings_window_controller.h"
 #include "tests/app/app_harness_support.h"
 
@@ -58,7 +59,7 @@ protected:
     AppHarness app {options()};
 };
 
-TEST_P(SettingsWindowFitTest, EveryPanePickedAfterTheFirstShowsWhole)
+TEST_P(SettingsWindowFitTest, EveryPanePickedInTheSidebarShowsWhole)
 {
     app.model->preferences().setLastSettingsPane("general");
     SettingsWindowController& settings = app.model->settingsWindow();
@@ -66,31 +67,36 @@ TEST_P(SettingsWindowFitTest, EveryPanePickedAfterTheFirstShowsWhole)
     drainEvents();
     ASSERT_EQ(settings.pane(), SettingsPane::general);
     QWidget& window = *settings.window();
-    const QSize first = window.size();
+    EXPECT_EQ(window.size(), SettingsWindowController::kStandardSize);
 
-    auto* list = window.findChild<QListWidget*>();
-    ASSERT_NE(list, nullptr);
-    const auto panes = allCases<SettingsPane>();
-    for (std::size_t row = 0; row < panes.size(); ++row) {
-        SCOPED_TRACE(std::string(toString(panes[row])));
-        list->setCurrentRow(int(row));
+    SettingsSidebar& sidebar = *settings.rootView().sidebar();
+    for (const SettingsPane pane : sidebar.listedPanes()) {
+        SCOPED_TRACE(std::string(toString(pane)));
+        sidebar.setCurrentIndex(sidebar.indexOf(pane));
         drainEvents();
-        EXPECT_EQ(settings.pane(), panes[row]);
+        EXPECT_EQ(settings.pane(), pane);
         EXPECT_EQ(cutOrOverlapping(window), std::vector<std::string> {});
     }
-    // It grew for the timer pane and never shrinks under the user's hands.
-    EXPECT_GE(window.width(), first.width());
-    EXPECT_GE(window.height(), first.height());
 
     // The other mode shows or hides the reminder's section within the pane.
     settings.show(SettingsPane::timer);
     drainEvents();
-    auto* timer = qobject_cast<ModeSettingsView*>(settings.paneContent(SettingsPane::timer));
+    auto* timer = window.findChild<ModeSettingsView*>();
     ASSERT_NE(timer, nullptr);
     (GetParam() == BreakMode::pomodoro ? timer->breakReminderTile() : timer->pomodoroTile())->click();
     drainEvents();
     EXPECT_NE(app.model->modes().mode(), GetParam());
     EXPECT_EQ(cutOrOverlapping(window), std::vector<std::string> {});
+    // At the smallest size the rows wrap and narrow, but none reaches past
+    // the window's edge.
+    window.resize(SettingsWindowController::kMinimumSize);
+    drainEvents();
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if ((qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) && w->isVisibleTo(&window)) {
+            EXPECT_TRUE(window.rect().contains(QRect(w->mapTo(&window, QPoint()), w->size())))
+                << w->metaObject()->className() << " " << w->objectName().toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SettingsWindowFitTest, ::testing::Values(BreakMode::pomodoro, BreakMode::breakReminder),

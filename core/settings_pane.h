@@ -1,4 +1,5 @@
-// The panes of the settings window. The last one shown is stored by case name.
+// The panes of the settings window. The last one shown is stored by case
+// name under "lastSettingsPane": never rename one.
 #pragma once
 
 #include <string_view>
@@ -25,7 +26,14 @@ struct EnumNames<SettingsPane> {
     }};
 };
 
-// The English title, which is also the key of its translation.
+// The English title, the key of its translation ("Telemetry" in the "Direct"
+// table, the others in the default one).
 std::string_view title(SettingsPane pane);
+bool titleIsDirect(SettingsPane pane);
+// The name of the symbol on its sidebar icon.
+std::string_view symbol(SettingsPane pane);
+// The pane for a stored name: earlier versions stored "appearance" and
+// "effects"; anything unknown opens the General pane.
+SettingsPane resolvePane(std::string_view stored);
 
 } // namespace quillet

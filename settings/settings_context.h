@@ -1,0 +1,35 @@
+// What the settings window needs of the program above it, handed in by the
+// app: the settings store, readers of the timer mode and the display
+// options, the edition's search words, and makers of the rows that live
+// above this folder. Tests fill it with stand-ins.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "core/display_options.h"
+#include "settings/settings_notifier.h"
+#include "timer/reminder_words.h"
+
+namespace quillet {
+
+class Preferences;
+
+struct SettingsContext {
+    Preferences* preferences = nullptr;
+    // The break-reminder wording; none in the pomodoro mode.
+    std::function<std::optional<ReminderWords>()> reminderWords;
+    std::function<DisplayOptions()> displayOptions;
+    std::function<QStringList()> updatesSearchWords;
+    std::function<QStringList()> aboutSearchWords;
+    std::function<QStringList()> telemetrySearchWords;
+    // The timer pane's mode section; the pane owns what it returns.
+    std::function<QWidget*()> makeModeSettings;
+    // Tells when the mode or the display options change; owned by the app.
+    SettingsNotifier* notifier = nullptr;
+};
+
+} // namespace quillet
