@@ -18,6 +18,8 @@
 #include "notch/breadcrumb.h"
 #include "notch/breadcrumb_ask_view.h"
 #include "notch/breadcrumb_show_view.h"
+#include "notch/companion_timer_clock.h"
+#include "notch/companion_view.h"
 #include "notch/island_accessible_element.h"
 #include "notch/island_fade.h"
 #include "notch/island_shape.h"
@@ -125,6 +127,20 @@ IslandView::IslandView(IslandState& state, Sources sources, IslandActions action
     hintFade_ = std::make_unique<IslandFade>(this, 0.0, apply);
     cardFade_ = std::make_unique<IslandFade>(this, 0.0, apply);
 
+    if (!sources_.paintCompanion) {
+        companionView_ = std::make_unique<CompanionView>(
+            sources_.companionClock ? sources_.companionClock : CompanionTimerClock::shared(), [this] { repaintEar(); });
+        companionView_->setInSight(false);
+        sources_.paintCompanion = [this](QPainter& painter, Companion companion, const QColor& tone, const QRectF& box,
+                                      bool isLive) {
+            // Already being painted: no second repaint from within the paint.
+            paintingEar_ = true;
+            companionView_->show(companion, tone, isLive, box.width(), options_);
+            paintingEar_ = false;
+            companionView_->paint(painter, box);
+        };
+    }
+
     readSources();
 
     closedRow_ = new IslandAccessibleElement(this);
@@ -206,7 +222,26 @@ void IslandView::refresh()
     layoutChildren();
     applyOpacities();
     armRedraw();
+    followCompanion();
     update();
+}
+
+void IslandView::followCompanion()
+{
+    if (!companionView_)
+        return;
+    const bool inSight = companionInSight();
+    if (inSight)
+        companionView_->show(*companion_, toneColor(), companionIsLive(), kCompanionSize, options_);
+    companionView_->setInSight(inSight);
+}
+
+void IslandView::repaintEar()
+{
+    if (paintingEar_)
+        return;
+    // Only the ear: the backdrop and the time stay as they are.
+    update(leftEarRect().translated(0, -slideOffset()).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void IslandView::followState()
@@ -531,6 +566,11 @@ bool IslandView::companionIsLive() const
     return !state_.isOpen() && display_->ears != TimerDisplay::Ears::none && !hidesEars_;
 }
 
+bool IslandView::companionInSight() const
+{
+    return isVisible() && leftEarShowsCompanion() && earsOpacity() > 0 && state_.hiddenAmount() < 1;
+}
+
 std::string_view IslandView::leftEarSymbol() const
 {
     return leftEarShowsCompanion() ? std::string_view {} : PhaseGlyph::of(*display_).symbol;
@@ -627,6 +667,8 @@ void IslandView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     redraw_.cancel();
+    if (companionView_)
+        companionView_->setInSight(false);
 }
 
 void IslandView::paintEvent(QPaintEvent*)
