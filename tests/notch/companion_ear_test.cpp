@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/manual_clock.h"
+#include "notch/breadcrumb.h"
+#include "notch/companion_manual_clock.h"
+#include "notch/companion_view.h"
+#include "notch/island_view.h"
+#include "platform/fake/fake_announcer.h"
+#include "platform/fake/fake_input_idle.h"
+#include "platform/fake/manual_schedule.h"
+#include "tests/support/renders.h"
+
+namespace quillet {
+namespace {
+
+QColor focusTone()
+{
+    const TimerDisplay::Color c = TimerDisplay::color(TimerDisplay::Tone::focus);
+    return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue));
+}
+
+NotchGeometry pill() { return {NotchGeometry::Kind::pill, NotchGeometry::kPillBody, 500, 1080}; }
+
+// The island's left ear with its own companion view on a manual frame clock.
+class CompanionEarTest : public ::testing::Test {
+protected:
+    CompanionEarTest()
+    {
+        Breadcrumb::Services s;
+        s.clock = clock;
+        s.input = std::make_shared<FakeInputIdle>();
+        s.enabled = [] { return true; };
+        s.quiet = [] { return false; };
+        s.announcer = std::make_shared<FakeAnnouncer>();
+        s.schedule = [](Duration, Duration, std::function<void()>) {};
+        crumb = std::make_unique<Breadcrumb>(std::move(s));
+        state = std::make_unique<IslandState>(pill(), TimerDisplay::Ears::normal);
+        IslandView::Sources sources;
+        sources.engine = [this]() -> const FocusEngine& { return engine; };
+        sources.displayOptions = [this] { return options; };
+        sources.companion = [this] { return companion; };
+        sources.hidesEars = [this] { return hidesEars; };
+        sources.breadcrumb = crumb.get();
+        sources.schedule = redraws.schedule();
+        sources.companionClock = frames;
+        view = std::make_unique<IslandView>(*state, std::move(sources), IslandActions {});
+        view->resize(700, 260);
+        view->show();
+        view->finishAnimations();
+    }
+
+    void refresh()
+    {
+        view->refresh();
+        view->finishAnimations();
+    }
+
+    const CompanionView& ear() const { return *view->companionView(); }
+
+    // Tone-coloured pixels inside the ear.
+    int earPixels()
+    {
+        const QImage image = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRect box = view->leftEarRect().toAlignedRect();
+        int n = 0;
+        const QColor focus = focusTone();
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor c = QColor::fromRgba(image.pixel(x, y));
+                n += std::abs(c.red() - focus.red()) < 40 && std::abs(c.blue() - focus.blue()) < 40 && c.blue() > 120;
+            }
+        return n;
+    }
+
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<CompanionManualClock> frames = std::make_shared<CompanionManualClock>(9000.0);
+    FocusEngine engine {clock, FocusPlan::standard()};
+    ManualSchedule redraws {clock};
+    DisplayOptions options;
+    std::optional<Companion> companion = Companion::battery;
+    bool hidesEars = false;
+    std::unique_ptr<Breadcrumb> crumb;
+    std::unique_ptr<IslandState> state;
+    std::unique_ptr<IslandView> view;
+};
+
+TEST_F(CompanionEarTest, MovesOnlyWhileAFocusRunsInSight)
+{
+    ASSERT_NE(view->companionView(), nullptr);
+    EXPECT_FALSE(ear().isTicking()) << "no focus yet: the timer symbol";
+    ASSERT_TRUE(engine.handle(FocusCommand::start).hasValue());
+    refresh();
+    EXPECT_TRUE(view->leftEarShowsCompanion());
+    EXPECT_TRUE(ear().isTicking());
+    EXPECT_EQ(ear().companion(), Companion::battery);
+    EXPECT_GT(earPixels(), 20);
+    testing::saveRender(view->grab().toImage(), QStringLiteral("island_companion_ear"));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> undo;
+        bool shows; // the ear draws the companion, still or live
+    };
+    const Case cases[] = {
+        {"the light goes quiet: no companion", [&] { companion.reset(); }, [&] { companion = Companion::battery; }, false},
+        {"paused", [&] { ASSERT_TRUE(engine.handle(FocusCommand::pause).hasValue()); },
+            [&] { ASSERT_TRUE(engine.handle(FocusCommand::resume).hasValue()); }, false},
+        {"reduce motion: still", [&] { options.reduceMotion = true; }, [&] { options.reduceMotion = false; }, true},
+        {"ears hidden until hover", [&] { hidesEars = true; }, [&] { hidesEars = false; }, false},
+        {"island open", [&] { state->setIsOpen(true); state->setOpenness(1); }, [&] { state->setIsOpen(false); state->setOpenness(0); },
+            false},
+        {"slid out of sight", [&] { state->setHiddenAmount(1); }, [&] { state->setHiddenAmount(0); }, false},
+        {"window hidden", [&] { view->hide(); }, [&] { view->show(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        refresh();
+        EXPECT_FALSE(ear().isTicking());
+        EXPECT_FALSE(frames->armedAt().has_value());
+        if (c.shows) {
+            EXPECT_GT(earPixels(), 20);
+        }
+        c.undo();
+        refresh();
+        EXPECT_TRUE(ear().isTicking());
+    }
+}
+
+TEST_F(CompanionEarTest, FollowsTheFrameClockAndTheTone)
+{
+    ASSERT_TRUE(engine.handle(FocusCommand::start).hasValue());
+    refresh();
+    const int before = ear().frameIndex();
+    const int wakes = frames->wakes();
+    frames->advance(1.0);
+    EXPECT_GT(frames->wakes(), wakes);
+    EXPECT_NE(ear().frameIndex(), before);
+    EXPECT_EQ(ear().color(), focusTone());
+}
+
+} // namespace
+} // namespace quillet
