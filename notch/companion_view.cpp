@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include <cmath>
+
 #include "core/companion_animation.h"
 
 namespace quillet {
@@ -72,6 +74,17 @@ const CompanionView::Book* CompanionView::book() const
 
 void CompanionView::show(Companion companion, const QColor& color, bool isLive, double size, const DisplayOptions& options)
 {
+    // No square to draw in: nothing shows and nothing wakes.
+    if (!(size > 0) || !std::isfinite(size)) {
+        const bool had = bool(shown_);
+        shown_.reset();
+        loop_.reset();
+        still_.reset();
+        clock_->unsubscribe(this);
+        if (had && repaint_)
+            repaint_();
+        return;
+    }
     const Shown next {companion, size, isLive && !options.reduceMotion};
     if (shown_ && *shown_ == next) {
         if (color_ != color) {

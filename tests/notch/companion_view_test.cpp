@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "core/companion_animation.h"
@@ -159,6 +160,16 @@ TEST_F(CompanionViewTest, ChangesRedoOnlyWhatDiffers)
     view->show(Companion::cat, kTone, true, 16, {});
     view->show(Companion::cat, kTone, true, 32, {});
     EXPECT_EQ(view->samplings(), 3) << "a new companion or size samples its own loop";
+
+    // A size that is no size shows nothing and never wakes.
+    for (const double bad : {0.0, -16.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        view->show(Companion::cat, kTone, true, bad, {});
+        EXPECT_FALSE(view->companion().has_value()) << bad;
+        EXPECT_FALSE(view->isTicking()) << bad;
+        EXPECT_EQ(statsOf(paintAt(*view, QRectF(0, 0, 16, 16), QSize(16, 16)), QRectF(0, 0, 16, 16), kTone).drawn, 0);
+    }
+    view->show(Companion::cat, kTone, true, 16, {});
+    EXPECT_TRUE(view->isTicking());
 }
 
 TEST_F(CompanionViewTest, CopiesRunInStepAndSleepThroughHolds)
