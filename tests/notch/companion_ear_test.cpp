@@ -7,14 +7,24 @@
 #include <memory>
 #include <optional>
 
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "core/in_memory_timer_state_store.h"
 #include "core/manual_clock.h"
 #include "notch/breadcrumb.h"
 #include "notch/companion_manual_clock.h"
 #include "notch/companion_view.h"
 #include "notch/island_view.h"
+#include "notch/notch_effects.h"
+#include "platform/fake/fake_activity.h"
 #include "platform/fake/fake_announcer.h"
 #include "platform/fake/fake_input_idle.h"
+#include "platform/fake/fake_system_events.h"
+#include "platform/fake/fake_wake_timer.h"
 #include "platform/fake/manual_schedule.h"
+#include "preferences/preferences.h"
+#include "timer/timer_controller.h"
 #include "tests/support/renders.h"
 
 namespace quillet {
@@ -145,6 +155,95 @@ TEST_F(CompanionEarTest, FollowsTheFrameClockAndTheTone)
     EXPECT_GT(frames->wakes(), wakes);
     EXPECT_NE(ear().frameIndex(), before);
     EXPECT_EQ(ear().color(), focusTone());
+}
+
+// The ear on the notch drawings' model: the companion comes and goes with the light.
+class CompanionWithTheLightTest : public ::testing::Test {
+protected:
+    CompanionWithTheLightTest()
+    {
+        preferences.setCompanion(Companion::fish);
+        preferences.setCompanionOn(true);
+        Breadcrumb::Services s;
+        s.clock = clock;
+        s.input = std::make_shared<FakeInputIdle>();
+        s.enabled = [] { return true; };
+        s.quiet = [] { return false; };
+        s.announcer = std::make_shared<FakeAnnouncer>();
+        s.schedule = [](Duration, Duration, std::function<void()>) {};
+        crumb = std::make_unique<Breadcrumb>(std::move(s));
+        state = std::make_unique<IslandState>(pill(), TimerDisplay::Ears::normal);
+        IslandView::Sources sources;
+        sources.engine = [this]() -> const FocusEngine& { return timer.engine(); };
+        sources.displayOptions = [this] { return options; };
+        sources.companion = [this] { return effects.companion(); };
+        sources.hidesEars = [this] { return effects.hidesEars(); };
+        sources.breadcrumb = crumb.get();
+        sources.schedule = manual.schedule();
+        sources.companionClock = frames;
+        view = std::make_unique<IslandView>(*state, std::move(sources), IslandActions {});
+        QObject::connect(&effects, &NotchEffects::changed, view.get(), &IslandView::refresh);
+        QObject::connect(&timer, &TimerController::changed, view.get(), &IslandView::refresh);
+        view->resize(700, 260);
+        view->show();
+        effects.start();
+    }
+    void TearDown() override { timer.saveQueue().sync(); }
+
+    bool moving() const { return view->companionView()->isTicking(); }
+
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    ManualSchedule manual {clock};
+    std::shared_ptr<CompanionManualClock> frames = std::make_shared<CompanionManualClock>(5000.0);
+    QTemporaryDir dir;
+    QSettings settings {dir.filePath(QStringLiteral("Quillet.conf")), QSettings::IniFormat};
+    Preferences preferences {settings};
+    std::unique_ptr<FakeWakeTimer> wakeOwned = std::make_unique<FakeWakeTimer>();
+    FakeWakeTimer* wake = wakeOwned.get();
+    TimerController timer {clock, std::make_shared<InMemoryTimerStateStore>(), FocusPlan::standard(),
+        std::move(wakeOwned), std::make_unique<FakeSystemEvents>(), std::make_unique<FakeActivity>()};
+    DisplayOptions options;
+    bool quiet = false;
+    NotchEffects effects {preferences, timer, [this] { return options; }, [this] { return quiet; }, manual.schedule()};
+    std::unique_ptr<Breadcrumb> crumb;
+    std::unique_ptr<IslandState> state;
+    std::unique_ptr<IslandView> view;
+};
+
+TEST_F(CompanionWithTheLightTest, ShowsDuringARunningFocusAndNotWhileQuiet)
+{
+    EXPECT_FALSE(moving()) << "no focus";
+    timer.perform(FocusCommand::start);
+    view->refresh();
+    ASSERT_EQ(effects.companion(), Companion::fish);
+    EXPECT_TRUE(view->leftEarShowsCompanion());
+    EXPECT_TRUE(moving());
+
+    quiet = true; // a call starts
+    effects.inputsMayHaveChanged();
+    EXPECT_FALSE(effects.companion().has_value());
+    EXPECT_FALSE(view->leftEarShowsCompanion());
+    EXPECT_FALSE(moving());
+    EXPECT_FALSE(frames->armedAt().has_value());
+
+    quiet = false;
+    effects.inputsMayHaveChanged();
+    EXPECT_TRUE(moving());
+
+    preferences.setCompanionOn(false);
+    effects.inputsMayHaveChanged();
+    EXPECT_FALSE(moving());
+    preferences.setCompanionOn(true);
+    effects.inputsMayHaveChanged();
+    EXPECT_TRUE(moving());
+
+    // The focus runs out: the companion goes with it.
+    manual.advanceSeconds(25 * 60 + 1);
+    wake->fire();
+    ASSERT_TRUE(timer.engine().isDone());
+    EXPECT_FALSE(view->leftEarShowsCompanion());
+    EXPECT_FALSE(moving());
+    EXPECT_FALSE(frames->armedAt().has_value());
 }
 
 } // namespace
