@@ -240,8 +240,9 @@ void IslandView::repaintEar()
 {
     if (paintingEar_)
         return;
-    // Only the ear: the backdrop and the time stay as they are.
-    update(leftEarRect().translated(0, -slideOffset()).toAlignedRect().adjusted(-1, -1, 1, 1));
+    // Only the ear, where it was last drawn: the backdrop and the time stay as they are.
+    update(earOnScreen_.isNull() ? leftEarRect().translated(0, -slideOffset()).toAlignedRect().adjusted(-1, -1, 1, 1)
+                                 : earOnScreen_);
 }
 
 void IslandView::followState()
@@ -671,8 +672,10 @@ void IslandView::hideEvent(QHideEvent* event)
         companionView_->setInSight(false);
 }
 
-void IslandView::paintEvent(QPaintEvent*)
+void IslandView::paintEvent(QPaintEvent* event)
 {
+    // A companion's frame repaints its ear alone: the time beside it needs no new layout.
+    earOnly_ = !earOnScreen_.isNull() && earOnScreen_.contains(event->rect());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -697,18 +700,27 @@ void IslandView::paintEvent(QPaintEvent*)
 void IslandView::paintClosedRow(QPainter& painter) const
 {
     const double opacity = rowFade_->value() * earsFade_->value();
-    if (opacity <= 0)
+    if (opacity <= 0) {
+        earOnScreen_ = {};
         return;
+    }
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);
     painter.setClipRect(closedRowRect());
     const QColor tone = toneColor();
 
     const QRectF ear = leftEarRect();
-    if (leftEarShowsCompanion())
+    if (leftEarShowsCompanion()) {
         sources_.paintCompanion(painter, *companion_, tone, ear, companionIsLive());
-    else
+        earOnScreen_ = painter.transform().mapRect(ear).toAlignedRect().adjusted(-1, -1, 1, 1);
+    } else {
+        earOnScreen_ = {};
         SymbolPainter::paint(painter, leftEarSymbol(), ear, tone);
+    }
+    if (earOnly_) {
+        painter.restore();
+        return;
+    }
 
     painter.setOpacity(painter.opacity() * endMarkOpacity());
     painter.setFont(endMarkFont());

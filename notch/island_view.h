@@ -224,6 +224,10 @@ private:
     Duration redrawDue_;
     std::unique_ptr<CompanionView> companionView_;
     bool paintingEar_ = false;
+    // Where the companion was last drawn, in this view, and whether the
+    // paint under way covers no more than that.
+    mutable QRect earOnScreen_;
+    bool earOnly_ = false;
 };
 
 } // namespace quillet

@@ -145,6 +145,36 @@ TEST_F(CompanionEarTest, MovesOnlyWhileAFocusRunsInSight)
     }
 }
 
+TEST_F(CompanionEarTest, AFrameRepaintsTheEarAloneAndNothingElseIsLost)
+{
+    ASSERT_TRUE(engine.handle(FocusCommand::start).hasValue());
+    refresh();
+    (void)view->grab(); // the ear has been drawn once
+    const QRect ear = view->leftEarRect().toAlignedRect();
+    const QRect time = view->endMarkRect().toAlignedRect();
+    const auto drawnIn = [](const QImage& image, const QRect& box) {
+        int n = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                n += qAlpha(image.pixel(x, y)) > 0 && qBlue(image.pixel(x, y)) > 120 ? 1 : 0;
+        return n;
+    };
+    const auto paintRegion = [&](const QRegion& region) {
+        QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        // The region's corner lands on the offset.
+        view->render(&image, region.boundingRect().topLeft(), region);
+        return image;
+    };
+    frames->advance(1.5); // a cell lights
+    const QImage earOnly = paintRegion(QRegion(ear.adjusted(-1, -1, 1, 1)));
+    EXPECT_GT(drawnIn(earOnly, ear), 10);
+    // A paint reaching past the ear draws the time as well.
+    const QImage both = paintRegion(QRegion(ear.adjusted(-1, -1, 1, 1)) + QRegion(time));
+    EXPECT_GT(drawnIn(both, time), 10);
+    EXPECT_EQ(drawnIn(both, ear), drawnIn(earOnly, ear));
+}
+
 TEST_F(CompanionEarTest, FollowsTheFrameClockAndTheTone)
 {
     ASSERT_TRUE(engine.handle(FocusCommand::start).hasValue());
