@@ -36,6 +36,19 @@ QColor focusTone()
     return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue));
 }
 
+// A note prompt that never asks: the island needs one, these tests do not.
+std::unique_ptr<Breadcrumb> quietBreadcrumb(std::shared_ptr<ManualClock> clock)
+{
+    Breadcrumb::Services s;
+    s.clock = std::move(clock);
+    s.input = std::make_shared<FakeInputIdle>();
+    s.enabled = [] { return true; };
+    s.quiet = [] { return false; };
+    s.announcer = std::make_shared<FakeAnnouncer>();
+    s.schedule = [](Duration, Duration, std::function<void()>) {};
+    return std::make_unique<Breadcrumb>(std::move(s));
+}
+
 NotchGeometry pill() { return {NotchGeometry::Kind::pill, NotchGeometry::kPillBody, 500, 1080}; }
 
 // The island's left ear with its own companion view on a manual frame clock.
@@ -43,14 +56,7 @@ class CompanionEarTest : public ::testing::Test {
 protected:
     CompanionEarTest()
     {
-        Breadcrumb::Services s;
-        s.clock = clock;
-        s.input = std::make_shared<FakeInputIdle>();
-        s.enabled = [] { return true; };
-        s.quiet = [] { return false; };
-        s.announcer = std::make_shared<FakeAnnouncer>();
-        s.schedule = [](Duration, Duration, std::function<void()>) {};
-        crumb = std::make_unique<Breadcrumb>(std::move(s));
+        crumb = quietBreadcrumb(clock);
         state = std::make_unique<IslandState>(pill(), TimerDisplay::Ears::normal);
         IslandView::Sources sources;
         sources.engine = [this]() -> const FocusEngine& { return engine; };
@@ -194,14 +200,7 @@ protected:
     {
         preferences.setCompanion(Companion::fish);
         preferences.setCompanionOn(true);
-        Breadcrumb::Services s;
-        s.clock = clock;
-        s.input = std::make_shared<FakeInputIdle>();
-        s.enabled = [] { return true; };
-        s.quiet = [] { return false; };
-        s.announcer = std::make_shared<FakeAnnouncer>();
-        s.schedule = [](Duration, Duration, std::function<void()>) {};
-        crumb = std::make_unique<Breadcrumb>(std::move(s));
+        crumb = quietBreadcrumb(clock);
         state = std::make_unique<IslandState>(pill(), TimerDisplay::Ears::normal);
         IslandView::Sources sources;
         sources.engine = [this]() -> const FocusEngine& { return timer.engine(); };
