@@ -68,6 +68,23 @@ TEST(CompanionSteam, WispsGrowFromSmallToFullAndStartSmallAgain)
     EXPECT_EQ(partsWithWidth(CompanionAnimation::drawing(Companion::tea, 0.17), 1.05).size(), 4u);
 }
 
+TEST(CompanionGeometry, WrapStaysBelowItsPeriod)
+{
+    struct Case {
+        double t, p, expected;
+    };
+    // A remainder a hair below zero plus the period rounds to the period itself.
+    const Case cases[] = {{7, 3, 1}, {-1, 3, 2}, {-1e-17, 3, 0}, {-6, 3, 0}, {0, 2.4, 0}, {-2.4e-18, 2.4, 0}};
+    for (const Case& c : cases) {
+        const double w = CompanionGeometry::wrap(c.t, c.p);
+        EXPECT_NEAR(w, c.expected, 1e-12) << c.t;
+        EXPECT_GE(w, 0) << c.t;
+        EXPECT_LT(w, c.p) << c.t;
+    }
+    // A time a hair before zero draws as zero, not as a moment past the loop.
+    EXPECT_EQ(CompanionAnimation::drawing(Companion::tea, -1e-17), CompanionAnimation::drawing(Companion::tea, 0));
+}
+
 TEST(CompanionPath, TrimKeepsThatFractionOfTheLengthFromTheStart)
 {
     VectorPath wisp;
