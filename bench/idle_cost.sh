@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # What a running Quillet costs while it sits there counting down a focus.
 #
-# Usage: bench/idle_cost.sh [path/to/quillet] [hidden|open|both]
-#        (defaults: build/quillet, both)
+# Usage: bench/idle_cost.sh [path/to/quillet] [hidden|open|both|companion|all]
+#        (defaults: build/quillet, all)
 #
 # Builds nothing. For each case it starts a private X server (Xvfb), openbox
 # and a private session bus, with a throwaway HOME and XDG folders seeded so
 # that a 25-minute pomodoro focus is already running when Quillet starts:
 #   hidden  the island as it starts: a pill auto-hidden out of sight (the
-#           default pill hiding), the pointer far from it;
+#           default pill hiding), the pointer far from it, with the mascot
+#           chosen: a companion out of sight must cost nothing;
 #   open    the pointer rests on the island, so it is revealed and open on
-#           the timer panel, counting down in seconds.
+#           the timer panel, counting down in seconds;
+#   companion      the pill always shown, the mascot moving in its left ear
+#                  (a new user's defaults);
+#   companion-off  the same with the companion switched off.
+# "both" runs hidden and open, "companion" the last two, "all" every case.
 # After a settle time it watches the process for a span through /proc and
 # prints, per thread (by name and id) and in total:
 #   - wakeups per second: voluntary + involuntary context switches,
@@ -19,7 +24,13 @@
 # window system was sent (Qt's painting log, one "Flushing" per flush) and
 # peak resident memory. Each case ends with its goal and whether it was met:
 #   hidden  at most 0.2 wakeups/s over all threads, 0.5 ms CPU per minute;
-#   open    one redraw a second and no more.
+#   open    one redraw a second and no more;
+#   companion  at most 0.35 s CPU per minute;
+#   companion-off  one redraw a second and no more (the countdown's own).
+# With both companion cases run, a last table sets them side by side. The
+# mascot wakes on about half of its frames at 15 a second (the others repeat
+# the frame on show), so with it on the program cannot stay near the quiet
+# idle: only with the companion off or under Reduce Motion does it.
 # Everything it started is stopped by pid on the way out.
 # Exit status: 0 when it measured (whether or not a goal was met), non-zero
 # only when it could not (missing program or tool, Quillet did not start or
@@ -32,7 +43,7 @@
 set -uo pipefail
 
 quillet=${1:-build/quillet}
-cases=${2:-both}
+cases=${2:-all}
 settle=${QUILLET_IDLE_SETTLE:-10}
 span=${QUILLET_IDLE_SPAN:-60}
 
@@ -44,10 +55,13 @@ for tool in Xvfb openbox dbus-daemon xdotool xwininfo; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 case $cases in
-  hidden | open) ;;
+  hidden | open | companion-off) ;;
   both) cases="hidden open" ;;
-  *) fail "unknown case '$cases' (hidden, open or both)" ;;
+  companion) cases="companion companion-off" ;;
+  all) cases="hidden open companion companion-off" ;;
+  *) fail "unknown case '$cases' (hidden, open, both, companion or all)" ;;
 esac
+summary=$(mktemp "${TMPDIR:-/tmp}/quillet-idle-summary.XXXXXX") || fail "no temporary file"
 
 work=""
 pids=()
@@ -69,7 +83,7 @@ stop_all() {
   [ -n "$work" ] && rm -rf "$work"
   work=""
 }
-trap stop_all EXIT
+trap 'stop_all; rm -f "$summary"' EXIT
 trap 'exit 3' INT TERM
 
 # One line per live thread: tid, name, switches (voluntary + involuntary),
@@ -108,12 +122,21 @@ run_case() {
   mkdir -m 700 -p "$XDG_RUNTIME_DIR"
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-  # Pomodoro mode, intro already seen; the pill hiding is left at its default.
-  cat >"$XDG_CONFIG_HOME/Quillet/Quillet.conf" <<'EOF'
+  # Pomodoro mode, intro already seen. The pill hiding is left at its
+  # default (hidden) but for the companion cases, which keep it shown.
+  local hiding="" chosen="companion=quillet
+companionOn=true"
+  case $which in
+    companion) hiding="pillHiding=show" ;;
+    companion-off) hiding="pillHiding=show"; chosen="companionOn=false" ;;
+  esac
+  cat >"$XDG_CONFIG_HOME/Quillet/Quillet.conf" <<EOF
 [General]
 breakMode=pomodoro
 introState=done
 welcomeSeen=true
+$chosen
+$hiding
 EOF
 
   # A focus started now that ends in 25 minutes. Dates count seconds from
@@ -190,13 +213,17 @@ EOF
     sed -n 's/.*"phase":"\([a-zA-Z]*\)".*"status":"\([a-z]*\)".*/\1 \2/p' | head -n 1)
 
   awk -v which="$which" -v t0="$t0" -v t1="$t1" -v hz="$hz" -v c0="$ticks0" -v c1="$ticks1" \
-      -v f0="$flush0" -v f1="$flush1" -v hwm="$hwm" -v q="$quillet" -v state="${state:-unknown}" '
+      -v f0="$flush0" -v f1="$flush1" -v hwm="$hwm" -v q="$quillet" -v state="${state:-unknown}" \
+      -v summary="$summary" '
     BEGIN { FS = "\t" }
     FNR == NR { sw0[$1] = $3; run0[$1] = $4; next }
     { tid[++n] = $1; name[$1] = $2; sw[$1] = $3 - ($1 in sw0 ? sw0[$1] : 0); run[$1] = $4 - ($1 in run0 ? run0[$1] : 0) }
     END {
       dt = t1 - t0
-      title = which == "open" ? "island open, counting in seconds" : "island hidden (default pill hiding)"
+      if (which == "open") title = "island open, counting in seconds"
+      else if (which == "companion") title = "pill shown, the mascot moving in its ear"
+      else if (which == "companion-off") title = "pill shown, companion off"
+      else title = "island hidden (default pill hiding), the mascot chosen"
       printf "Quillet idle cost: running 25-minute focus, %s\n", title
       printf "  program %s, measured over %.1f s after the settle time\n", q, dt
       printf "  timer state file: %s\n", state
@@ -213,9 +240,13 @@ EOF
       redraws = (f1 - f0) / dt
       printf "  redraws flushed to the window system: %d (%.2f per second)\n", f1 - f0, redraws
       printf "  peak RSS (VmHWM): %.1f MB\n", hwm / 1024
+      printf "%s\t%.2f\t%.3f\t%.1f\t%.2f\n", which, tw, tc, pc, redraws >> summary
       if (which == "hidden") {
         ok = tw <= 0.2 && tc <= 0.5
         printf "  goal: <= 0.2 wakeups/s and <= 0.5 ms CPU/min over all threads: %s\n", ok ? "met" : "NOT met"
+      } else if (which == "companion") {
+        ok = tc <= 350
+        printf "  goal: <= 0.35 s (350 ms) CPU/min over all threads: %s\n", ok ? "met" : "NOT met"
       } else {
         ok = redraws >= 0.9 && redraws <= 1.1
         printf "  goal: one redraw a second, no more: %s\n", ok ? "met" : "NOT met"
@@ -227,4 +258,18 @@ EOF
 for c in $cases; do
   run_case "$c"
 done
+
+# The companion on and off, side by side.
+if grep -q "^companion	" "$summary" && grep -q "^companion-off	" "$summary"; then
+  awk 'BEGIN { FS = "\t" }
+    { w[$1] = $2; c[$1] = $3; p[$1] = $4; r[$1] = $5 }
+    END {
+      printf "Companion on and off (pill shown, running focus)\n"
+      printf "  %-26s %14s %14s %14s\n", "", "mascot on", "companion off", "difference"
+      printf "  %-26s %14.2f %14.2f %14.2f\n", "wakeups/s, all threads", w["companion"], w["companion-off"], w["companion"] - w["companion-off"]
+      printf "  %-26s %14.1f %14.1f %14.1f\n", "CPU ms/min, all threads", c["companion"], c["companion-off"], c["companion"] - c["companion-off"]
+      printf "  %-26s %14.1f %14.1f %14.1f\n", "process CPU ms/min", p["companion"], p["companion-off"], p["companion"] - p["companion-off"]
+      printf "  %-26s %14.2f %14.2f %14.2f\n", "redraws/s", r["companion"], r["companion-off"], r["companion"] - r["companion-off"]
+    }' "$summary"
+fi
 exit 0

@@ -18,6 +18,8 @@
 #include "notch/breadcrumb.h"
 #include "notch/breadcrumb_ask_view.h"
 #include "notch/breadcrumb_show_view.h"
+#include "notch/companion_timer_clock.h"
+#include "notch/companion_view.h"
 #include "notch/island_accessible_element.h"
 #include "notch/island_fade.h"
 #include "notch/island_shape.h"
@@ -125,6 +127,20 @@ IslandView::IslandView(IslandState& state, Sources sources, IslandActions action
     hintFade_ = std::make_unique<IslandFade>(this, 0.0, apply);
     cardFade_ = std::make_unique<IslandFade>(this, 0.0, apply);
 
+    if (!sources_.paintCompanion) {
+        companionView_ = std::make_unique<CompanionView>(
+            sources_.companionClock ? sources_.companionClock : CompanionTimerClock::shared(), [this] { repaintEar(); });
+        companionView_->setInSight(false);
+        sources_.paintCompanion = [this](QPainter& painter, Companion companion, const QColor& tone, const QRectF& box,
+                                      bool isLive) {
+            // Already being painted: no second repaint from within the paint.
+            paintingEar_ = true;
+            companionView_->show(companion, tone, isLive, box.width(), options_);
+            paintingEar_ = false;
+            companionView_->paint(painter, box);
+        };
+    }
+
     readSources();
 
     closedRow_ = new IslandAccessibleElement(this);
@@ -206,7 +222,27 @@ void IslandView::refresh()
     layoutChildren();
     applyOpacities();
     armRedraw();
+    followCompanion();
     update();
+}
+
+void IslandView::followCompanion()
+{
+    if (!companionView_)
+        return;
+    const bool inSight = companionInSight();
+    if (inSight)
+        companionView_->show(*companion_, toneColor(), companionIsLive(), kCompanionSize, options_);
+    companionView_->setInSight(inSight);
+}
+
+void IslandView::repaintEar()
+{
+    if (paintingEar_)
+        return;
+    // Only the ear, where it was last drawn: the backdrop and the time stay as they are.
+    update(earOnScreen_.isNull() ? leftEarRect().translated(0, -slideOffset()).toAlignedRect().adjusted(-1, -1, 1, 1)
+                                 : earOnScreen_);
 }
 
 void IslandView::followState()
@@ -531,6 +567,11 @@ bool IslandView::companionIsLive() const
     return !state_.isOpen() && display_->ears != TimerDisplay::Ears::none && !hidesEars_;
 }
 
+bool IslandView::companionInSight() const
+{
+    return isVisible() && leftEarShowsCompanion() && earsOpacity() > 0 && state_.hiddenAmount() < 1;
+}
+
 std::string_view IslandView::leftEarSymbol() const
 {
     return leftEarShowsCompanion() ? std::string_view {} : PhaseGlyph::of(*display_).symbol;
@@ -627,10 +668,14 @@ void IslandView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     redraw_.cancel();
+    if (companionView_)
+        companionView_->setInSight(false);
 }
 
-void IslandView::paintEvent(QPaintEvent*)
+void IslandView::paintEvent(QPaintEvent* event)
 {
+    // A companion's frame repaints its ear alone: the time beside it needs no new layout.
+    earOnly_ = !earOnScreen_.isNull() && earOnScreen_.contains(event->rect());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -655,18 +700,27 @@ void IslandView::paintEvent(QPaintEvent*)
 void IslandView::paintClosedRow(QPainter& painter) const
 {
     const double opacity = rowFade_->value() * earsFade_->value();
-    if (opacity <= 0)
+    if (opacity <= 0) {
+        earOnScreen_ = {};
         return;
+    }
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);
     painter.setClipRect(closedRowRect());
     const QColor tone = toneColor();
 
     const QRectF ear = leftEarRect();
-    if (leftEarShowsCompanion())
+    if (leftEarShowsCompanion()) {
         sources_.paintCompanion(painter, *companion_, tone, ear, companionIsLive());
-    else
+        earOnScreen_ = painter.transform().mapRect(ear).toAlignedRect().adjusted(-1, -1, 1, 1);
+    } else {
+        earOnScreen_ = {};
         SymbolPainter::paint(painter, leftEarSymbol(), ear, tone);
+    }
+    if (earOnly_) {
+        painter.restore();
+        return;
+    }
 
     painter.setOpacity(painter.opacity() * endMarkOpacity());
     painter.setFont(endMarkFont());

@@ -42,6 +42,8 @@ namespace quillet {
 
 class Breadcrumb;
 class BreadcrumbAskView;
+class CompanionClock;
+class CompanionView;
 class BreadcrumbShowBackView;
 class IslandAccessibleElement;
 class IslandFade;
@@ -71,9 +73,11 @@ public:
         std::function<std::optional<Companion>()> companion;
         std::function<bool()> hidesEars;
         Breadcrumb* breadcrumb = nullptr;
-        // Draws the companion in the left ear (the notch drawings own it);
-        // without it the ear keeps the phase symbol.
+        // Draws the companion in the left ear; without it the island's own
+        // companion view draws it, on `companionClock`.
         std::function<void(QPainter&, Companion, const QColor& tone, const QRectF& box, bool isLive)> paintCompanion;
+        // The companion's frames; the process's shared timer clock when empty.
+        std::shared_ptr<CompanionClock> companionClock;
         // Runs the countdown's redraws; the main thread's when empty.
         Schedule schedule;
     };
@@ -121,6 +125,10 @@ public:
     // runs unpaused, otherwise the phase symbol.
     bool leftEarShowsCompanion() const;
     bool companionIsLive() const;
+    // The companion can be seen: the island shows, not slid away, the ear on it.
+    bool companionInSight() const;
+    // The island's own companion view; none when the owner paints the companion.
+    const CompanionView* companionView() const { return companionView_.get(); }
     std::string_view leftEarSymbol() const;
     QString endMarkText() const;
     double endMarkOpacity() const;
@@ -181,6 +189,8 @@ private:
     void paintClosedRow(QPainter& painter) const;
     void paintPanelText(QPainter& painter) const;
     void paintHint(QPainter& painter) const;
+    void followCompanion();
+    void repaintEar();
     QColor toneColor() const;
 
     IslandState& state_;
@@ -212,6 +222,12 @@ private:
     BreadcrumbShowBackView* showBack_ = nullptr;
     Task redraw_;
     Duration redrawDue_;
+    std::unique_ptr<CompanionView> companionView_;
+    bool paintingEar_ = false;
+    // Where the companion was last drawn, in this view, and whether the
+    // paint under way covers no more than that.
+    mutable QRect earOnScreen_;
+    bool earOnly_ = false;
 };
 
 } // namespace quillet

@@ -1,0 +1,65 @@
+// What a companion costs the program: sampling its loop once, painting one
+// frame into the ear, and how often the mascot wakes the frame clock in a
+// minute. The whole program's idle cost with the companion on and off is
+// bench/idle_cost.sh's "companion" case.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+
+#include "core/companion_flip_book.h"
+#include "notch/companion_manual_clock.h"
+#include "notch/companion_view.h"
+
+namespace {
+
+using quillet::Companion;
+
+void BM_SampleLoop(benchmark::State& state)
+{
+    const auto companion = Companion(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(quillet::CompanionFlipBook::loop(companion, 16));
+    state.SetLabel(std::string(quillet::toString(companion)));
+}
+BENCHMARK(BM_SampleLoop)->DenseRange(0, 17)->Unit(benchmark::kMillisecond);
+
+// One 16-pt frame at scale 2, as the ear paints it.
+void BM_PaintFrame(benchmark::State& state)
+{
+    const auto companion = Companion(state.range(0));
+    auto clock = std::make_shared<quillet::CompanionManualClock>(1000);
+    quillet::CompanionView view(clock, [] {});
+    view.show(companion, QColor(195, 175, 254), true, 16, {});
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        view.paint(painter, QRectF(0, 0, 16, 16));
+        clock->advance(1 / 15.0);
+    }
+    state.SetLabel(std::string(quillet::toString(companion)));
+}
+BENCHMARK(BM_PaintFrame)->DenseRange(0, 17)->Unit(benchmark::kMicrosecond);
+
+// Frame-clock wakes a minute while live and in sight (repeats skipped).
+void BM_WakesPerMinute(benchmark::State& state)
+{
+    const auto companion = Companion(state.range(0));
+    int wakes = 0;
+    for (auto _ : state) {
+        auto clock = std::make_shared<quillet::CompanionManualClock>(1000);
+        quillet::CompanionView view(clock, [] {});
+        view.show(companion, Qt::white, true, 16, {});
+        clock->advance(60);
+        wakes = clock->wakes();
+    }
+    state.counters["wakes_per_s"] = wakes / 60.0;
+    state.SetLabel(std::string(quillet::toString(companion)));
+}
+BENCHMARK(BM_WakesPerMinute)->DenseRange(0, 17)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
