@@ -9,6 +9,7 @@
 
 #include "core/cloudy_fog.h"
 #include "effects/cloudyfog/cloudy_fog_renderer.h"
+#include "effects/cover_melting.h"
 #include "effects/effect_screen.h"
 #include "effects/effect_surface.h"
 #include "effects/shader_effect_surface.h"
@@ -19,7 +20,7 @@ class CloudyFogGPU;
 class CloudyFogNoise;
 class EffectClock;
 
-class CloudyFogSurface final : public EffectSurface {
+class CloudyFogSurface final : public EffectSurface, public CoverMelting {
 public:
     static constexpr const char* kName = "Cloudy fog";
 
@@ -35,8 +36,13 @@ public:
     void leavingChanged() override {}
     void stop() override { shader_->stop(); }
 
-    // The cover's look; drawn only over a photo.
-    void setCoverLook(const FogCoverLook& look) { renderer_->setCoverLook(look); }
+    // The fog blurs the photo from its own pyramid: it needs no copy.
+    void startMelt() override {}
+    // Drawn only over a photo.
+    void setCoverLook(const CoverMeltLook& look) override
+    {
+        renderer_->setCoverLook({look.blur, look.tint, look.colour});
+    }
 
     ShaderEffectSurface& shader() { return *shader_; }
     CloudyFogRenderer& renderer() { return *renderer_; }

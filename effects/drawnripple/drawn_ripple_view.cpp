@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "core/drawn_ripple.h"
 #include "core/scene_variant.h"
@@ -11,6 +13,37 @@
 #include "effects/hosted_surface.h"
 
 namespace quillet {
+
+// The frame link's next wake, kept back while the picture stands: the link
+// arms one wait at a time, so holding it stops every frame and timer.
+struct DrawnRippleView::Standing {
+    bool held = false;
+    std::function<void()> kept;
+
+    void release()
+    {
+        held = false;
+        if (auto action = std::exchange(kept, nullptr))
+            action();
+    }
+};
+
+namespace {
+
+Schedule holding(std::shared_ptr<DrawnRippleView::Standing> standing, Schedule inner)
+{
+    return [standing = std::move(standing), inner = std::move(inner)](
+               Duration delay, Duration tolerance, std::function<void()> action) {
+        inner(delay, tolerance, [standing, action = std::move(action)]() mutable {
+            if (standing->held)
+                standing->kept = std::move(action);
+            else
+                action();
+        });
+    };
+}
+
+} // namespace
 
 std::shared_ptr<const EffectPipeline> DrawnRippleView::makePipeline(EffectGPU& gpu)
 {
@@ -36,12 +69,16 @@ std::unique_ptr<DrawnRippleView> DrawnRippleView::make(EffectGPU& gpu, std::shar
     if (!pipeline)
         return nullptr;
     const OverlayPlace place = screen.place;
+    auto standing = std::make_shared<Standing>();
+    timing.schedule = holding(standing, std::move(timing.schedule));
     ShaderEffectSurface::Recipe recipe;
     recipe.name = std::string(SceneVariant {SceneKind::drawnRipple, still, std::nullopt}.name());
     recipe.pipeline = std::move(pipeline);
     recipe.quality = quality;
     QPointer<EffectClock> watched(&clock);
-    recipe.draw = [place, still, watched](const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable& table) {
+    Standing* held = standing.get();
+    recipe.draw = [place, still, watched, held](
+                      const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable& table) {
         DrawnRipple::Frame f;
         f.width = frame.size.width();
         f.height = frame.size.height();
@@ -56,17 +93,24 @@ std::unique_ptr<DrawnRippleView> DrawnRippleView::make(EffectGPU& gpu, std::shar
         const DrawnRipple::Uniforms uniforms = DrawnRipple::uniforms(f);
         if (const auto address = begun.uploads->upload(uniforms.data(), sizeof uniforms))
             table.setAddress(*address, 0);
+        // The still rings change only while they fade in and while the exit fades them.
+        if (still) {
+            const bool fadedIn = !frame.leaving && f.t >= DrawnRipple::stillFadeSeconds;
+            const bool fadedOut = frame.leaving && *frame.leaving >= frame.leavingDuration;
+            held->held = fadedIn || fadedOut;
+        }
     };
     auto surface = ShaderEffectSurface::make(gpu, screen, clock, std::move(recipe), std::move(timing));
     if (!surface)
         return nullptr;
-    std::unique_ptr<DrawnRippleView> view(new DrawnRippleView(std::move(surface), clock));
+    std::unique_ptr<DrawnRippleView> view(new DrawnRippleView(std::move(surface), std::move(standing), clock));
     view->resize(int(std::lround(std::max(1.0, place.width))), int(std::lround(std::max(1.0, place.height))));
     return view;
 }
 
-DrawnRippleView::DrawnRippleView(std::shared_ptr<ShaderEffectSurface> surface, EffectClock& clock)
-    : surface_(std::move(surface)), clock_(&clock)
+DrawnRippleView::DrawnRippleView(
+    std::shared_ptr<ShaderEffectSurface> surface, std::shared_ptr<Standing> standing, EffectClock& clock)
+    : surface_(std::move(surface)), standing_(std::move(standing)), clock_(&clock)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -93,12 +137,20 @@ void DrawnRippleView::hideEvent(QHideEvent* event)
     follow();
 }
 
+bool DrawnRippleView::isStanding() const { return standing_->held; }
+
 void DrawnRippleView::follow()
 {
     const bool wanted = isVisible() && clock_ && !clock_->isFinished();
-    if (wanted == drawing_)
+    if (wanted == drawing_) {
+        // A new start or an exit: the picture moves again.
+        if (wanted)
+            standing_->release();
         return;
+    }
     drawing_ = wanted;
+    standing_->held = false;
+    standing_->kept = nullptr;
     if (wanted)
         surface_->start();
     else

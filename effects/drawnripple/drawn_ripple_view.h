@@ -2,7 +2,9 @@
 // with the `drawnRipple` fragment function on the shader surface at half
 // resolution and 30 fps. It runs itself: it draws while it is shown and the
 // show's clock is not finished, so the hosted surface around it needs no
-// start or stop. Main thread only.
+// start or stop. The still form stops asking for frames once its rings stand
+// (faded in, or faded out at the end of the exit) until the clock changes.
+// Main thread only.
 #pragma once
 
 #include <QPointer>
@@ -38,17 +40,23 @@ public:
     ShaderEffectSurface& surface() { return *surface_; }
     // Its frame link runs.
     bool isDrawing() const { return drawing_; }
+    // Its picture stands: no frames are asked for until the clock changes.
+    bool isStanding() const;
+
+    struct Standing;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    DrawnRippleView(std::shared_ptr<ShaderEffectSurface> surface, EffectClock& clock);
+    DrawnRippleView(std::shared_ptr<ShaderEffectSurface> surface, std::shared_ptr<Standing> standing,
+        EffectClock& clock);
     // Draws exactly while shown and the clock is not finished.
     void follow();
 
     std::shared_ptr<ShaderEffectSurface> surface_;
+    std::shared_ptr<Standing> standing_;
     QPointer<EffectClock> clock_;
     bool drawing_ = false;
 };

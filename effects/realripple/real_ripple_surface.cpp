@@ -3,7 +3,13 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLVersionFunctionsFactory>
+#include <QPointer>
 
+#include <chrono>
+#include <map>
+#include <string>
+
+#include "effects/cover_melt.h"
 #include "effects/effect_clock.h"
 #include "effects/effect_gpu.h"
 #include "platform/log.h"
@@ -15,7 +21,7 @@ namespace {
 constexpr const char* kVertex = "realRippleVertex";
 constexpr const char* kFragment = "realRippleFragment";
 
-std::shared_ptr<EffectPipeline> pipelineOf(EffectGPU& gpu)
+std::shared_ptr<EffectPipeline> buildPipeline(EffectGPU& gpu)
 {
     if (!gpu.library().find(kVertex) || !gpu.library().find(kFragment)) {
         qCWarning(Log::effects(), "Real ripple couldn't load its shader");
@@ -28,6 +34,22 @@ std::shared_ptr<EffectPipeline> pipelineOf(EffectGPU& gpu)
         qCWarning(Log::effects(), "Real ripple couldn't build its pipeline: %s", why.c_str());
     }
     return pipeline;
+}
+
+// Built once per GPU, also when it failed, so every screen after the first
+// takes the verdict without a line of its own. A GPU is known by its context,
+// which goes with it: a later GPU at the same address builds afresh.
+std::shared_ptr<EffectPipeline> pipelineOf(EffectGPU& gpu)
+{
+    struct Built {
+        QPointer<QOpenGLContext> context;
+        std::shared_ptr<EffectPipeline> pipeline;
+    };
+    static std::map<const EffectGPU*, Built> built;
+    auto found = built.find(&gpu);
+    if (found == built.end() || !found->second.context || found->second.context != gpu.context())
+        found = built.insert_or_assign(&gpu, Built {gpu.context(), buildPipeline(gpu)}).first;
+    return found->second.pipeline;
 }
 
 // 32-bit BGRA bytes (RGB32 on little-endian), whatever the grab gave.
@@ -77,6 +99,7 @@ std::shared_ptr<RealRippleSurface> RealRippleSurface::make(EffectGPU& gpu, const
     }
     surface->photo_ = texture;
     surface->photoSize_ = bytes.size();
+    surface->scale_ = screen.scale;
     gpu.noteAllocated(std::int64_t(bytes.width()) * bytes.height() * 4);
 
     RealRippleSurface* self = surface.get();
@@ -87,8 +110,10 @@ std::shared_ptr<RealRippleSurface> RealRippleSurface::make(EffectGPU& gpu, const
     recipe.quality = {1, kFps};
     recipe.draw = [self, place, tuning](const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable& table) {
         const bool melted = self->meltCopy_ != 0;
+        const CoverMeltLook& look = self->cover_;
         self->last_ = RealRippleUniforms::make(place.width, place.height, place.notchX, place.notchY, frame.time,
-            frame.leaving, tuning, melted ? self->cover_ : std::nullopt);
+            frame.leaving, tuning,
+            melted ? std::optional(RealRippleMelt {float(look.blur), float(look.tint), look.colour}) : std::nullopt);
         if (auto address = begun.uploads->uploadOne(self->last_))
             table.setAddress(*address, 0);
         table.setTexture(self->photo_, 0);
@@ -109,13 +134,42 @@ std::shared_ptr<RealRippleSurface> RealRippleSurface::make(EffectGPU& gpu, const
 RealRippleSurface::~RealRippleSurface()
 {
     shader_.reset();
+    releaseMeltCopy();
     releasePhoto();
 }
 
 void RealRippleSurface::stop()
 {
     shader_->stop();
-    // The frames in flight are done with it once the surface stopped.
+    meltTried_ = true;
+    releaseMeltCopy();
+}
+
+void RealRippleSurface::startMelt()
+{
+    if (meltTried_ || meltCopy_ || !photo_)
+        return;
+    meltTried_ = true;
+    const auto began = std::chrono::steady_clock::now();
+    // The photo was written by the shared context, which the melt runs on.
+    const auto copy = CoverMelt::melt(&gpu_, photo_, photoSize_, scale_);
+    if (!copy)
+        return;
+    // The surface's own context reads the copy from its next frame on.
+    QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext())->glFlush();
+    meltCopy_ = copy->texture;
+    meltSize_ = copy->size;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+    qCInfo(Log::effects(), "Real ripple: blurred copy for the cover in %ld ms", long(ms.count()));
+}
+
+void RealRippleSurface::releaseMeltCopy()
+{
+    if (!meltCopy_ || !gpu_.makeCurrent())
+        return;
+    auto& gl = *QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext());
+    gl.glDeleteTextures(1, &meltCopy_);
+    gpu_.noteAllocated(-std::int64_t(meltSize_.width()) * meltSize_.height() * 4);
     meltCopy_ = 0;
 }
 

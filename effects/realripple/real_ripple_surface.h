@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/real_ripple_uniforms.h"
+#include "effects/cover_melting.h"
 #include "effects/effect_screen.h"
 #include "effects/effect_surface.h"
 #include "effects/shader_effect_surface.h"
@@ -20,7 +21,7 @@ namespace quillet {
 class EffectClock;
 class EffectGPU;
 
-class RealRippleSurface final : public EffectSurface {
+class RealRippleSurface final : public EffectSurface, public CoverMelting {
 public:
     static constexpr const char* kName = "Real ripple";
     static constexpr float kFps = 60;
@@ -38,13 +39,15 @@ public:
     void start() override { shader_->start(); }
     // The frames read the clock's leaving themselves.
     void leavingChanged() override {}
-    // Lets go of the frames and the photo texture.
+    // Lets go of the frames and the blurred copy.
     void stop() override;
 
-    // The cover's blurred copy of the photo and its look over it; the copy
-    // is drawn only while it is set. The photo texture is the copy's source.
-    void setMeltCopy(unsigned texture) { meltCopy_ = texture; }
-    void setCoverLook(std::optional<RealRippleMelt> look) { cover_ = look; }
+    // Makes the blurred copy of the photo, once: a failed melt is not tried
+    // again, and none is made after stop().
+    void startMelt() override;
+    // Drawn only while the copy exists.
+    void setCoverLook(const CoverMeltLook& look) override { cover_ = look; }
+    unsigned meltCopy() const { return meltCopy_; }
     unsigned photoTexture() const { return photo_; }
     QSize photoSize() const { return photoSize_; }
 
@@ -55,13 +58,17 @@ public:
 private:
     RealRippleSurface(EffectGPU& gpu) : gpu_(gpu) {}
     void releasePhoto();
+    void releaseMeltCopy();
 
     EffectGPU& gpu_;
     std::shared_ptr<ShaderEffectSurface> shader_;
     unsigned photo_ = 0;
     QSize photoSize_;
+    double scale_ = 1;
     unsigned meltCopy_ = 0;
-    std::optional<RealRippleMelt> cover_;
+    QSize meltSize_;
+    bool meltTried_ = false;
+    CoverMeltLook cover_ = CoverMeltLook::none();
     RealRippleUniforms last_;
 };
 

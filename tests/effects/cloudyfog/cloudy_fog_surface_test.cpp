@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "effects/cloudyfog/cloudy_fog_noise.h"
 #include "effects/cloudyfog/cloudy_fog_scene.h"
 #include "effects/cloudyfog/cloudy_fog_surface.h"
+#include "effects/cover_melting.h"
 #include "effects/effect_clock.h"
 #include "effects/effect_gpu.h"
 #include "effects/effect_stage.h"
@@ -300,6 +302,79 @@ TEST(CloudyFogOnDisplay, PhotosOfAnySizeAndFormatAreTakenAsTheyAre)
     }
 }
 
+// The mean of each channel, 0...255.
+std::array<double, 3> meanColour(const QImage& frame)
+{
+    const QImage a = frame.convertToFormat(QImage::Format_RGBA8888);
+    std::array<double, 3> mean {0, 0, 0};
+    const double n = double(a.width()) * a.height();
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            for (std::size_t c = 0; c < 3; ++c)
+                mean[c] += a.constScanLine(y)[4 * x + int(c)] / n;
+    return mean;
+}
+
+TEST(CloudyFogOnDisplay, UnderTheCoverItDrawsTheMeltedPhoto)
+{
+    ON_DISPLAY_ONLY();
+    Rig rig;
+    const QImage picture = photo(480, 270);
+    auto made = rig.make(picture);
+    ASSERT_TRUE(made);
+    std::shared_ptr<EffectSurface> surface = made;
+    auto* melting = dynamic_cast<CoverMelting*>(surface.get());
+    ASSERT_TRUE(melting) << "the cover finds the melt at run time";
+    melting->startMelt();
+    surface->start();
+    const double sharp = squareContrast(picture);
+    const std::array<double, 3> tone {0.2 * 255, 0.4 * 255, 0.6 * 255};
+    struct Case {
+        CoverMeltLook look;
+        double leastContrast; // shares of the photo's
+        double mostContrast;
+        bool toned; // every pixel the tone's colour
+    };
+    const Case cases[] = {
+        {CoverMeltLook::none(), 0.99, 1.01, false},
+        {{1, 0, {0.2f, 0.4f, 0.6f}}, 0, 0.1, false},
+        {{0.5, 0, {0.2f, 0.4f, 0.6f}}, 0.3, 0.7, false},
+        {{0, 1, {0.2f, 0.4f, 0.6f}}, 0, 0.02, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.look.blur);
+        SCOPED_TRACE(c.look.tint);
+        melting->setCoverLook(c.look);
+        // No fog yet at the start: what shows is the photo and the look.
+        const QImage frame = rig.frameAt(*made, 0);
+        const double contrast = squareContrast(frame);
+        EXPECT_GE(contrast, c.leastContrast * sharp);
+        EXPECT_LE(contrast, c.mostContrast * sharp);
+        const std::array<double, 3> mean = meanColour(frame);
+        const std::array<int, 3> dark {20, 40, 110}, light {200, 60, 40};
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (c.toned) {
+                EXPECT_NEAR(mean[i], tone[i], 2) << i;
+            } else {
+                EXPECT_GE(mean[i], std::min(dark[i], light[i]) - 1) << i;
+                EXPECT_LE(mean[i], std::max(dark[i], light[i]) + 1) << i;
+            }
+        }
+        if (c.look.blur == 1)
+            testing::saveRender(frame, QStringLiteral("cloudy_fog_melted"));
+    }
+    surface->stop();
+
+    // The fog alone has no photo to melt: the look leaves it as it is.
+    auto alone = rig.make(QImage());
+    ASSERT_TRUE(alone);
+    alone->start();
+    const QImage plain = rig.frameAt(*alone, 20, 4);
+    alone->setCoverLook({1, 1, {0.2f, 0.4f, 0.6f}});
+    EXPECT_LE(largestDifference(rig.frameAt(*alone, 20, 1), plain), 2);
+    alone->stop();
+}
+
 TEST(CloudyFogOnDisplay, AShaderThatFailsLeavesItsLinesAndNoFog)
 {
     ON_DISPLAY_ONLY();
@@ -410,7 +485,7 @@ TEST(CloudyFogOnDisplay, PlaysThroughTheStage)
     EXPECT_TRUE(second->renderer().hasPhoto());
 }
 
-TEST(CloudyFogSurface, DrawsOnARealGL) { testing::runOnDisplay(QStringLiteral("CloudyFogOnDisplay.*"), 7); }
+TEST(CloudyFogSurface, DrawsOnARealGL) { testing::runOnDisplay(QStringLiteral("CloudyFogOnDisplay.*"), 8); }
 
 } // namespace
 } // namespace quillet

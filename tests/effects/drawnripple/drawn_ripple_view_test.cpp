@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QOpenGLFunctions_3_3_Core>
 #include <QPainter>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,7 @@
 #include "platform/fake/manual_schedule.h"
 #include "tests/effects/gl_test_support.h"
 #include "tests/support/renders.h"
+#include "tests/support/wait_for.h"
 
 // The drawn ripple's view drawn by llvmpipe under the test's own Xvfb: where
 // its rings lie about the island, how the still form stands, and when the
@@ -201,6 +204,70 @@ TEST(DrawnRippleOnDisplay, TheStillRingsStandOnceFadedIn)
     view->hide();
 }
 
+TEST(DrawnRippleOnDisplay, TheStillFormAsksForNoFramesOnceItStands)
+{
+    ON_DISPLAY_ONLY();
+    Fixture f;
+    ASSERT_TRUE(f.gpu && f.pipeline);
+    LogCapture log;
+    auto view = f.make(true);
+    ASSERT_TRUE(view);
+    view->show();
+    ASSERT_TRUE(testing::becomes([&] { return view->surface().window()->isExposed(); }));
+    ShaderEffectSurface& surface = view->surface();
+    const WallDate start = f.clock->start();
+    // One frame of the link at a time, each waited for.
+    const auto step = [&] {
+        const int before = surface.drawn();
+        f.manual.advanceSeconds(1.0 / 30);
+        return testing::becomes([&] { return surface.drawn() > before; }, 1000);
+    };
+    const auto idle = [&](double seconds) {
+        const int before = surface.drawn();
+        for (int i = 0; i < int(seconds * 30); ++i) {
+            f.manual.advanceSeconds(1.0 / 30);
+            QCoreApplication::processEvents();
+        }
+        testing::becomes([] { return false; }, 100);
+        return surface.drawn() - before;
+    };
+
+    for (int i = 0; i < 60 && !view->isStanding(); ++i)
+        ASSERT_TRUE(step()) << "it draws while it fades in, frame " << i;
+    ASSERT_TRUE(view->isStanding());
+    const double stoodAt = f.manual.clock()->date().secondsSince(start);
+    EXPECT_GE(stoodAt, DrawnRipple::stillFadeSeconds);
+    EXPECT_LT(stoodAt, DrawnRipple::stillFadeSeconds + 0.1);
+    EXPECT_EQ(idle(3), 0) << "no frames once the rings stand";
+    EXPECT_EQ(f.manual.waiting(), 0u) << "nor a timer";
+
+    // The exit moves it again, until it has faded away.
+    f.clock->beginLeaving(f.manual.clock()->date(), 3);
+    EXPECT_FALSE(view->isStanding());
+    ASSERT_TRUE(testing::becomes([&] { return surface.drawn() > 0 && !view->isStanding(); }, 1000));
+    for (int i = 0; i < 120 && !view->isStanding(); ++i)
+        ASSERT_TRUE(step()) << "it draws while the exit fades it, frame " << i;
+    EXPECT_TRUE(view->isStanding());
+    EXPECT_GE(f.manual.clock()->date().secondsSince(f.clock->leaving()->start), 3.0);
+    const QImage last = surface.readDrawable();
+    double brightest = 0;
+    for (int y = 0; y < last.height(); ++y)
+        for (int x = 0; x < last.width(); ++x)
+            brightest = std::max(brightest, lightAt(last, x, y));
+    EXPECT_LT(brightest, 0.01) << "it stands faded out";
+    EXPECT_EQ(idle(1), 0);
+    EXPECT_EQ(f.manual.waiting(), 0u);
+
+    const auto lines = log.messages(QStringLiteral("effects"));
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const QString& l) { return l.contains(" drew "); }))
+        << "standing is no stop";
+    const QString figures = QStringLiteral("Drawn ripple (Reduce Motion) drew %1 frames, ").arg(surface.drawn());
+    view->hide();
+    const auto after = log.messages(QStringLiteral("effects"));
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [&](const QString& l) { return l.startsWith(figures); }), 1)
+        << "one run's figures when it stops";
+}
+
 TEST(DrawnRippleOnDisplay, DrawsWhileShownAndTheShowIsNotFinished)
 {
     ON_DISPLAY_ONLY();
@@ -260,7 +327,7 @@ TEST(DrawnRippleOnDisplay, ScreensOfOddSizesAndScales)
     }
 }
 
-TEST(DrawnRipple, DrawsOnARealGL) { testing::runOnDisplay(QStringLiteral("DrawnRippleOnDisplay.*"), 6); }
+TEST(DrawnRipple, DrawsOnARealGL) { testing::runOnDisplay(QStringLiteral("DrawnRippleOnDisplay.*"), 7); }
 
 } // namespace
 } // namespace quillet

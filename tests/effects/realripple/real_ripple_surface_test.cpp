@@ -4,8 +4,10 @@
 #include <QOpenGLFunctions>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "effects/cover_melting.h"
 #include "effects/effect_clock.h"
 #include "effects/effect_gpu.h"
 #include "effects/effect_stage.h"
@@ -82,6 +84,35 @@ double meanAlpha(const QImage& frame)
         for (int x = 0; x < a.width(); ++x)
             total += a.constScanLine(y)[4 * x + 3];
     return total / (double(a.width()) * a.height()) / 255;
+}
+
+// Mean and spread of the luminance, and the mean colour, 0...255.
+struct Tone {
+    double mean = 0;
+    double spread = 0;
+    std::array<double, 3> colour {0, 0, 0};
+};
+
+Tone toneOf(const QImage& frame)
+{
+    const QImage a = frame.convertToFormat(QImage::Format_RGBA8888);
+    double sum = 0, squares = 0;
+    std::array<double, 3> colour {0, 0, 0};
+    const double n = double(a.width()) * a.height();
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const uchar* p = a.constScanLine(y) + 4 * x;
+            const double l = 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+            sum += l;
+            squares += l * l;
+            for (std::size_t c = 0; c < 3; ++c)
+                colour[c] += p[c] / n;
+        }
+    Tone t;
+    t.mean = sum / n;
+    t.spread = std::sqrt(std::max(0.0, squares / n - t.mean * t.mean));
+    t.colour = colour;
+    return t;
 }
 
 struct Rig {
@@ -262,7 +293,82 @@ TEST(RealRippleOnDisplay, AShaderThatFailsLeavesItsLineAndNoSurface)
         };
         EXPECT_TRUE(logged(QString::fromUtf8(c.line))) << c.line;
         EXPECT_EQ(logged(QStringLiteral("Couldn't build realRippleFragment: ")), !c.missing);
+        // A second screen on the same GPU takes the verdict without a line.
+        EXPECT_FALSE(rig.make(photo(480, 270), gpu.get()));
+        const auto lines = log.messages(QStringLiteral("effects"));
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                      [&](const QString& l) { return l.startsWith(QString::fromUtf8(c.line)); }),
+            1)
+            << c.line;
     }
+}
+
+TEST(RealRippleOnDisplay, UnderTheCoverItDrawsTheMeltedPhoto)
+{
+    ON_DISPLAY_ONLY();
+    Rig rig;
+    LogCapture log;
+    // Squares sharp enough that a blur of 14 pixels evens them out.
+    QImage picture(480, 270, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, (x / 12 + y / 12) % 2 ? qRgb(230, 200, 60) : qRgb(20, 40, 120));
+    const Tone sharp = toneOf(picture);
+    auto made = rig.make(picture);
+    ASSERT_TRUE(made);
+    std::shared_ptr<EffectSurface> surface = made;
+    auto* melting = dynamic_cast<CoverMelting*>(surface.get());
+    ASSERT_TRUE(melting) << "the cover finds the melt at run time";
+    surface->start();
+    // Two seconds into the exit the waves are calm and the picture whole:
+    // what shows is the photo and the look.
+    rig.clock->beginLeaving(rig.manual.clock()->date().plusSeconds(-2), 2.5);
+    const CoverMeltLook look {1, 0.5, {0.2f, 0.4f, 0.6f}};
+    melting->setCoverLook(look);
+    EXPECT_LE(differenceOf(rig.frameAt(*made, 20), picture).largest, 2) << "no copy yet, no look";
+
+    melting->startMelt();
+    const unsigned copy = made->meltCopy();
+    ASSERT_NE(copy, 0u);
+    melting->startMelt();
+    EXPECT_EQ(made->meltCopy(), copy) << "one copy";
+    const auto lines = log.messages(QStringLiteral("effects"));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                  [](const QString& l) { return l.startsWith(QStringLiteral("Real ripple: blurred copy for the cover in ")); }),
+        1);
+
+    const std::array<double, 3> tone {0.2 * 255, 0.4 * 255, 0.6 * 255};
+    struct Case {
+        CoverMeltLook look;
+        double leastSpread; // shares of the photo's
+        double mostSpread;
+        double toneShare; // how far the mean colour moves toward the tone
+    };
+    const Case cases[] = {
+        {CoverMeltLook::none(), 0.99, 1.01, 0},
+        {{1, 0, look.colour}, 0, 0.1, 0},
+        {{0.5, 0, look.colour}, 0.4, 0.6, 0},
+        {{0, 1, look.colour}, 0, 0.01, 1},
+        {{1, 0.5, look.colour}, 0, 0.05, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.look.blur);
+        SCOPED_TRACE(c.look.tint);
+        melting->setCoverLook(c.look);
+        const QImage frame = rig.frameAt(*made, 20);
+        const Tone t = toneOf(frame);
+        EXPECT_GE(t.spread, c.leastSpread * sharp.spread);
+        EXPECT_LE(t.spread, c.mostSpread * sharp.spread + 0.5);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(t.colour[i], sharp.colour[i] + c.toneShare * (tone[i] - sharp.colour[i]), 3) << i;
+        if (c.look.blur == 1 && c.look.tint == 0.5)
+            testing::saveRender(frame, QStringLiteral("real_ripple_melted"));
+    }
+    surface->stop();
+    EXPECT_EQ(made->meltCopy(), 0u) << "stop drops the copy";
+    melting->startMelt();
+    EXPECT_EQ(made->meltCopy(), 0u) << "and makes none again";
+    EXPECT_EQ(QOpenGLContext::currentContext()->functions()->glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST(RealRippleOnDisplay, PlaysThroughTheStageOverEachScreensPhoto)
@@ -324,7 +430,7 @@ TEST(RealRippleOnDisplay, PlaysThroughTheStageOverEachScreensPhoto)
     EXPECT_FALSE(stage.hasShow());
 }
 
-TEST(RealRippleSurface, DrawsOnARealGL) { testing::runOnDisplay(QStringLiteral("RealRippleOnDisplay.*"), 5); }
+TEST(RealRippleSurface, DrawsOnARealGL) { testing::runOnDisplay(QStringLiteral("RealRippleOnDisplay.*"), 6); }
 
 } // namespace
 } // namespace quillet
