@@ -304,6 +304,7 @@ void NotchController::makeIsland(std::uint32_t displayId, const NotchGeometry& g
         IslandEffectLayer::Sources layerSources;
         layerSources.light = [this] { return model_.notchEffects().light(); };
         layerSources.displayOptions = [this] { return model_.accessibility().current(); };
+        layerSources.clock = &frameClock_;
         auto* layer = new IslandEffectLayer(held, std::move(layerSources));
         connect(&model_.notchEffects(), &NotchEffects::lightChanged, layer, &IslandEffectLayer::refresh);
         connect(&model_.accessibility(), &AccessibilityOptions::changed, layer, &IslandEffectLayer::refresh);

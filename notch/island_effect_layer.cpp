@@ -26,7 +26,7 @@ IslandEffectLayer::IslandEffectLayer(IslandState& state, Sources sources, QWidge
     if (sources_.displayOptions)
         options_ = sources_.displayOptions();
     const std::optional<NotchLight> light = sources_.light ? sources_.light() : std::nullopt;
-    view_ = new NotchEffectView(light, IslandShape(state), state.isOpen(), this);
+    view_ = new NotchEffectView(light, IslandShape(state), state.isOpen(), sources_.clock, this);
     fade_ = new QGraphicsOpacityEffect(view_);
     view_->setGraphicsEffect(fade_);
     opacity_ = opacityTarget_ = slide().opacity();

@@ -21,6 +21,7 @@ namespace quillet {
 
 class IslandState;
 class NotchEffectView;
+class NotchFrameClock;
 
 class IslandEffectLayer : public QWidget {
     Q_OBJECT
@@ -30,6 +31,8 @@ public:
     struct Sources {
         std::function<std::optional<NotchLight>()> light;
         std::function<DisplayOptions()> displayOptions;
+        // The process's frame clock; without one the drawings stand still.
+        NotchFrameClock* clock = nullptr;
     };
 
     IslandEffectLayer(IslandState& state, Sources sources, QWidget* parent = nullptr);
