@@ -50,14 +50,15 @@ void LineLayers::apply(const Spec& spec, QSizeF size, double now, bool animates)
     const bool recolour = rebuild || old->colours != spec.colours || old->faint != spec.faint;
 
     const bool hadPaths = hasPaths();
-    const bool reshape = !old || size != size_ || old->outline != spec.outline || old->scale != spec.scale
+    // A rebuild sets the paths and the progress again, without a morph.
+    const bool reshape = rebuild || size != size_ || old->outline != spec.outline || old->scale != spec.scale
         || old->lineWidth != spec.lineWidth || old->trackWidth != spec.trackWidth;
     size_ = size;
     if (reshape) {
         const std::vector<OutlinePoint> before = line_.points();
         buildPaths();
         // The outline changed under a drawn line: hide the jump.
-        if (animates && hadPaths && hasPaths() && line_.points() != before)
+        if (animates && !rebuild && hadPaths && hasPaths() && line_.points() != before)
             morphFrom_ = now;
     }
     if (!hasPaths())
