@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What a running Quillet costs while it sits there counting down a focus.
 #
-# Usage: bench/idle_cost.sh [path/to/quillet] [hidden|open|both]
-#        (defaults: build/quillet, both)
+# Usage: bench/idle_cost.sh [path/to/quillet] [hidden|open|line|both]
+#        (defaults: build/quillet, both = hidden and open)
 #
 # Builds nothing. For each case it starts a private X server (Xvfb), openbox
 # and a private session bus, with a throwaway HOME and XDG folders seeded so
@@ -10,7 +10,10 @@
 #   hidden  the island as it starts: a pill auto-hidden out of sight (the
 #           default pill hiding), the pointer far from it;
 #   open    the pointer rests on the island, so it is revealed and open on
-#           the timer panel, counting down in seconds.
+#           the timer panel, counting down in seconds;
+#   line    the focus line on (sapphire), the companion off, under xcompmgr
+#           when it is installed: the pulse runs at 30 fps while its spot
+#           lies on the grown line and sleeps while it is off it.
 # After a settle time it watches the process for a span through /proc and
 # prints, per thread (by name and id) and in total:
 #   - wakeups per second: voluntary + involuntary context switches,
@@ -19,7 +22,8 @@
 # window system was sent (Qt's painting log, one "Flushing" per flush) and
 # peak resident memory. Each case ends with its goal and whether it was met:
 #   hidden  at most 0.2 wakeups/s over all threads, 0.5 ms CPU per minute;
-#   open    one redraw a second and no more.
+#   open    one redraw a second and no more;
+#   line    at most 2 % of one core (1200 ms CPU per minute) over all threads.
 # Everything it started is stopped by pid on the way out.
 # Exit status: 0 when it measured (whether or not a goal was met), non-zero
 # only when it could not (missing program or tool, Quillet did not start or
@@ -44,9 +48,9 @@ for tool in Xvfb openbox dbus-daemon xdotool xwininfo; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 case $cases in
-  hidden | open) ;;
+  hidden | open | line) ;;
   both) cases="hidden open" ;;
-  *) fail "unknown case '$cases' (hidden, open or both)" ;;
+  *) fail "unknown case '$cases' (hidden, open, line or both)" ;;
 esac
 
 work=""
@@ -115,6 +119,9 @@ breakMode=pomodoro
 introState=done
 welcomeSeen=true
 EOF
+  if [ "$which" = line ]; then
+    printf 'focusLineOn=true\ncompanionOn=false\n' >>"$XDG_CONFIG_HOME/Quillet/Quillet.conf"
+  fi
 
   # A focus started now that ends in 25 minutes. Dates count seconds from
   # 2001-01-01 00:00:00 UTC.
@@ -142,6 +149,10 @@ EOF
 
   openbox >"$work/openbox.log" 2>&1 &
   pids+=($!)
+  if [ "$which" = line ] && command -v xcompmgr >/dev/null; then
+    xcompmgr >"$work/xcompmgr.log" 2>&1 &
+    pids+=($!)
+  fi
   sleep 1
 
   # Far from the island: the bottom left corner.
@@ -196,7 +207,7 @@ EOF
     { tid[++n] = $1; name[$1] = $2; sw[$1] = $3 - ($1 in sw0 ? sw0[$1] : 0); run[$1] = $4 - ($1 in run0 ? run0[$1] : 0) }
     END {
       dt = t1 - t0
-      title = which == "open" ? "island open, counting in seconds" : "island hidden (default pill hiding)"
+      title = which == "open" ? "island open, counting in seconds" : which == "line" ? "focus line shown, companion off" : "island hidden (default pill hiding)"
       printf "Quillet idle cost: running 25-minute focus, %s\n", title
       printf "  program %s, measured over %.1f s after the settle time\n", q, dt
       printf "  timer state file: %s\n", state
@@ -216,6 +227,9 @@ EOF
       if (which == "hidden") {
         ok = tw <= 0.2 && tc <= 0.5
         printf "  goal: <= 0.2 wakeups/s and <= 0.5 ms CPU/min over all threads: %s\n", ok ? "met" : "NOT met"
+      } else if (which == "line") {
+        ok = tc <= 1200
+        printf "  goal: <= 2 %% of one core (1200 ms CPU/min) over all threads: %s\n", ok ? "met" : "NOT met"
       } else {
         ok = redraws >= 0.9 && redraws <= 1.1
         printf "  goal: one redraw a second, no more: %s\n", ok ? "met" : "NOT met"
