@@ -11,7 +11,8 @@
 #           default pill hiding), the pointer far from it;
 #   open    the pointer rests on the island, so it is revealed and open on
 #           the timer panel, counting down in seconds;
-#   line    the focus line on (sapphire), the companion off, under xcompmgr
+#   line    the pill kept in sight with the focus line on (sapphire) and the
+#           companion off, under xcompmgr
 #           when it is installed: the pulse runs at 30 fps while its spot
 #           lies on the grown line and sleeps while it is off it.
 # After a settle time it watches the process for a span through /proc and
@@ -120,7 +121,7 @@ introState=done
 welcomeSeen=true
 EOF
   if [ "$which" = line ]; then
-    printf 'focusLineOn=true\ncompanionOn=false\n' >>"$XDG_CONFIG_HOME/Quillet/Quillet.conf"
+    printf 'focusLineOn=true\ncompanionOn=false\npillHiding=show\n' >>"$XDG_CONFIG_HOME/Quillet/Quillet.conf"
   fi
 
   # A focus started now that ends in 25 minutes. Dates count seconds from

@@ -219,9 +219,11 @@ void NotchEffectView::rearm()
 
 std::optional<double> NotchEffectView::nextFrameAt(double now)
 {
+
     if (!isVisible() || !current_)
         return std::nullopt;
-    const double frame = now + 1 / kTransitionFps;
+    // Due once a frame's time has passed since the last one drawn.
+    const double frame = lastFrame_ + 1 / kTransitionFps;
     if (fade_.runs(now))
         return std::max(frame, fade_.begin + fade_.delay);
     // Faded out: nothing can be seen, so nothing ticks.
@@ -234,6 +236,7 @@ std::optional<double> NotchEffectView::nextFrameAt(double now)
 
 void NotchEffectView::onFrame(double now)
 {
+    lastFrame_ = now;
     const bool whole = fade_.runs(now) || (previous_ && crossFade_.runs(now)) || previous_;
     if (previous_ && !crossFade_.runs(now))
         previous_.reset();

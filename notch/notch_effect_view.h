@@ -105,6 +105,7 @@ private:
     std::unique_ptr<OutlineLookView> current_;
     std::unique_ptr<OutlineLookView> previous_;
     Fade crossFade_; // 0...1 from previous to current
+    double lastFrame_ = -1e300;
 
     struct Shape {
         IslandShape outline;

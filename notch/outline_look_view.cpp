@@ -82,14 +82,16 @@ std::optional<double> OutlineLookView::nextFrameAt(double now) const
         return std::nullopt;
     std::optional<double> next = usesLayers() ? line_.nextFrameAt(now) : std::nullopt;
     if (pulseMoves()) {
+        // The wall clock's 30 fps grid after the last frame: every screen steps together.
+        const double grid = (std::floor(lastAdvance_ * PulseLayers::kFps + 1e-9) + 1) / PulseLayers::kFps;
         std::optional<double> at;
         if (spec_->drawing.kind == PulseDrawing::Kind::picture)
-            at = (std::floor(now * PulseLayers::kFps + 1e-9) + 1) / PulseLayers::kFps;
-        else
-            at = pulse_.nextFrameAt(now, grown(now));
+            at = grid;
+        else if ((at = pulse_.nextFrameAt(now, grown(now))) && *at <= now)
+            at = grid;
         // A spot still on screen from the last frame must be wiped.
-        if (pulseShown_ && (!at || *at > now + 1 / PulseLayers::kFps))
-            at = (std::floor(now * PulseLayers::kFps + 1e-9) + 1) / PulseLayers::kFps;
+        if (pulseShown_ && (!at || *at > grid))
+            at = grid;
         if (at && (!next || *at < *next))
             next = at;
     }
@@ -98,6 +100,7 @@ std::optional<double> OutlineLookView::nextFrameAt(double now) const
 
 QRegion OutlineLookView::advance(double now)
 {
+    lastAdvance_ = now;
     QRegion dirty = line_.advance(now);
     if (spec_ && spec_->drawing.kind == PulseDrawing::Kind::picture)
         return QRect(QPoint(0, 0), size_.toSize() + QSize(1, 1));

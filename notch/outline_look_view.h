@@ -69,6 +69,7 @@ private:
     LineLayers line_;
     PulseLayers pulse_;
     std::optional<QRectF> pulseShown_;
+    double lastAdvance_ = -1e300;
 };
 
 } // namespace quillet

@@ -61,12 +61,7 @@ std::optional<double> PulseLayers::nextFrameAt(double now, double grown) const
         return std::nullopt;
     const double w = line_->lineWidth;
     const auto back = PulseLine::nextTimeWithin(track_.length(), now, line_->direction, -kRadius - w, grown + kRadius + w);
-    if (!back)
-        return std::nullopt;
-    // While seen, the frames of the wall clock's 30 fps grid: every screen steps together.
-    if (*back <= now)
-        return (std::floor(now * kFps + 1e-9) + 1) / kFps;
-    return *back;
+    return back;
 }
 
 QRectF PulseLayers::box(double head) const

@@ -44,8 +44,8 @@ public:
     OutlinePoint point(double head) const { return track_.point(head); }
     // Whether the spot at `head` lies on the grown part (`grown` points).
     bool isSeen(double head, double grown) const;
-    // The next frame of a moving pulse: every 1/30 s while it is seen,
-    // else when its head comes back to the grown part.
+    // `now` while the spot is seen on the grown part, else when its head
+    // comes back to it; none when it never can.
     std::optional<double> nextFrameAt(double now, double grown) const;
     // The device-aligned box the spot covers, in points.
     QRectF box(double head) const;

@@ -30,6 +30,19 @@ NotchLight lineAt(OutlineLook look, double progress, bool still = false)
     return light;
 }
 
+// Counts the paints a widget gets.
+class Paints final : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
 class NotchEffectViewTest : public ::testing::Test {
 protected:
     std::unique_ptr<NotchEffectView> make(std::optional<NotchLight> light, bool isOpen = false)
@@ -42,22 +55,29 @@ protected:
     // Runs the clock's frames up to `t`, as its timer would.
     void runTo(double t)
     {
-        while (clock.armedFor() && *clock.armedFor() <= t) {
-            now = *clock.armedFor();
+        frames = 0;
+        while (clock.armedFor() && *clock.armedFor() <= t && frames < 100000) {
+            now = std::max(now, *clock.armedFor());
             clock.tick();
+            QCoreApplication::processEvents();
+            ++frames;
         }
+        ASSERT_LT(frames, 100000) << "the clock keeps asking for the same moment";
         now = t;
         clock.rearm();
     }
 
     IslandState state {kPill, TimerDisplay::Ears::normal};
     double now = 1000;
+    int frames = 0;
     NotchFrameClock clock {[this] { return now; }};
 };
 
 TEST_F(NotchEffectViewTest, FirstAppearanceFadesInAfterADelay)
 {
     auto view = make(lineAt(OutlineLook::sapphire, 0.3));
+    Paints paints;
+    view->installEventFilter(&paints);
     EXPECT_TRUE(view->hasAppeared());
     EXPECT_EQ(view->drawnLight(), view->light());
     struct Row {
@@ -68,6 +88,9 @@ TEST_F(NotchEffectViewTest, FirstAppearanceFadesInAfterADelay)
         runTo(1000 + r.at);
         EXPECT_NEAR(view->opacity(), r.opacity, r.within) << r.at;
     }
+    // Painted on the clock's frames while it fades: about 60 a second.
+    EXPECT_GE(paints.count, 15);
+    EXPECT_LE(paints.count, 30);
 }
 
 TEST_F(NotchEffectViewTest, OpeningFadesOutAndThenNothingTicks)
@@ -132,8 +155,13 @@ TEST_F(NotchEffectViewTest, TwoViewsOnOneClockShowThePulseInOnePlace)
     auto a = make(lineAt(OutlineLook::rainbow, 0.8));
     runTo(now + 0.5);
     auto b = make(lineAt(OutlineLook::rainbow, 0.8));
+    Paints paints;
+    b->installEventFilter(&paints);
     runTo(now + 3.3);
     EXPECT_DOUBLE_EQ(a->lookView()->head(now), b->lookView()->head(now));
+    // The pulse steps at 30 fps at most, and it did step.
+    EXPECT_GE(paints.count, 10);
+    EXPECT_LE(paints.count, 3.3 * 30 + 25) << "the fade's own 60 fps included";
 }
 
 TEST(NotchEffectViewChange, FollowsTheTable)
