@@ -169,10 +169,25 @@ void IslandSurface::dropEffectWindow()
     window->deleteLater();
 }
 
+IslandShape IslandSurface::settledOutline() const
+{
+    if (!state_)
+        return {};
+    const auto settled = [this](const char* name, double now) {
+        const auto it = settledTo_.find(name);
+        const auto running = animations_.find(name);
+        const bool moving = running != animations_.end() && running->second;
+        return moving && it != settledTo_.end() ? it->second : now;
+    };
+    return IslandShape(settled("openness", state_->openness()), settled("closedWidth", state_->closedWidth()),
+        state_->openSize(), state_->geometry());
+}
+
 void IslandSurface::animateProperty(const char* name, double to, double seconds)
 {
     if (!state_)
         return;
+    settledTo_[name] = to;
     QPointer<QPropertyAnimation>& running = animations_[name];
     if (running)
         running->stop();

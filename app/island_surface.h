@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "notch/island_shape.h"
 #include "notch/note_scene.h"
 #include "platform/window_hints.h"
 
@@ -54,6 +55,10 @@ public:
     void setAcceptsKeyboard(bool accepts) override;
     void animate(Animated what, double to, double seconds) override;
     void animateClosedWidth(double to, double seconds);
+    // The outline the island is on its way to: the ends of its running
+    // animations. The line's layers follow it, so one open or close is one
+    // change for them rather than one per frame.
+    IslandShape settledOutline() const;
     // X11 cannot keep a window out of screen capture; the rules log that once.
     void applySharing(bool) override {}
 
@@ -84,6 +89,7 @@ private:
     QPointer<NotchEffectWindow> effect_;
     std::function<void()> onEscape_;
     std::map<std::string, QPointer<QPropertyAnimation>> animations_;
+    std::map<std::string, double> settledTo_;
 };
 
 } // namespace quillet

@@ -300,10 +300,15 @@ void NotchController::makeIsland(std::uint32_t displayId, const NotchGeometry& g
 
     island->surface = std::make_unique<IslandSurface>(
         panel, state, options_.hints, [this] { return model_.accessibility().current().reduceMotion; });
-    island->surface->makeEffectLayer = [this](IslandState& held) -> QWidget* {
+    island->surface->makeEffectLayer = [this, surface = QPointer<IslandSurface>(island->surface.get())](
+                                           IslandState& held) -> QWidget* {
         IslandEffectLayer::Sources layerSources;
         layerSources.light = [this] { return model_.notchEffects().light(); };
         layerSources.displayOptions = [this] { return model_.accessibility().current(); };
+        layerSources.clock = &frameClock_;
+        layerSources.outline = [surface, &held] {
+            return surface ? surface->settledOutline() : IslandShape(held);
+        };
         auto* layer = new IslandEffectLayer(held, std::move(layerSources));
         connect(&model_.notchEffects(), &NotchEffects::lightChanged, layer, &IslandEffectLayer::refresh);
         connect(&model_.accessibility(), &AccessibilityOptions::changed, layer, &IslandEffectLayer::refresh);

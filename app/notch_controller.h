@@ -22,6 +22,7 @@
 
 #include "core/duration.h"
 #include "notch/island_visibility.h"
+#include "notch/notch_frame_clock.h"
 #include "notch/note_scene.h"
 #include "platform/fullscreen_watch.h"
 #include "platform/window_hints.h"
@@ -83,6 +84,8 @@ public:
     NotchEffectWindow* effectWindow(std::uint32_t displayId) const;
     IslandVisibility& visibility() { return *visibility_; }
     NoteScene& noteScene() { return *scene_; }
+    // The one frame clock every island's moving drawings share.
+    NotchFrameClock& frameClock() { return frameClock_; }
     std::optional<std::uint32_t> mainIsland() const;
 
 private:
@@ -101,6 +104,7 @@ private:
     AppMenu& menu_;
     Options options_;
     std::shared_ptr<FullScreenSpaces> spaces_;
+    NotchFrameClock frameClock_;
     std::unique_ptr<IslandVisibility> visibility_;
     std::unique_ptr<NoteScene> scene_;
     std::map<std::uint32_t, std::unique_ptr<Island>> islands_;

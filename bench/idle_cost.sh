@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What a running Quillet costs while it sits there counting down a focus.
 #
-# Usage: bench/idle_cost.sh [path/to/quillet] [hidden|open|both|companion|all]
+# Usage: bench/idle_cost.sh [path/to/quillet] [hidden|open|line|both|companion|all]
 #        (defaults: build/quillet, all)
 #
 # Builds nothing. For each case it starts a private X server (Xvfb), openbox
@@ -14,8 +14,12 @@
 #           the timer panel, counting down in seconds;
 #   companion      the pill always shown, the mascot moving in its left ear
 #                  (a new user's defaults);
-#   companion-off  the same with the companion switched off.
-# "both" runs hidden and open, "companion" the last two, "all" every case.
+#   companion-off  the same with the companion switched off;
+#   line    the pill kept in sight with the focus line on (sapphire) and the
+#           companion off, under xcompmgr
+#           when it is installed: the pulse runs at 30 fps while its spot
+#           lies on the grown line and sleeps while it is off it.
+# "both" runs hidden and open, "companion" the two companion cases, "all" every case.
 # After a settle time it watches the process for a span through /proc and
 # prints, per thread (by name and id) and in total:
 #   - wakeups per second: voluntary + involuntary context switches,
@@ -26,7 +30,8 @@
 #   hidden  at most 0.2 wakeups/s over all threads, 0.5 ms CPU per minute;
 #   open    one redraw a second and no more;
 #   companion  at most 0.35 s CPU per minute;
-#   companion-off  one redraw a second and no more (the countdown's own).
+#   companion-off  one redraw a second and no more (the countdown's own);
+#   line    at most 2 % of one core (1200 ms CPU per minute) over all threads.
 # With both companion cases run, a last table sets them side by side. The
 # mascot wakes on about half of its frames at 15 a second (the others repeat
 # the frame on show), so with it on the program cannot stay near the quiet
@@ -55,11 +60,11 @@ for tool in Xvfb openbox dbus-daemon xdotool xwininfo; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 case $cases in
-  hidden | open | companion-off) ;;
+  hidden | open | line | companion-off) ;;
   both) cases="hidden open" ;;
   companion) cases="companion companion-off" ;;
-  all) cases="hidden open companion companion-off" ;;
-  *) fail "unknown case '$cases' (hidden, open, both, companion or all)" ;;
+  all) cases="hidden open line companion companion-off" ;;
+  *) fail "unknown case '$cases' (hidden, open, line, both, companion or all)" ;;
 esac
 summary=$(mktemp "${TMPDIR:-/tmp}/quillet-idle-summary.XXXXXX") || fail "no temporary file"
 
@@ -123,12 +128,14 @@ run_case() {
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
   # Pomodoro mode, intro already seen. The pill hiding is left at its
-  # default (hidden) but for the companion cases, which keep it shown.
+  # default (hidden) but for the companion and line cases, which keep it shown.
   local hiding="" chosen="companion=quillet
 companionOn=true"
   case $which in
     companion) hiding="pillHiding=show" ;;
     companion-off) hiding="pillHiding=show"; chosen="companionOn=false" ;;
+    line) hiding="pillHiding=show
+focusLineOn=true"; chosen="companionOn=false" ;;
   esac
   cat >"$XDG_CONFIG_HOME/Quillet/Quillet.conf" <<EOF
 [General]
@@ -165,6 +172,10 @@ EOF
 
   openbox >"$work/openbox.log" 2>&1 &
   pids+=($!)
+  if [ "$which" = line ] && command -v xcompmgr >/dev/null; then
+    xcompmgr >"$work/xcompmgr.log" 2>&1 &
+    pids+=($!)
+  fi
   sleep 1
 
   # Far from the island: the bottom left corner.
@@ -223,6 +234,7 @@ EOF
       if (which == "open") title = "island open, counting in seconds"
       else if (which == "companion") title = "pill shown, the mascot moving in its ear"
       else if (which == "companion-off") title = "pill shown, companion off"
+      else if (which == "line") title = "focus line shown, companion off"
       else title = "island hidden (default pill hiding), the mascot chosen"
       printf "Quillet idle cost: running 25-minute focus, %s\n", title
       printf "  program %s, measured over %.1f s after the settle time\n", q, dt
@@ -247,6 +259,9 @@ EOF
       } else if (which == "companion") {
         ok = tc <= 350
         printf "  goal: <= 0.35 s (350 ms) CPU/min over all threads: %s\n", ok ? "met" : "NOT met"
+      } else if (which == "line") {
+        ok = tc <= 1200
+        printf "  goal: <= 2 %% of one core (1200 ms CPU/min) over all threads: %s\n", ok ? "met" : "NOT met"
       } else {
         ok = redraws >= 0.9 && redraws <= 1.1
         printf "  goal: one redraw a second, no more: %s\n", ok ? "met" : "NOT met"

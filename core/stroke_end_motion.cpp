@@ -1,5 +1,6 @@
 #include "core/stroke_end_motion.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/unit_bezier.h"
@@ -38,6 +39,30 @@ double StrokeEndMotion::valueAt(double now) const
     if (kind_ == Kind::glide)
         return frames_.valueAt(f);
     return from_ + (target_ - from_) * UnitBezier::ease().value(f);
+}
+
+std::optional<double> StrokeEndMotion::nextMoveAt(double now, double quantum) const
+{
+    if (!isMoving(now) || !std::isfinite(now))
+        return std::nullopt;
+    const double end = begin_ + length_;
+    if (kind_ == Kind::step || !(quantum > 0))
+        return std::min(now, end);
+    // Keyframes are linear between their times: walk them until the value
+    // has moved by the quantum.
+    const double wanted = valueAt(now) + quantum;
+    const double f = std::max((now - begin_) / length_, 0.0);
+    for (std::size_t i = 1; i < frames_.values.size(); ++i) {
+        if (frames_.times[i] <= f || frames_.values[i] < wanted)
+            continue;
+        const double t0 = std::max(frames_.times[i - 1], f);
+        const double v0 = frames_.valueAt(t0);
+        const double rise = frames_.values[i] - v0;
+        const double share = rise > 0 ? (wanted - v0) / rise : 0;
+        const double t = t0 + (frames_.times[i] - t0) * std::clamp(share, 0.0, 1.0);
+        return std::min(begin_ + t * length_, end);
+    }
+    return end;
 }
 
 bool StrokeEndMotion::isMoving(double now) const { return kind_ != Kind::none && now < begin_ + length_; }

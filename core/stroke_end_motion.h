@@ -25,6 +25,9 @@ public:
     double valueAt(double now) const;
     // Whether the value still changes after `now`.
     bool isMoving(double now) const;
+    // The first time after `now` when the value will have moved by
+    // `quantum` or more, or the motion ends; none once it is at rest.
+    std::optional<double> nextMoveAt(double now, double quantum) const;
 
 private:
     Kind kind_ = Kind::none;

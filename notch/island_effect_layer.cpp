@@ -26,7 +26,7 @@ IslandEffectLayer::IslandEffectLayer(IslandState& state, Sources sources, QWidge
     if (sources_.displayOptions)
         options_ = sources_.displayOptions();
     const std::optional<NotchLight> light = sources_.light ? sources_.light() : std::nullopt;
-    view_ = new NotchEffectView(light, IslandShape(state), state.isOpen(), this);
+    view_ = new NotchEffectView(light, outline(), state.isOpen(), sources_.clock, this);
     fade_ = new QGraphicsOpacityEffect(view_);
     view_->setGraphicsEffect(fade_);
     opacity_ = opacityTarget_ = slide().opacity();
@@ -51,7 +51,7 @@ void IslandEffectLayer::refresh()
         return;
     options_ = sources_.displayOptions ? sources_.displayOptions() : DisplayOptions {};
     view_->setLight(sources_.light ? sources_.light() : std::nullopt);
-    view_->setOutline(IslandShape(*state_));
+    view_->setOutline(outline());
     view_->setIsOpen(state_->isOpen());
 
     const AutoHideSlide now = slide();
@@ -77,6 +77,13 @@ void IslandEffectLayer::refresh()
         run->start(QAbstractAnimation::DeleteWhenStopped);
     }
     layoutView();
+}
+
+IslandShape IslandEffectLayer::outline() const
+{
+    if (sources_.outline)
+        return sources_.outline();
+    return state_ ? IslandShape(*state_) : IslandShape();
 }
 
 void IslandEffectLayer::finishAnimations()

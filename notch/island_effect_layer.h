@@ -12,6 +12,7 @@
 
 #include "core/display_options.h"
 #include "notch/auto_hide_slide.h"
+#include "notch/island_shape.h"
 #include "notch/notch_effects.h"
 
 class QGraphicsOpacityEffect;
@@ -21,6 +22,7 @@ namespace quillet {
 
 class IslandState;
 class NotchEffectView;
+class NotchFrameClock;
 
 class IslandEffectLayer : public QWidget {
     Q_OBJECT
@@ -30,6 +32,10 @@ public:
     struct Sources {
         std::function<std::optional<NotchLight>()> light;
         std::function<DisplayOptions()> displayOptions;
+        // The outline the island settles on; the state's own when missing.
+        std::function<IslandShape()> outline;
+        // The process's frame clock; without one the drawings stand still.
+        NotchFrameClock* clock = nullptr;
     };
 
     IslandEffectLayer(IslandState& state, Sources sources, QWidget* parent = nullptr);
@@ -49,6 +55,7 @@ protected:
 
 private:
     void layoutView();
+    IslandShape outline() const;
     void setOpacity(double value);
 
     QPointer<IslandState> state_;

@@ -2,29 +2,28 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QPen>
+#include <QPaintEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "notch/flame_layers.h"
+#include "notch/outline_line_paint.h"
+#include "timer/timer_display.h"
+
 namespace quillet {
 
 namespace {
 
-// Points per sample along the cut line: fine enough that the cut end sits
-// within a fraction of the line width of where it should.
-constexpr double kSampleStep = 0.5;
-
 // Beyond the pen on each side: the smoothing of its edge.
 constexpr double kSmoothingSpill = 1;
 
-QPen linePen(const QColor& color, double width)
+QColor toneColor(NotchLight::Tone tone)
 {
-    QPen pen(color, width);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
+    // The two enumerations list the tones in the same order.
+    const TimerDisplay::Color c = TimerDisplay::color(TimerDisplay::Tone(int(tone)));
+    return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue));
 }
 
 // The pixels of an 8-bit alpha image that are not clear, one band per run
@@ -66,8 +65,33 @@ QRegion regionOf(const QImage& alpha)
 
 } // namespace
 
-NotchEffectView::NotchEffectView(std::optional<NotchLight> light, IslandShape outline, bool isOpen, QWidget* parent)
-    : QWidget(parent), light_(std::move(light)), outline_(std::move(outline)), isOpen_(isOpen)
+double NotchEffectView::Fade::valueAt(double now) const
+{
+    if (!(seconds > 0))
+        return to;
+    const double t = (now - begin - delay) / seconds;
+    if (t <= 0)
+        return from;
+    if (t >= 1)
+        return to;
+    return from + (to - from) * curve.value(t);
+}
+
+std::optional<NotchEffectView::Change> NotchEffectView::changeAnimation(
+    const std::optional<NotchLight>& previous, const NotchLight& next)
+{
+    const bool newLook = !previous || previous->look != next.look;
+    const bool newTone = previous && previous->tone != next.tone;
+    if (newLook)
+        return next.still ? Change {UnitBezier::easeInEaseOut(), 0.5, true} : Change {UnitBezier::ease(), 0.8, true};
+    if (next.still)
+        return newTone ? std::optional(Change {UnitBezier::easeInEaseOut(), 0.5, true}) : std::nullopt;
+    return newTone ? Change {UnitBezier::ease(), 0.8, true} : Change {UnitBezier::ease(), 0.6, false};
+}
+
+NotchEffectView::NotchEffectView(
+    std::optional<NotchLight> light, IslandShape outline, bool isOpen, NotchFrameClock* clock, QWidget* parent)
+    : QWidget(parent), clock_(clock), light_(std::move(light)), outline_(std::move(outline)), isOpen_(isOpen)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -75,14 +99,97 @@ NotchEffectView::NotchEffectView(std::optional<NotchLight> light, IslandShape ou
     setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    if (clock_)
+        clock_->add(this);
+}
+
+NotchEffectView::~NotchEffectView()
+{
+    if (clock_)
+        clock_->remove(this);
+}
+
+double NotchEffectView::now() const { return clock_ ? clock_->now() : NotchFrameClock::wallNow(); }
+
+double NotchEffectView::opacity() const { return fade_.valueAt(now()); }
+
+bool NotchEffectView::isShownTarget() const { return appeared_ && light_ && !isOpen_; }
+
+void NotchEffectView::fadeTo(bool shown)
+{
+    const double target = shown ? 1 : 0;
+    if (fade_.to == target)
+        return;
+    const double t = now();
+    const double from = fade_.valueAt(t);
+    if (shown)
+        fade_ = {from, 1, t, kFadeInDelay, clock_ ? kFadeInSeconds : 0, UnitBezier::easeInEaseOut()};
+    else
+        fade_ = {from, 0, t, 0, clock_ ? kFadeOutSeconds : 0, UnitBezier::easeOut()};
+    update();
+}
+
+OutlineLookView::Spec NotchEffectView::specFor(const NotchLight& light) const
+{
+    OutlineLookView::Spec spec;
+    spec.look = light.look;
+    spec.fraction = light.step / 100.0;
+    spec.color = toneColor(light.tone);
+    spec.outline = outline_;
+    spec.pulses = light.flows && !light.still && !isOpen_;
+    if (!light.still)
+        spec.glide = LineGlide::Run {light.progress, light.glide};
+    spec.scale = devicePixelRatioF();
+    return spec;
+}
+
+void NotchEffectView::draw(const NotchLight& light, const std::optional<Change>& change)
+{
+    const double t = now();
+    drawn_ = light;
+    if (!current_ || (change && change->crossFades && clock_)) {
+        previous_ = current_ ? std::move(current_) : nullptr;
+        current_ = std::make_unique<OutlineLookView>();
+        if (change && clock_)
+            crossFade_ = {0, 1, t, 0, change->seconds, change->curve};
+        else
+            crossFade_ = {};
+    }
+    if (!previous_ || !crossFade_.runs(t))
+        previous_.reset();
+    current_->apply(specFor(light), size(), t, bool(clock_));
+    shape_.reset();
+    update();
+}
+
+void NotchEffectView::reapply()
+{
+    if (!drawn_ || !current_)
+        return;
+    const double t = now();
+    current_->apply(specFor(*drawn_), size(), t, bool(clock_));
+    if (previous_ && previous_->spec()) {
+        OutlineLookView::Spec old = *previous_->spec();
+        old.outline = outline_;
+        old.pulses = old.pulses && !isOpen_;
+        previous_->apply(old, size(), t, bool(clock_));
+    }
+    update();
 }
 
 void NotchEffectView::setLight(const std::optional<NotchLight>& light)
 {
     if (light == light_)
         return;
+    const std::optional<NotchLight> old = light_;
     light_ = light;
-    update();
+    if (appeared_ && light) {
+        // The last line drawn stands in for a light that went away.
+        const std::optional<NotchLight> previous = old ? old : drawn_;
+        draw(*light, changeAnimation(previous, *light));
+    }
+    fadeTo(isShownTarget());
+    rearm();
 }
 
 void NotchEffectView::setOutline(const IslandShape& outline)
@@ -90,7 +197,8 @@ void NotchEffectView::setOutline(const IslandShape& outline)
     if (outline == outline_)
         return;
     outline_ = outline;
-    update();
+    reapply();
+    rearm();
 }
 
 void NotchEffectView::setIsOpen(bool isOpen)
@@ -98,89 +206,122 @@ void NotchEffectView::setIsOpen(bool isOpen)
     if (isOpen == isOpen_)
         return;
     isOpen_ = isOpen;
-    update();
+    reapply();
+    fadeTo(isShownTarget());
+    rearm();
 }
 
-QColor NotchEffectView::color(OutlineLook look)
+void NotchEffectView::rearm()
 {
-    switch (look) {
-    case OutlineLook::ruby: return QColor(0xE0, 0x24, 0x4A);
-    case OutlineLook::emerald: return QColor(0x2E, 0xC4, 0x6E);
-    case OutlineLook::citrine: return QColor(0xF2, 0xC2, 0x2E);
-    case OutlineLook::sapphire: return QColor(0x2F, 0x6D, 0xF0);
-    case OutlineLook::amethyst: return QColor(0x9B, 0x59, 0xD6);
-    case OutlineLook::moonlight: return QColor(0xDD, 0xE6, 0xF5);
-    case OutlineLook::rainbow: return QColor(0xFF, 0x7A, 0x1A);
-    case OutlineLook::aurora: return QColor(0x3F, 0xE0, 0xC5);
-    case OutlineLook::twilight: return QColor(0xC0, 0x5C, 0xB8);
-    case OutlineLook::wick: return QColor(0xFF, 0xA8, 0x40);
-    }
-    return Qt::white;
+    if (clock_)
+        clock_->rearm();
 }
 
-QPainterPath NotchEffectView::line(const IslandShape& outline, const QRectF& rect, double progress)
+std::optional<double> NotchEffectView::nextFrameAt(double now)
 {
-    std::vector<IslandShape::Op> ops = outline.ops(rect);
-    std::erase_if(ops, [](const IslandShape::Op& op) { return op.kind == IslandShape::Op::Kind::close; });
-    const QPainterPath whole = IslandShape::render(ops);
 
-    // Written so that NaN also lands on nothing.
-    const double p = progress >= 1 ? 1.0 : (progress > 0 ? progress : 0.0);
-    if (p <= 0 || whole.isEmpty())
-        return {};
-    if (p >= 1)
-        return whole;
-
-    const double length = whole.length();
-    const double end = p * length;
-    QPainterPath cut(whole.pointAtPercent(0));
-    const int steps = std::max(1, int(std::ceil(end / kSampleStep)));
-    for (int i = 1; i <= steps; ++i)
-        cut.lineTo(whole.pointAtPercent(whole.percentAtLength(std::min(end, i * kSampleStep))));
-    return cut;
+    if (!isVisible() || !current_)
+        return std::nullopt;
+    // Due once a frame's time has passed since the last one drawn.
+    const double frame = lastFrame_ + 1 / kTransitionFps;
+    if (fade_.runs(now))
+        return std::max(frame, fade_.begin + fade_.delay);
+    // Faded out: nothing can be seen, so nothing ticks.
+    if (fade_.valueAt(now) <= 0)
+        return std::nullopt;
+    if (previous_ && crossFade_.runs(now))
+        return frame;
+    return current_->nextFrameAt(now);
 }
 
-QRegion NotchEffectView::drawnRegion() const
+void NotchEffectView::onFrame(double now)
 {
-    const std::optional<double> progress = light_ ? std::optional(light_->progress) : std::nullopt;
-    if (drawnRegion_ && drawnRegion_->progress == progress && drawnRegion_->outline == outline_
-        && drawnRegion_->size == size())
-        return drawnRegion_->region;
-    QRegion region;
-    const QPainterPath path = progress ? line(outline_, rect(), *progress) : QPainterPath();
-    if (!path.isEmpty() && !size().isEmpty()) {
-        QImage cover(size(), QImage::Format_Alpha8);
-        cover.fill(0);
-        QPainter painter(&cover);
-        painter.setPen(linePen(Qt::black, kLineWidth + 2 * kSmoothingSpill));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
-        painter.end();
-        region = regionOf(cover);
-    }
-    drawnRegion_ = DrawnRegion {progress, outline_, size(), region};
-    return region;
+    lastFrame_ = now;
+    const bool whole = fade_.runs(now) || (previous_ && crossFade_.runs(now)) || previous_;
+    if (previous_ && !crossFade_.runs(now))
+        previous_.reset();
+    QRegion dirty = current_ ? current_->advance(now) : QRegion();
+    if (previous_)
+        dirty += previous_->advance(now);
+    if (whole)
+        update();
+    else if (!dirty.isEmpty())
+        update(dirty);
 }
 
 void NotchEffectView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    appeared_ = true;
+    if (!appeared_) {
+        appeared_ = true;
+        if (light_)
+            draw(*light_, std::nullopt);
+        fadeTo(isShownTarget());
+    }
+    rearm();
+}
+
+void NotchEffectView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    rearm();
+}
+
+void NotchEffectView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    reapply();
+    rearm();
+}
+
+QRegion NotchEffectView::drawnRegion() const
+{
+    if (!drawn_ || !current_ || size().isEmpty())
+        return {};
+    const double t = now();
+    if (!fade_.runs(t) && fade_.valueAt(t) <= 0)
+        return {};
+    const double scale = current_->spec()->scale;
+    QRect flame;
+    if (const auto at = current_->line().flameAt(t))
+        flame = FlameLayers::box(*at).toAlignedRect();
+    if (shape_ && shape_->outline == outline_ && shape_->size == size() && shape_->scale == scale
+        && shape_->flame == flame)
+        return shape_->region;
+    QImage cover(size(), QImage::Format_Alpha8);
+    cover.fill(0);
+    {
+        QPainter painter(&cover);
+        painter.setPen(OutlineLinePaint::pen(
+            Qt::black, OutlineLookView::lineWidth(scale) + 2 * kSmoothingSpill, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(OutlineLinePaint::polyline(current_->line().line().points()));
+        if (!flame.isEmpty())
+            painter.fillRect(flame, Qt::black);
+    }
+    shape_ = Shape {outline_, size(), scale, flame, regionOf(cover)};
+    return shape_->region;
 }
 
 void NotchEffectView::paintEvent(QPaintEvent*)
 {
-    drawnLight_ = light_;
-    if (!light_)
+    if (!current_)
         return;
-    const QPainterPath path = line(outline_, rect(), light_->progress);
-    if (path.isEmpty())
+    const double t = now();
+    const double opacity = fade_.valueAt(t);
+    if (opacity <= 0)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(linePen(color(light_->look), kLineWidth));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
+    if (previous_ && crossFade_.runs(t)) {
+        const double k = crossFade_.valueAt(t);
+        painter.setOpacity(opacity * (1 - k));
+        previous_->paint(painter, t);
+        painter.setOpacity(opacity * k);
+    } else {
+        painter.setOpacity(opacity);
+    }
+    current_->paint(painter, t);
 }
 
 } // namespace quillet

@@ -51,4 +51,42 @@ QLinearGradient OutlineLinePaint::gradient(const std::vector<LineColours::Gradie
     return gradient;
 }
 
+QLinearGradient OutlineLinePaint::spanGradient(
+    const std::vector<LineColours::GradientStop>& stops, const OutlinePath& path, const QRectF& bounds)
+{
+    const auto span = path.gradientSpan(rect(bounds));
+    std::vector<LineColours::GradientStop> laid = LineColours::spanStops(stops, span[0], span[1], span[2], span[3]);
+    if (laid.size() == 1)
+        laid.push_back(laid.front());
+    return gradient(laid, bounds);
+}
+
+QPainterPath OutlineLinePaint::polyline(const std::vector<OutlinePoint>& points)
+{
+    QPainterPath out;
+    if (points.empty())
+        return out;
+    out.moveTo(points.front().x, points.front().y);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        out.lineTo(points[i].x, points[i].y);
+    return out;
+}
+
+QPen OutlineLinePaint::pen(const QBrush& brush, double width, Qt::PenJoinStyle join)
+{
+    QPen pen(brush, width, Qt::SolidLine, Qt::RoundCap, join);
+    pen.setMiterLimit(10);
+    return pen;
+}
+
+QColor OutlineLinePaint::color(const LineColours::RGB& rgb, double alpha)
+{
+    return QColor::fromRgbF(float(rgb.red), float(rgb.green), float(rgb.blue), float(alpha));
+}
+
+LineColours::RGB OutlineLinePaint::rgb(const QColor& color)
+{
+    return {color.redF(), color.greenF(), color.blueF()};
+}
+
 } // namespace quillet

@@ -9,9 +9,12 @@
 #include "app/notch_controller.h"
 #include "notch/island_panel.h"
 #include "notch/island_state.h"
+#include "notch/island_shape.h"
+#include "notch/notch_effect_view.h"
 #include "notch/notch_effect_window.h"
 #include "platform/fake/fake_window_hints.h"
 #include "tests/app/app_harness_support.h"
+#include "tests/support/renders.h"
 
 namespace quillet {
 namespace {
@@ -193,6 +196,26 @@ TEST_F(NotchControllerTest, TheFocusLinesWindowsAreKeptUnderTheirPanels)
     controller->noteScene().updateEffectWindow(record(7));
     EXPECT_EQ(controller->effectWindow(7), nullptr);
     EXPECT_EQ(hints->keptBelow.back(), std::pair(effect, quintptr(0)));
+}
+
+TEST_F(NotchControllerTest, TheLineFollowsTheOutlineTheIslandSettlesOn)
+{
+    harness.perform(AppCommand::Kind::start);
+    testing::drainEvents();
+    const auto view = [&](std::uint32_t id) { return controller->effectWindow(id)->findChild<NotchEffectView*>(); };
+    ASSERT_TRUE(view(7));
+    ASSERT_TRUE(view(8));
+    testing::ManualAnimations animations;
+    controller->visibility().hoverChanged(record(7), true);
+    for (int i = 0; i < 40 && controller->state(7)->openness() == 0; ++i) {
+        harness.advance(Duration::milliseconds(10));
+        animations.step(10);
+    }
+    ASSERT_GT(controller->state(7)->openness(), 0);
+    ASSERT_LT(controller->state(7)->openness(), 1) << "the opening is under way";
+    EXPECT_EQ(view(7)->outline().openness(), 1);
+    animations.step(1000);
+    EXPECT_EQ(view(7)->outline(), IslandShape(*controller->state(7)));
 }
 
 TEST(NotchControllerTexts, TheLogDescribesTheBodyInWholePoints)

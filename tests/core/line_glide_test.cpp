@@ -107,5 +107,27 @@ TEST(StrokeEndMotionTest, StepsFromTheShownValueOrSetsAtOnce)
     EXPECT_EQ(StrokeEndMotion::apply(0.9, 30.0, 1, 300, 40, 0).kind(), StrokeEndMotion::Kind::step);
 }
 
+TEST(StrokeEndMotionTest, NextMoveIsWhenTheTipHasMovedAQuantum)
+{
+    // From 0.5 over 100 s: values 0.5, 337/380, 1 at times 0, 0.98, 1.
+    const auto glide = StrokeEndMotion::apply(std::nullopt, 100.0, 0.5, 300, 40, 0);
+    const double slope = (337.0 / 380 - 0.5) / 98; // per second on the body
+    const auto next = glide.nextMoveAt(10, 0.001);
+    ASSERT_TRUE(next);
+    EXPECT_NEAR(*next, 10 + 0.001 / slope, 1e-6);
+    EXPECT_NEAR(glide.valueAt(*next) - glide.valueAt(10), 0.001, 1e-9);
+    // Across a knot: the steeper tail is reached first.
+    const auto late = glide.nextMoveAt(97.9, 0.01);
+    ASSERT_TRUE(late);
+    EXPECT_NEAR(glide.valueAt(*late) - glide.valueAt(97.9), 0.01, 1e-9);
+    EXPECT_EQ(glide.nextMoveAt(99.999, 0.5), 100); // never more than the end
+    EXPECT_FALSE(glide.nextMoveAt(100, 0.001));    // at rest
+
+    const auto step = StrokeEndMotion::apply(0.2, std::nullopt, 0.5, 300, 40, 10);
+    EXPECT_EQ(step.nextMoveAt(10.1, 0.001), 10.1); // every frame while it steps
+    EXPECT_FALSE(step.nextMoveAt(10.6, 0.001));
+    EXPECT_FALSE(StrokeEndMotion().nextMoveAt(0, 0.001));
+}
+
 } // namespace
 } // namespace quillet

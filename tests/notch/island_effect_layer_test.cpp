@@ -33,20 +33,6 @@ NotchLight lineAt(OutlineLook look, double progress)
 
 NotchGeometry notch200x32() { return {NotchGeometry::Kind::notch, {200, 32}, 500, 1080}; }
 
-// Largest alpha in the 5x5 square around a point.
-int alphaNear(const QImage& image, QPointF at)
-{
-    int best = 0;
-    const QPoint c = at.toPoint();
-    for (int dx = -2; dx <= 2; ++dx)
-        for (int dy = -2; dy <= 2; ++dy) {
-            const QPoint p(c.x() + dx, c.y() + dy);
-            if (image.rect().contains(p))
-                best = std::max(best, qAlpha(image.pixel(p)));
-        }
-    return best;
-}
-
 bool isBlank(const QImage& image)
 {
     for (int y = 0; y < image.height(); ++y)
@@ -65,11 +51,17 @@ protected:
         sources.displayOptions = [this] { return options; };
         layer = std::make_unique<IslandEffectLayer>(state, std::move(sources));
         layer->resize(1000, 240);
+        layer->show();
     }
 
     QImage render() { return testing::renderWidget(*layer, Qt::transparent); }
-    // The whole line the light runs along, in the layer's space.
-    QPainterPath fullLine() const { return NotchEffectView::line(IslandShape(state), QRectF(0, 0, 1000, 240), 1); }
+    // A point along the line the light runs on, `share` of its length from the start.
+    QPointF along(double share) const
+    {
+        const auto& line = layer->effectView()->lookView()->line().line();
+        const auto points = line.slice(0, share * line.length());
+        return points.empty() ? QPointF() : QPointF(points.back().x, points.back().y);
+    }
 
     testing::ManualAnimations animations;
     IslandState state;
@@ -82,104 +74,52 @@ TEST_F(IslandEffectLayerTest, DrawsNothingWithoutLight)
 {
     EXPECT_FALSE(layer->effectView()->drawnLight());
     EXPECT_TRUE(isBlank(render()));
-    EXPECT_FALSE(layer->effectView()->drawnLight());
 
-    // A light that comes and goes again leaves nothing behind.
+    // A light that goes keeps its line drawn, faded out.
     light = lineAt(OutlineLook::ruby, 0.5);
     layer->refresh();
     EXPECT_FALSE(isBlank(render()));
     EXPECT_EQ(layer->effectView()->drawnLight(), light);
+    const auto last = light;
     light.reset();
     layer->refresh();
     EXPECT_TRUE(isBlank(render()));
-    EXPECT_FALSE(layer->effectView()->drawnLight());
+    EXPECT_EQ(layer->effectView()->drawnLight(), last);
 }
 
-TEST_F(IslandEffectLayerTest, LightCoversItsShareOfTheOutlineFromTheStart)
+TEST_F(IslandEffectLayerTest, RubyDrawsRed)
 {
-    struct Case {
-        double progress;
-        double lastLit;   // percents up to this one are drawn
-        double firstDark; // percents from this one on are not
-    };
-    const Case cases[] = {{0.5, 0.45, 0.55}, {0.25, 0.2, 0.3}, {1.0, 1.0, 2.0}, {0.0, -1.0, 0.0}};
-    const QPainterPath whole = fullLine();
-    ASSERT_GT(whole.length(), 300);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.progress));
-        light = lineAt(OutlineLook::emerald, c.progress);
-        layer->refresh();
-        const QImage image = render();
-        for (int i = 0; i <= 20; ++i) {
-            const double percent = i / 20.0;
-            const int alpha = alphaNear(image, whole.pointAtPercent(percent));
-            if (percent <= c.lastLit) {
-                EXPECT_GT(alpha, 0) << "percent " << percent;
-            } else if (percent >= c.firstDark) {
-                EXPECT_EQ(alpha, 0) << "percent " << percent;
-            }
-        }
-    }
-}
-
-TEST_F(IslandEffectLayerTest, LineStartsAtTheTopLeftCornerAndSkipsTheScreenEdge)
-{
-    const QPainterPath whole = fullLine();
-    const QRectF frame = IslandShape(state).geometry(QRectF(0, 0, 1000, 240)).frame;
-    EXPECT_EQ(whole.pointAtPercent(0), frame.topLeft());
-    EXPECT_NEAR(whole.pointAtPercent(1).x(), frame.right(), 1e-9);
-    EXPECT_NEAR(whole.pointAtPercent(1).y(), frame.top(), 1e-9);
-
-    // Fully lit, the middle of the top edge stays dark.
-    light = lineAt(OutlineLook::sapphire, 1);
-    layer->refresh();
-    EXPECT_EQ(alphaNear(render(), QPointF(500, frame.top() + 1)), 0);
-}
-
-TEST_F(IslandEffectLayerTest, EachLookHasItsOwnColour)
-{
-    std::vector<QRgb> seen;
-    for (OutlineLook look : allCases<OutlineLook>()) {
-        const QColor color = NotchEffectView::color(look);
-        EXPECT_EQ(color.alpha(), 255);
-        EXPECT_EQ(std::count(seen.begin(), seen.end(), color.rgb()), 0) << toString(look);
-        seen.push_back(color.rgb());
-    }
-
     light = lineAt(OutlineLook::ruby, 1);
     layer->refresh();
     const QImage image = render();
-    // Half way down the left side, where the line is straight.
-    const QPointF on = fullLine().pointAtPercent(0.2);
-    QRgb strongest = 0;
+    // Down the left side, where the line is straight.
+    const QPointF on = along(0.2);
+    QColor strongest(Qt::transparent);
     for (int dx = -2; dx <= 2; ++dx) {
-        const QRgb p = image.pixel(on.toPoint() + QPoint(dx, 0));
-        if (qAlpha(p) > qAlpha(strongest))
+        const QColor p = image.pixelColor(on.toPoint() + QPoint(dx, 0));
+        if (p.alpha() > strongest.alpha())
             strongest = p;
     }
-    EXPECT_GT(qRed(strongest), qGreen(strongest) + 100);
+    // The pale ruby line: red, lifted toward white, at 40 %.
+    EXPECT_GT(strongest.red(), strongest.green() + 100);
+    EXPECT_NEAR(strongest.alpha(), 0.4 * 255, 12);
 }
 
-TEST_F(IslandEffectLayerTest, FollowsTheIslandsOpenness)
+TEST_F(IslandEffectLayerTest, FadesOutWhileTheIslandIsOpen)
 {
+    light = lineAt(OutlineLook::citrine, 1);
+    layer->refresh();
+    EXPECT_FALSE(isBlank(render()));
     state.setOpenness(1);
     state.setIsOpen(true);
     EXPECT_TRUE(layer->effectView()->isOpen());
     EXPECT_EQ(layer->effectView()->outline(), IslandShape(state));
-
-    light = lineAt(OutlineLook::citrine, 1);
-    layer->refresh();
-    const QRectF frame = IslandShape(state).geometry(QRectF(0, 0, 1000, 240)).frame;
-    EXPECT_NEAR(frame.height(), state.openSize().height, 1e-9);
-    // Down the open island's left side, well below the closed body.
-    const QPointF side = fullLine().pointAtPercent(0.15);
-    ASSERT_GT(side.y(), 60);
-    EXPECT_GT(alphaNear(render(), side), 0);
+    EXPECT_TRUE(isBlank(render()));
 
     state.setIsOpen(false);
     state.setOpenness(0);
     EXPECT_FALSE(layer->effectView()->isOpen());
-    EXPECT_EQ(alphaNear(render(), side), 0);
+    EXPECT_FALSE(isBlank(render()));
 }
 
 TEST_F(IslandEffectLayerTest, SlidesUpWithTheIsland)
@@ -192,9 +132,9 @@ TEST_F(IslandEffectLayerTest, SlidesUpWithTheIsland)
     state.setHiddenAmount(1);
     EXPECT_EQ(layer->effectView()->y(), -32);
     // A closed island's line sits within the body height: only the outer
-    // half of its bottom stroke may still touch the top pixel row.
+    // half of its bottom stroke may still touch the top pixel rows.
     const QImage image = render();
-    EXPECT_TRUE(isBlank(image.copy(0, 2, image.width(), image.height() - 2)));
+    EXPECT_TRUE(isBlank(image.copy(0, 4, image.width(), image.height() - 4)));
     state.setHiddenAmount(0);
     EXPECT_EQ(layer->effectView()->y(), 0);
 }

@@ -139,15 +139,19 @@ TEST_F(NotchEffectWindowTest, WithoutACompositorItIsCutToWhatItDraws)
                 ASSERT_TRUE(half.contains(QPoint(x, y))) << x << "," << y;
             }
     ASSERT_GT(painted, 0);
-    // And the shape hugs the line: a band a few pixels wide along it, not a box.
-    const double length = NotchEffectView::line(IslandShape(state), QRectF(window->rect()), 0.5).length();
-    EXPECT_LT(areaOf(half), 6 * length);
+    // And the shape hugs the outline the track runs along: a band a few
+    // pixels wide, not a box.
+    const double length = layer->effectView()->lookView()->line().lineLength();
+    EXPECT_LT(areaOf(half), 7 * length);
     EXPECT_LT(areaOf(half), areaOf(QRegion(window->rect())) / 20);
 
-    // The shape follows the line as it grows.
+    // The track is drawn whole, so growth leaves the shape alone; the
+    // wick's flame adds its box at the tip.
     lightTo(lineAt(OutlineLook::ruby, 0.9));
+    EXPECT_EQ(inside(), half);
+    lightTo(lineAt(OutlineLook::wick, 0.5));
     EXPECT_GT(areaOf(inside()), areaOf(half));
-    EXPECT_TRUE(inside().contains(half.boundingRect().topLeft()));
+    EXPECT_TRUE((half - inside()).isEmpty());
     lightTo(std::nullopt);
     EXPECT_TRUE(inside().isEmpty());
 }

@@ -1,7 +1,7 @@
-// The notch effect window on a real X server with openbox and no
-// compositor: no window manager frames it, it sits directly below the
-// island's panel over other programs' windows, clicks on it reach the
-// window below, and only what it draws shows.
+// The notch effect window on a real X server with openbox, without and
+// with a compositor: no window manager frames it, it sits directly below
+// the island's panel over other programs' windows, clicks on it reach the
+// window below, only what it draws shows, and it is gone with the light.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,7 +20,9 @@
 #include "notch/island_effect_layer.h"
 #include "notch/island_panel.h"
 #include "notch/island_state.h"
+#include "notch/notch_effect_view.h"
 #include "notch/notch_effect_window.h"
+#include "notch/notch_frame_clock.h"
 #include "platform/linux/x11_window_hints.h"
 #include "tests/support/private_display.h"
 #include "tests/support/wait_for.h"
@@ -133,7 +135,7 @@ QString run(const QString& program, const QStringList& args)
 
 TEST(NotchEffectWindowOnDisplay, LetsClicksThroughAndShowsOnlyItsDrawings)
 {
-    if (!qEnvironmentVariableIsSet(kChildSwitch))
+    if (qEnvironmentVariable(kChildSwitch) != QStringLiteral("1"))
         GTEST_SKIP() << "runs only inside the X11 test below";
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     Stack stack;
@@ -185,7 +187,7 @@ TEST(NotchEffectWindowOnDisplay, LetsClicksThroughAndShowsOnlyItsDrawings)
                     continue;
                 const QColor pixel = shot.pixelColor(x, y);
                 if (drawn.contains(at))
-                    lineRed += pixel.red() > pixel.blue() + 60 ? 1 : 0;
+                    lineRed += pixel.red() > pixel.blue() + 25 ? 1 : 0;
                 else if (pixel == kGround)
                     ++ground_;
                 else
@@ -201,7 +203,7 @@ TEST(NotchEffectWindowOnDisplay, LetsClicksThroughAndShowsOnlyItsDrawings)
         for (int x = 0; x < shot.width() && onLine.isNull(); ++x) {
             const QPoint at = frame.topLeft() + QPoint(x, y);
             const QColor pixel = shot.pixelColor(x, y);
-            if (drawn.contains(at) && !panel.geometry().contains(at) && pixel.red() > pixel.blue() + 60)
+            if (drawn.contains(at) && !panel.geometry().contains(at) && pixel.red() > pixel.blue() + 25)
                 onLine = at;
         }
     ASSERT_FALSE(onLine.isNull()) << "no red pixel of the line away from the panel";
@@ -226,6 +228,70 @@ TEST(NotchEffectWindowOnDisplay, LetsClicksThroughAndShowsOnlyItsDrawings)
     EXPECT_GT(stack.place(effect), stack.place(ground));
 }
 
+TEST(NotchEffectWindowOnDisplay, WithACompositorFadesAwayWithTheLight)
+{
+    if (qEnvironmentVariable(kChildSwitch) != QStringLiteral("composited"))
+        GTEST_SKIP() << "runs only inside the X11 test below";
+    Stack stack;
+    auto hints = std::make_shared<X11WindowHints>();
+    ASSERT_TRUE(becomes([&] { return hints->hasCompositor(); }, kManagerLimitMs));
+
+    Ground ground;
+    ground.show();
+    ASSERT_TRUE(becomes([&] { return stack.isFramed(ground); }, kManagerLimitMs));
+    IslandState state(kPill, TimerDisplay::Ears::normal);
+    const double closed = state.closedWidth();
+    IslandPanel panel({640 - closed / 2, -30, closed, 30}, hints);
+    panel.followOutline(&state);
+    panel.show();
+    ASSERT_TRUE(becomes([&] { return stack.isFramed(panel); }, kManagerLimitMs));
+
+    NotchFrameClock clock;
+    std::optional<NotchLight> light = lineAt(OutlineLook::ruby, 0.6);
+    NotchEffectWindow effect(kPill, hints);
+    IslandEffectLayer::Sources sources;
+    sources.light = [&] { return light; };
+    sources.clock = &clock;
+    auto* layer = new IslandEffectLayer(state, std::move(sources));
+    effect.setContent(layer);
+    effect.orderBelow(&panel);
+    ASSERT_TRUE(becomes([&] { return effect.isVisible() && stack.isDirectlyBelow(effect, panel); }));
+    EXPECT_FALSE(effect.isShapedToDrawing()) << "a compositor shows the clear parts clear";
+
+    // Faded in on the clock (a root grab under a compositor does not show
+    // the blended result, so the view's own state is read).
+    NotchEffectView* view = layer->effectView();
+    ASSERT_TRUE(becomes([&] { return view->opacity() == 1; }));
+    EXPECT_FALSE(effect.drawnRegion().isEmpty());
+    const QRect frame = effect.geometry();
+    EXPECT_TRUE(clock.isArmed()) << "the pulse runs";
+
+    // Clicks on the clear part reach the window below.
+    const QPoint clear = frame.topLeft() + QPoint(20, frame.height() - 20);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                  {QStringLiteral("mousemove"), QString::number(clear.x()), QString::number(clear.y()),
+                      QStringLiteral("click"), QStringLiteral("1")}),
+        0);
+    ASSERT_TRUE(becomes([&] { return ground.presses.size() == 1; }));
+
+    // Another program goes full screen and takes the focus: it covers both,
+    // and the effect window stays directly under the panel.
+    QWidget other;
+    other.showFullScreen();
+    other.activateWindow();
+    ASSERT_TRUE(becomes([&] { return stack.isFramed(other) && stack.place(other) > stack.place(panel); },
+        kManagerLimitMs));
+    EXPECT_TRUE(becomes([&] { return stack.isDirectlyBelow(effect, panel); }));
+    other.hide();
+
+    // The light goes off: the line fades and nothing keeps ticking.
+    light.reset();
+    layer->refresh();
+    EXPECT_TRUE(becomes([&] { return view->opacity() == 0; }));
+    EXPECT_TRUE(effect.drawnRegion().isEmpty());
+    EXPECT_TRUE(becomes([&] { return !clock.isArmed(); })) << "nothing ticks for a faded line";
+}
+
 TEST(NotchEffectWindowX11, OnARealXServerWithOpenbox)
 {
     for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"})
@@ -242,6 +308,28 @@ TEST(NotchEffectWindowX11, OnARealXServerWithOpenbox)
     ASSERT_TRUE(child.finished) << output;
     EXPECT_EQ(child.exitCode, 0) << output;
     EXPECT_TRUE(child.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output;
+}
+
+TEST(NotchEffectWindowX11, UnderACompositor)
+{
+    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xcompmgr"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    if (qEnvironmentVariableIsSet(kChildSwitch))
+        GTEST_SKIP();
+
+    testing::PrivateDisplay display(QStringLiteral("1280x800x24"));
+    ASSERT_TRUE(display.isUp());
+    ASSERT_TRUE(display.startWindowManager());
+    QProcess compositor;
+    compositor.setProcessEnvironment(display.environment());
+    compositor.start(QStringLiteral("xcompmgr"), {});
+    ASSERT_TRUE(compositor.waitForStarted());
+    const auto child =
+        display.runThisBinary(QStringLiteral("NotchEffectWindowOnDisplay.*"), kChildSwitch, QStringLiteral("composited"));
+    compositor.kill();
+    compositor.waitForFinished();
+    EXPECT_TRUE(child.passed(1)) << child.output.toStdString();
 }
 
 } // namespace
