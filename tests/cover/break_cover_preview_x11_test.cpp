@@ -196,6 +196,22 @@ TEST_F(PreviewOnDisplay, AKeyOnceCatchingIsTakenFromTheFocusedWindowAndEndsIt)
     EXPECT_TRUE(waitFor([&] { return below.keys == 1; }));
 }
 
+TEST_F(PreviewOnDisplay, OnOneScreenOnlyThatScreenIsCovered)
+{
+    const auto infos = QtScreens().screens();
+    ASSERT_EQ(infos.size(), 2u);
+    const auto right = std::find_if(infos.begin(), infos.end(), [](const ScreenInfo& i) { return i.name == "R"; });
+    ASSERT_NE(right, infos.end());
+    ASSERT_TRUE(right->displayId);
+    ASSERT_TRUE(preview->show(ScreenEffect::lighthouse, right->displayId, false));
+    ASSERT_EQ(adapter_->windowCount(), 1u);
+    EXPECT_EQ(adapter_->screens().windows()[0]->geometry(), QRect(1920, 0, 1280, 800));
+    ASSERT_TRUE(waitFor([&] { return mapped(); }));
+    pump(300);
+    preview->end();
+    EXPECT_EQ(gone, 1);
+}
+
 TEST_F(PreviewOnDisplay, SettledItsTitleStandsAtTheCentreOfEachScreen)
 {
     ASSERT_TRUE(preview->show(ScreenEffect::snowfall, std::nullopt, false));
@@ -226,7 +242,7 @@ TEST(PreviewX11, ClicksAndKeysEndTheTryOut)
     ASSERT_TRUE(display.setMonitor(QStringLiteral("R"), QStringLiteral("1280/340x800/200+1920+0"), QStringLiteral("none")));
     ASSERT_TRUE(display.startWindowManager());
     const auto child = display.runThisBinary(QStringLiteral("PreviewOnDisplay.*"), kChildSwitch, QStringLiteral("1"));
-    EXPECT_TRUE(child.passed(3)) << "exit " << child.exitCode << ": " << child.output.toStdString();
+    EXPECT_TRUE(child.passed(4)) << "exit " << child.exitCode << ": " << child.output.toStdString();
 }
 
 } // namespace
