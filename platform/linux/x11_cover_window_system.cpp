@@ -11,6 +11,7 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstdlib>
 #include <vector>
 
@@ -84,14 +85,26 @@ public:
             auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
             if (grabbed == 0 || press->event != grabbed)
                 return false;
+            // The server's repeats of a key held since before the grab: it
+            // did not go down for us.
+            if (heldAtGrab.test(press->detail))
+                return true;
             if (const auto key = keyPress(symbols_, press->detail, press->state); key && onKey) {
                 auto callback = onKey;
                 callback(*key);
             }
             return true;
         }
-        case XCB_KEY_RELEASE:
-            return grabbed != 0 && reinterpret_cast<xcb_key_release_event_t*>(event)->event == grabbed;
+        case XCB_KEY_RELEASE: {
+            auto* release = reinterpret_cast<xcb_key_release_event_t*>(event);
+            if (grabbed == 0 || release->event != grabbed)
+                return false;
+            // The server's repeats come as a release and a press: a key
+            // still down is held yet.
+            if (heldAtGrab.test(release->detail) && !isDown(release->detail))
+                heldAtGrab.reset(release->detail);
+            return true;
+        }
         case XCB_MAPPING_NOTIFY:
             if (symbols_)
                 xcb_refresh_keyboard_mapping(symbols_, reinterpret_cast<xcb_mapping_notify_event_t*>(event));
@@ -115,12 +128,29 @@ public:
     {
         grabbed = 0;
         onKey = nullptr;
+        heldAtGrab.reset();
     }
+
+    std::bitset<256> keysDown() const
+    {
+        std::bitset<256> down;
+        if (auto* keymap = xcb_query_keymap_reply(connection_, xcb_query_keymap(connection_), nullptr)) {
+            for (std::size_t code = 0; code < down.size(); ++code)
+                if (keymap->keys[code / 8] & (1u << (code % 8)))
+                    down.set(code);
+            std::free(keymap);
+        }
+        return down;
+    }
+    bool isDown(std::uint8_t code) const { return keysDown().test(code); }
+    // The keys down now, which count only once let go.
+    void noteHeldKeys() { heldAtGrab = keysDown(); }
 
     xcb_connection_t* connection_;
     xcb_key_symbols_t* symbols_;
     xcb_window_t grabbed = 0;
     std::function<void(const KeyPress&)> onKey;
+    std::bitset<256> heldAtGrab;
 };
 
 // The root's children on a connection of our own: tells when a window that is
@@ -247,6 +277,7 @@ Expected<Done, KeyboardGrabError> X11CoverWindowSystem::grabKeyboard(
     case XCB_GRAB_STATUS_SUCCESS:
         filter_->grabbed = window;
         filter_->onKey = std::move(onKey);
+        filter_->noteHeldKeys();
         return Done {};
     case XCB_GRAB_STATUS_ALREADY_GRABBED: return unexpected(KeyboardGrabError::alreadyGrabbed);
     case XCB_GRAB_STATUS_FROZEN: return unexpected(KeyboardGrabError::frozen);

@@ -1,8 +1,9 @@
 // The cover's try-out on a real X server (Xvfb with openbox, two monitors L
 // 1920x1080+0+0 and R 1280x800+1920+0): a real click before the windows
 // catch goes through to the window below and ends the try-out, a key once
-// they catch is taken from the focused window and ends it too, and the
-// settled words stand at the centre of each screen.
+// they catch is taken from the focused window and ends it too (a key held
+// since before the showing does not), one screen alone can be covered, and
+// the settled words stand at the centre of each screen.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -196,6 +197,23 @@ TEST_F(PreviewOnDisplay, AKeyOnceCatchingIsTakenFromTheFocusedWindowAndEndsIt)
     EXPECT_TRUE(waitFor([&] { return below.keys == 1; }));
 }
 
+TEST_F(PreviewOnDisplay, AKeyHeldSinceBeforeTheShowingDoesNotEndItTheNextKeyDoes)
+{
+    ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("h")}));
+    pump(100);
+    ASSERT_TRUE(preview->show(ScreenEffect::lighthouse, std::nullopt, false));
+    ASSERT_TRUE(waitFor([&] { return preview->isCatching(); }, 6000));
+    // Past the server's repeat delay, with the keyboard ours.
+    pump(1200);
+    EXPECT_FALSE(preview->isLeaving()) << "a key held from before ended it";
+    ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("h")}));
+    pump(200);
+    EXPECT_FALSE(preview->isLeaving());
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("h")}));
+    EXPECT_TRUE(waitFor([&] { return preview->isLeaving(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return !preview->isShowing(); }, 3000));
+}
+
 TEST_F(PreviewOnDisplay, OnOneScreenOnlyThatScreenIsCovered)
 {
     const auto infos = QtScreens().screens();
@@ -242,7 +260,7 @@ TEST(PreviewX11, ClicksAndKeysEndTheTryOut)
     ASSERT_TRUE(display.setMonitor(QStringLiteral("R"), QStringLiteral("1280/340x800/200+1920+0"), QStringLiteral("none")));
     ASSERT_TRUE(display.startWindowManager());
     const auto child = display.runThisBinary(QStringLiteral("PreviewOnDisplay.*"), kChildSwitch, QStringLiteral("1"));
-    EXPECT_TRUE(child.passed(4)) << "exit " << child.exitCode << ": " << child.output.toStdString();
+    EXPECT_TRUE(child.passed(5)) << "exit " << child.exitCode << ": " << child.output.toStdString();
 }
 
 } // namespace
