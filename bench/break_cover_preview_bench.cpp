@@ -2,8 +2,9 @@
 // two 1920x1080 monitors, no compositor): from the controller's try-out call,
 // as the settings make it, until every covered screen has painted its first
 // frame with the blurred still under it and the words view in it (goal
-// 300 ms), for every screen and for the one screen the settings stand on.
-// The effect's own first frame is its surface's and is not part of this.
+// 300 ms), for every screen and for the one screen the settings stand on;
+// and with the lighthouse drawn on llvmpipe, until its first frame on every
+// screen too.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -23,7 +25,9 @@
 #include "cover/break_cover_preview.h"
 #include "cover/break_cover_screens_adapter.h"
 #include "cover/break_cover_window.h"
+#include "effects/lighthouse/lighthouse_surface.h"
 #include "effects/screen_photographer.h"
+#include "effects/shader_effect_surface.h"
 #include "platform/fake/fake_hot_keys.h"
 #include "platform/linux/qt_screen_grabber.h"
 #include "platform/linux/qt_screens.h"
@@ -81,7 +85,10 @@ public:
     std::set<QObject*> painted;
 };
 
-BreakCoverScreens::Services screensServices(const FocusClockPtr& clock)
+// The effect surfaces made for the try-out, to see whether each has drawn.
+using Made = std::vector<std::weak_ptr<ShaderEffectSurface>>;
+
+BreakCoverScreens::Services screensServices(const FocusClockPtr& clock, std::shared_ptr<Made> made = {})
 {
     BreakCoverScreens::Services screens;
     screens.screens = std::make_shared<QtScreens>();
@@ -93,18 +100,34 @@ BreakCoverScreens::Services screensServices(const FocusClockPtr& clock)
     screens.clock = clock;
     screens.schedule = mainThreadSchedule();
     screens.hasCompositor = [] { return false; };
+    if (made) {
+        screens.makeClock = [clock] { return std::make_shared<EffectClock>(clock->date()); };
+        screens.makeScene = [made](ScreenEffect, const DisplayOptions&, bool) -> std::optional<ScreenEffectScene> {
+            ScreenEffectScene scene;
+            scene.name = "Lighthouse";
+            scene.exitDuration = 3;
+            scene.makeSurface = [made](const EffectScreen& screen, EffectClock& effectClock) {
+                auto surface = LighthouseSurface::make(screen, effectClock, false);
+                made->push_back(std::dynamic_pointer_cast<ShaderEffectSurface>(surface));
+                return surface;
+            };
+            return scene;
+        };
+    }
     return screens;
 }
 
 // The controller with its try-out over real windows, as the program has them.
 struct TryOut {
-    TryOut()
+    explicit TryOut(bool withEffect = false)
     {
         application();
+        if (withEffect)
+            made = std::make_shared<Made>();
         BreakCoverPreview::Services p;
         p.clock = clock;
         p.schedule = mainThreadSchedule();
-        auto port = std::make_unique<BreakCoverScreensAdapter>(screensServices(clock));
+        auto port = std::make_unique<BreakCoverScreensAdapter>(screensServices(clock, made));
         adapter = port.get();
         p.screens = std::move(port);
         p.presses = std::make_shared<X11InputIdle>();
@@ -124,15 +147,27 @@ struct TryOut {
 
     std::vector<BreakCoverWindow*> windows() const { return adapter->screens().windows(); }
 
+    // Every surface drew a frame.
+    bool effectDrawn() const
+    {
+        if (!made || made->empty())
+            return !made;
+        return std::all_of(made->begin(), made->end(), [](const std::weak_ptr<ShaderEffectSurface>& weak) {
+            const auto surface = weak.lock();
+            return surface && surface->drawn() > 0;
+        });
+    }
+
+    std::shared_ptr<Made> made;
     std::shared_ptr<SystemFocusClock> clock = std::make_shared<SystemFocusClock>();
     FocusEngine engine {clock, FocusPlan::standard()};
     BreakCoverScreensAdapter* adapter = nullptr;
     std::unique_ptr<BreakCoverController> controller;
 };
 
-void startToFirstFrame(benchmark::State& state, std::optional<std::uint32_t> display)
+void startToFirstFrame(benchmark::State& state, std::optional<std::uint32_t> display, bool withEffect = false)
 {
-    TryOut tryOut;
+    TryOut tryOut(withEffect);
     // The first showing also loads the fonts and warms the caches.
     tryOut.controller->tryOut(ScreenEffect::lighthouse, display, false);
     spin(1000);
@@ -141,6 +176,8 @@ void startToFirstFrame(benchmark::State& state, std::optional<std::uint32_t> dis
     std::size_t covered = 0;
     for (auto _ : state) {
         PaintCounter counter;
+        if (tryOut.made)
+            tryOut.made->clear();
         QElapsedTimer waited;
         waited.start();
         if (!tryOut.controller->tryOut(ScreenEffect::lighthouse, display, false)) {
@@ -150,17 +187,21 @@ void startToFirstFrame(benchmark::State& state, std::optional<std::uint32_t> dis
         for (BreakCoverWindow* window : tryOut.windows())
             window->installEventFilter(&counter);
         covered = tryOut.windows().size();
-        while (counter.painted.size() < covered && waited.elapsed() < 5000)
+        const auto done = [&] { return counter.painted.size() >= covered && tryOut.effectDrawn(); };
+        while (!done() && waited.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         state.SetIterationTime(double(waited.nsecsElapsed()) / 1e9);
-        if (counter.painted.size() < covered)
+        if (!done()) {
             state.SkipWithError("a screen never painted");
+            break;
+        }
         for (BreakCoverWindow* window : tryOut.windows())
             window->removeEventFilter(&counter);
         tryOut.controller->endTryOut();
         spin(100);
     }
-    state.SetLabel(std::to_string(covered) + " screen(s) at 1920x1080, goal 300 ms");
+    state.SetLabel(std::to_string(covered) + " screen(s) at 1920x1080" + (withEffect ? ", lighthouse" : "")
+        + ", goal 300 ms");
 }
 
 void BM_TryOutStartEveryScreen(benchmark::State& state) { startToFirstFrame(state, std::nullopt); }
@@ -177,5 +218,8 @@ void BM_TryOutStartOneScreen(benchmark::State& state)
     startToFirstFrame(state, screens.front().displayId);
 }
 BENCHMARK(BM_TryOutStartOneScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_TryOutStartWithTheLighthouse(benchmark::State& state) { startToFirstFrame(state, std::nullopt, true); }
+BENCHMARK(BM_TryOutStartWithTheLighthouse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
