@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QProcess>
+#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <filesystem>
@@ -326,6 +329,31 @@ TEST(BreakCoverPreviewEnd, OnlyAChangeOfTheScreenFramesEndsIt)
     rig.screens->screensChanged();
     EXPECT_FALSE(rig.preview->isShowing());
     EXPECT_EQ(rig.gone, 1);
+}
+
+TEST(BreakCoverPreviewEnd, TheKeyboardGoesBackOnlyWhenOneOfItsWindowsHadIt)
+{
+    for (const bool catching : {true, false}) {
+        SCOPED_TRACE(catching ? "ended while its window had the keyboard" : "ended before it took the keyboard");
+        QWidget before;
+        QWidget other;
+        before.show();
+        other.show();
+        before.activateWindow();
+        ASSERT_TRUE(testing::becomes([&] { return QGuiApplication::focusWindow() == before.windowHandle(); }));
+        Rig rig;
+        ASSERT_TRUE(rig.show());
+        rig.advance(catching ? 3.5 : 1);
+        ASSERT_EQ(rig.screens->key.has_value(), catching);
+        // Meanwhile another window of the program became the key one.
+        other.activateWindow();
+        ASSERT_TRUE(testing::becomes([&] { return QGuiApplication::focusWindow() == other.windowHandle(); }));
+        rig.presses->press(Press::key);
+        rig.finishFade();
+        QWindow* expected = catching ? before.windowHandle() : other.windowHandle();
+        EXPECT_TRUE(testing::becomes([&] { return QGuiApplication::focusWindow() == expected; }, 500));
+        EXPECT_EQ(QGuiApplication::focusWindow(), expected);
+    }
 }
 
 // The controller's side: the lock, and the cover before the try-out.
