@@ -87,8 +87,10 @@ void AppModel::makeCover()
     // first, so its grabs and its lock go before the program does.
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] {
-            if (cover_)
+            if (cover_) {
+                cover_->endTryOut();
                 cover_->end(true);
+            }
         });
 }
 
