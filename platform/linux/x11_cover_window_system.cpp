@@ -11,6 +11,7 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cstdlib>
 #include <vector>
@@ -87,7 +88,7 @@ public:
                 return false;
             // The server's repeats of a key held since before the grab: it
             // did not go down for us.
-            if (heldAtGrab.test(press->detail))
+            if (isRepeatOfHeld(press->detail, press->time))
                 return true;
             if (const auto key = keyPress(symbols_, press->detail, press->state); key && onKey) {
                 auto callback = onKey;
@@ -99,10 +100,10 @@ public:
             auto* release = reinterpret_cast<xcb_key_release_event_t*>(event);
             if (grabbed == 0 || release->event != grabbed)
                 return false;
-            // The server's repeats come as a release and a press: a key
-            // still down is held yet.
-            if (heldAtGrab.test(release->detail) && !isDown(release->detail))
-                heldAtGrab.reset(release->detail);
+            if (heldAtGrab.test(release->detail)) {
+                releasedAt[release->detail] = release->time;
+                released.set(release->detail);
+            }
             return true;
         }
         case XCB_MAPPING_NOTIFY:
@@ -129,28 +130,46 @@ public:
         grabbed = 0;
         onKey = nullptr;
         heldAtGrab.reset();
+        released.reset();
     }
 
-    std::bitset<256> keysDown() const
+    // The keys down now, which count only once let go.
+    void noteHeldKeys()
     {
-        std::bitset<256> down;
+        heldAtGrab.reset();
+        released.reset();
         if (auto* keymap = xcb_query_keymap_reply(connection_, xcb_query_keymap(connection_), nullptr)) {
-            for (std::size_t code = 0; code < down.size(); ++code)
+            for (std::size_t code = 0; code < heldAtGrab.size(); ++code)
                 if (keymap->keys[code / 8] & (1u << (code % 8)))
-                    down.set(code);
+                    heldAtGrab.set(code);
             std::free(keymap);
         }
-        return down;
     }
-    bool isDown(std::uint8_t code) const { return keysDown().test(code); }
-    // The keys down now, which count only once let go.
-    void noteHeldKeys() { heldAtGrab = keysDown(); }
+
+    // The server repeats a held key as a press, or as a release and a press
+    // at the same moment; a press after a real release is a new one.
+    bool isRepeatOfHeld(std::uint8_t code, xcb_timestamp_t time)
+    {
+        if (!heldAtGrab.test(code))
+            return false;
+        if (!released.test(code))
+            return true;
+        released.reset(code);
+        if (time - releasedAt[code] <= kRepeatSlackMs)
+            return true;
+        heldAtGrab.reset(code);
+        return false;
+    }
 
     xcb_connection_t* connection_;
     xcb_key_symbols_t* symbols_;
     xcb_window_t grabbed = 0;
     std::function<void(const KeyPress&)> onKey;
+    // A repeat's release and press are stamped apart by a millisecond at most.
+    static constexpr xcb_timestamp_t kRepeatSlackMs = 2;
     std::bitset<256> heldAtGrab;
+    std::bitset<256> released;
+    std::array<xcb_timestamp_t, 256> releasedAt {};
 };
 
 // The root's children on a connection of our own: tells when a window that is
