@@ -131,19 +131,24 @@ bool X11InputIdle::readEvents() const
             const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
             if (generic->extension == xiOpcode_) {
                 const Duration now = SystemFocusClock::continuousNow();
-                const std::uint32_t button
-                    = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event)->detail;
+                const auto* raw = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);
+                const std::uint32_t button = raw->detail;
+                const xcb_timestamp_t time = raw->time;
                 switch (generic->event_type) {
                 case XCB_INPUT_RAW_KEY_PRESS:
                     lastKey_ = lastAny_ = now;
                     if (watchingKeys_ && button < keysDown_.size() && !keysDown_.test(button)) {
                         keysDown_.set(button);
-                        tell(Press::key);
+                        // A release and a press at one moment is the server repeating a held key.
+                        if (!releasedAt_[button] || time - releasedAt_[button] > kRepeatSlackMs)
+                            tell(Press::key);
                     }
                     break;
                 case XCB_INPUT_RAW_KEY_RELEASE:
-                    if (button < keysDown_.size())
+                    if (button < keysDown_.size()) {
                         keysDown_.reset(button);
+                        releasedAt_[button] = time;
+                    }
                     break;
                 case XCB_INPUT_RAW_BUTTON_PRESS:
                     lastAny_ = now;

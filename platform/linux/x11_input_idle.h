@@ -17,6 +17,7 @@
 
 #include <QObject>
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <functional>
@@ -87,6 +88,9 @@ private:
     // repeat without counting.
     bool watchingKeys_ = false;
     mutable std::bitset<256> keysDown_;
+    // A repeat's release and press are stamped apart by a millisecond at most.
+    static constexpr std::uint32_t kRepeatSlackMs = 2;
+    mutable std::array<std::uint32_t, 256> releasedAt_ {};
 };
 
 } // namespace quillet
