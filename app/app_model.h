@@ -41,6 +41,7 @@
 #include "platform/system_shortcuts.h"
 #include "platform/input_idle.h"
 #include "platform/notifications.h"
+#include "platform/press_watch.h"
 #include "platform/screen_capture_permission.h"
 #include "platform/screen_grabber.h"
 #include "platform/screens.h"
@@ -130,6 +131,9 @@ public:
         std::shared_ptr<ScreenGrabber> screenGrabber;
         // Optional. The desktop picture behind overlay effects; none: never.
         std::shared_ptr<DesktopPicture> desktopPicture;
+        // Optional. Clicks and keys anywhere on the desktop, which end the
+        // cover's try-out; without it only its windows hear them.
+        std::shared_ptr<PressWatch> presses;
         // Optional. The effects' own drawings; every maker left empty draws
         // nothing.
         SceneCatalogue::Makers effectMakers;

@@ -51,6 +51,8 @@ void AppModel::makeCover()
     cover.clock = clock_;
     cover.schedule = platform_.schedule;
     cover.hotKeys = platform_.hotKeys;
+    // The try-out has screens of its own, made alike.
+    BreakCoverScreens::Services previewScreens = screens;
     cover.screens = std::make_unique<BreakCoverScreensAdapter>(std::move(screens));
     cover.stage = &stage;
     cover.engine = [this] { return timer_->engine(); };
@@ -72,6 +74,17 @@ void AppModel::makeCover()
     cover.updateTimer = [this] { timer_->tick(); };
     cover.cameraInUse = [this] { return smartPause_ && smartPause_->camera(); };
     cover.microphoneInUse = [this] { return smartPause_ && smartPause_->microphone(); };
+    BreakCoverPreview::Services preview;
+    preview.clock = clock_;
+    preview.schedule = platform_.schedule;
+    preview.screens = std::make_unique<BreakCoverScreensAdapter>(std::move(previewScreens));
+    preview.displayOptions = cover.displayOptions;
+    preview.captureAllowed = cover.captureAllowed;
+    preview.presses = platform_.presses;
+    preview.systemEvents = systemEvents_;
+    preview.announcer = platform_.announcer;
+    cover.preview = std::make_unique<BreakCoverPreview>(std::move(preview));
+    cover.introOpen = [this] { return modes_->introController() != nullptr; };
     cover_ = std::make_shared<BreakCoverController>(std::move(cover));
     effects_->cover = cover_;
 
@@ -79,8 +92,10 @@ void AppModel::makeCover()
     // first, so its grabs and its lock go before the program does.
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] {
-            if (cover_)
+            if (cover_) {
+                cover_->endTryOut();
                 cover_->end(true);
+            }
         });
 }
 

@@ -101,7 +101,10 @@ AppModel::Platform LinuxPlatform::make()
     platform.systemEvents = std::make_unique<LinuxSystemEvents>();
     platform.activity = std::make_unique<TimerSlackActivity>();
     platform.secrets = std::make_shared<LibsecretSecretStore>(KeychainModeMemory::kSchema);
-    platform.inputIdle = std::make_shared<X11InputIdle>();
+    // One side connection tells the idle times and the presses the try-out ends on.
+    auto idle = std::make_shared<X11InputIdle>();
+    platform.inputIdle = idle;
+    platform.presses = idle;
     // One sound-server connection tells both who records and what plays.
     auto sound = std::make_shared<PulseAudioServer>();
     platform.camera = std::make_unique<CameraSignal>(std::make_shared<V4lCameraDevices>());

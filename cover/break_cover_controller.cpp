@@ -42,6 +42,7 @@ BreakCoverController::BreakCoverController(Services services, QObject* parent)
     : QObject(parent)
     , services_(std::move(services))
     , screens_(std::move(services_.screens))
+    , preview_(std::move(services_.preview))
     , escape_(*services_.hotKeys, HotKey::kCoverEscapeId, "Esc")
     , watchdog_(services_.watchdog)
 {
@@ -52,6 +53,11 @@ BreakCoverController::BreakCoverController(Services services, QObject* parent)
         if (self)
             self->escPressed(QStringLiteral("Esc"));
     };
+    if (preview_)
+        preview_->onGone = [self] {
+            if (self)
+                self->lock_.reset();
+        };
     static bool markerLogged = false;
     if (!markerLogged) {
         markerLogged = true;
@@ -62,6 +68,9 @@ BreakCoverController::BreakCoverController(Services services, QObject* parent)
 BreakCoverController::~BreakCoverController()
 {
     // Quietly: the program's other services may already be gone.
+    if (preview_)
+        preview_->onGone = nullptr;
+    preview_.reset();
     ticking_.cancel();
     rebuild_.cancel();
     removeObservers();
@@ -94,6 +103,8 @@ void BreakCoverController::show(const EffectDue& due)
         qCInfo(Log::effects()).noquote() << QStringLiteral("Break cover: not right after the app opened");
         return;
     }
+    // Its gone handler lets the lock go, so the cover can take it.
+    endTryOut();
     if (!lockCover()) {
         qCInfo(Log::effects()).noquote() << QStringLiteral("Break cover: another copy is covering the screen");
         return;
@@ -169,7 +180,24 @@ void BreakCoverController::end(bool atOnce)
     hide(QStringLiteral("at once"));
 }
 
-bool BreakCoverController::tryOut(ScreenEffect, std::optional<std::uint32_t>, bool) { return false; }
+bool BreakCoverController::tryOut(ScreenEffect effect, std::optional<std::uint32_t> displayID, bool simpler)
+{
+    if (!preview_ || isShowing_ || (services_.introOpen && services_.introOpen()))
+        return false;
+    endTryOut();
+    if (!lockCover())
+        return false;
+    if (preview_->show(effect, displayID, simpler))
+        return true;
+    lock_.reset();
+    return false;
+}
+
+void BreakCoverController::endTryOut()
+{
+    if (isTryingOut())
+        preview_->end();
+}
 
 void BreakCoverController::hide(const QString& reason)
 {

@@ -30,6 +30,7 @@
 #include "core/screen_effect.h"
 #include "core/task.h"
 #include "cover/break_cover_lock.h"
+#include "cover/break_cover_preview.h"
 #include "cover/break_cover_screens_port.h"
 #include "cover/break_cover_watchdog.h"
 #include "cover/break_cover_words.h"
@@ -90,6 +91,10 @@ public:
         // A call holds the camera or the microphone: no return after a wake.
         std::function<bool()> cameraInUse {};
         std::function<bool()> microphoneInUse {};
+        // The try-out of an effect on the cover; none: no try-out is offered.
+        std::unique_ptr<BreakCoverPreview> preview {};
+        // The first-run intro's window is open: no try-out meanwhile.
+        std::function<bool()> introOpen {};
     };
 
     explicit BreakCoverController(Services services, QObject* parent = nullptr);
@@ -98,13 +103,17 @@ public:
     // BreakCoverHost.
     void show(const EffectDue& due) override;
     void end(bool atOnce) override;
-    // The try-out of an effect on the cover is not offered: the director
-    // plays it on its stage.
+    // Shows the try-out of an effect while no cover shows and no intro is
+    // open, holding the cover's lock until the try-out is gone; whether it
+    // showed.
     bool tryOut(ScreenEffect effect, std::optional<std::uint32_t> displayID, bool simpler) override;
-    void endPreview() override {}
+    void endPreview() override { endTryOut(); }
     bool isShowing() const override { return isShowing_; }
     bool isLeaving() const override { return isLeaving_; }
-    bool previewShowing() const override { return false; }
+    bool previewShowing() const override { return isTryingOut(); }
+    bool isTryingOut() const { return preview_ && preview_->isShowing(); }
+    void endTryOut();
+    BreakCoverPreview* preview() const { return preview_.get(); }
 
     // Takes the cover away at once; `reason` goes into the log.
     void hide(const QString& reason);
@@ -173,6 +182,7 @@ private:
     // Before the screens: their words views read it until they are gone.
     BreakCoverWords words_;
     std::unique_ptr<BreakCoverScreensPort> screens_;
+    std::unique_ptr<BreakCoverPreview> preview_;
     EscapeKey escape_;
     BreakCoverWatchdog watchdog_;
     Task ticking_;

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "cover/break_cover_preview_words_view.h"
 #include "cover/break_cover_window.h"
 
 namespace quillet {
@@ -47,6 +48,7 @@ void BreakCoverScreensAdapter::putUp(const Build& build)
 {
     BreakCoverScreens::Build made;
     made.effect = build.effect;
+    made.displayID = build.displayID;
     made.captureAllowed = build.captureAllowed;
     made.fadeIn = build.fadeIn;
     made.atOnce = build.atOnce;
@@ -57,8 +59,12 @@ void BreakCoverScreensAdapter::putUp(const Build& build)
     made.words = build.wiring.words;
     made.onDrawnKey = build.wiring.onEnd;
     made.wire = [wiring = build.wiring](BreakCoverWindow& window) {
+        if (wiring.previewWords)
+            window.setWordsView(new BreakCoverPreviewWordsView(*wiring.previewWords));
         if (wiring.onEscape)
             window.onEscape = wiring.onEscape;
+        if (wiring.onKey)
+            window.onKey = wiring.onKey;
         if (wiring.onKeyboard)
             window.onKeyboard = wiring.onKeyboard;
         if (wiring.onClick)

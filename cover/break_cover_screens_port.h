@@ -9,6 +9,7 @@
 #include <QRect>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 
 namespace quillet {
 
+class BreakCoverPreviewWords;
 class BreakCoverWords;
 
 class BreakCoverScreensPort {
@@ -38,8 +40,12 @@ public:
     struct Wiring {
         // The words every window shows; none: no words.
         BreakCoverWords* words = nullptr;
+        // The try-out's words in their place.
+        BreakCoverPreviewWords* previewWords = nullptr;
         // A window heard Esc itself.
         std::function<void()> onEscape;
+        // A window heard any other key.
+        std::function<void()> onKey;
         // A window got (true) or lost (false) the keyboard.
         std::function<void(bool)> onKeyboard;
         // A mouse button went down on a window.
@@ -51,6 +57,8 @@ public:
     struct Build {
         // None: no effect layer.
         std::optional<ScreenEffect> effect;
+        // Only this screen; none: every screen.
+        std::optional<std::uint32_t> displayID;
         bool captureAllowed = true;
         double fadeIn = 0; // seconds
         // Up at full strength at once, without a fade-in.

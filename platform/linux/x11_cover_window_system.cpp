@@ -11,6 +11,8 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cstdlib>
 #include <vector>
 
@@ -84,14 +86,26 @@ public:
             auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
             if (grabbed == 0 || press->event != grabbed)
                 return false;
+            // The server's repeats of a key held since before the grab: it
+            // did not go down for us.
+            if (isRepeatOfHeld(press->detail, press->time))
+                return true;
             if (const auto key = keyPress(symbols_, press->detail, press->state); key && onKey) {
                 auto callback = onKey;
                 callback(*key);
             }
             return true;
         }
-        case XCB_KEY_RELEASE:
-            return grabbed != 0 && reinterpret_cast<xcb_key_release_event_t*>(event)->event == grabbed;
+        case XCB_KEY_RELEASE: {
+            auto* release = reinterpret_cast<xcb_key_release_event_t*>(event);
+            if (grabbed == 0 || release->event != grabbed)
+                return false;
+            if (heldAtGrab.test(release->detail)) {
+                releasedAt[release->detail] = release->time;
+                released.set(release->detail);
+            }
+            return true;
+        }
         case XCB_MAPPING_NOTIFY:
             if (symbols_)
                 xcb_refresh_keyboard_mapping(symbols_, reinterpret_cast<xcb_mapping_notify_event_t*>(event));
@@ -115,12 +129,47 @@ public:
     {
         grabbed = 0;
         onKey = nullptr;
+        heldAtGrab.reset();
+        released.reset();
+    }
+
+    // The keys down now, which count only once let go.
+    void noteHeldKeys()
+    {
+        heldAtGrab.reset();
+        released.reset();
+        if (auto* keymap = xcb_query_keymap_reply(connection_, xcb_query_keymap(connection_), nullptr)) {
+            for (std::size_t code = 0; code < heldAtGrab.size(); ++code)
+                if (keymap->keys[code / 8] & (1u << (code % 8)))
+                    heldAtGrab.set(code);
+            std::free(keymap);
+        }
+    }
+
+    // The server repeats a held key as a press, or as a release and a press
+    // at the same moment; a press after a real release is a new one.
+    bool isRepeatOfHeld(std::uint8_t code, xcb_timestamp_t time)
+    {
+        if (!heldAtGrab.test(code))
+            return false;
+        if (!released.test(code))
+            return true;
+        released.reset(code);
+        if (time - releasedAt[code] <= kRepeatSlackMs)
+            return true;
+        heldAtGrab.reset(code);
+        return false;
     }
 
     xcb_connection_t* connection_;
     xcb_key_symbols_t* symbols_;
     xcb_window_t grabbed = 0;
     std::function<void(const KeyPress&)> onKey;
+    // A repeat's release and press are stamped apart by a millisecond at most.
+    static constexpr xcb_timestamp_t kRepeatSlackMs = 2;
+    std::bitset<256> heldAtGrab;
+    std::bitset<256> released;
+    std::array<xcb_timestamp_t, 256> releasedAt {};
 };
 
 // The root's children on a connection of our own: tells when a window that is
@@ -247,6 +296,7 @@ Expected<Done, KeyboardGrabError> X11CoverWindowSystem::grabKeyboard(
     case XCB_GRAB_STATUS_SUCCESS:
         filter_->grabbed = window;
         filter_->onKey = std::move(onKey);
+        filter_->noteHeldKeys();
         return Done {};
     case XCB_GRAB_STATUS_ALREADY_GRABBED: return unexpected(KeyboardGrabError::alreadyGrabbed);
     case XCB_GRAB_STATUS_FROZEN: return unexpected(KeyboardGrabError::frozen);

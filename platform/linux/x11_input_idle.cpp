@@ -1,5 +1,6 @@
 #include "platform/linux/x11_input_idle.h"
 
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <xcb/screensaver.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/linux/system_focus_clock.h"
 #include "platform/log.h"
@@ -84,7 +86,8 @@ bool X11InputIdle::selectRawEvents(bool motion) const
         std::uint32_t bits;
     } mask {{XCB_INPUT_DEVICE_ALL_MASTER, 1},
         std::uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS
-            | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE | (motion ? XCB_INPUT_XI_EVENT_MASK_RAW_MOTION : 0))};
+            | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE | (motion ? XCB_INPUT_XI_EVENT_MASK_RAW_MOTION : 0)
+            | (watchingKeys_ ? XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE : 0))};
     if (xiOpcode_) {
         // A change of an existing selection: no need to wait for the answer.
         xcb_input_xi_select_events(xcb_, root_, 1, &mask.head);
@@ -128,15 +131,29 @@ bool X11InputIdle::readEvents() const
             const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
             if (generic->extension == xiOpcode_) {
                 const Duration now = SystemFocusClock::continuousNow();
-                const std::uint32_t button
-                    = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event)->detail;
+                const auto* raw = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);
+                const std::uint32_t button = raw->detail;
+                const xcb_timestamp_t time = raw->time;
                 switch (generic->event_type) {
                 case XCB_INPUT_RAW_KEY_PRESS:
                     lastKey_ = lastAny_ = now;
+                    if (watchingKeys_ && button < keysDown_.size() && !keysDown_.test(button)) {
+                        keysDown_.set(button);
+                        // A release and a press at one moment is the server repeating a held key.
+                        if (!releasedAt_[button] || time - releasedAt_[button] > kRepeatSlackMs)
+                            tell(Press::key);
+                    }
+                    break;
+                case XCB_INPUT_RAW_KEY_RELEASE:
+                    if (button < keysDown_.size()) {
+                        keysDown_.reset(button);
+                        releasedAt_[button] = time;
+                    }
                     break;
                 case XCB_INPUT_RAW_BUTTON_PRESS:
                     lastAny_ = now;
                     if (isClickButton(button)) {
+                        tell(Press::button);
                         lastClick_ = now;
                         heldButtons_ |= buttonBit(button);
                         if (!motionSelected_)
@@ -164,6 +181,75 @@ bool X11InputIdle::readEvents() const
     return !xcb_connection_has_error(xcb_);
 }
 
+class X11InputIdle::Watching final : public PressWatch::Watch {
+public:
+    Watching(X11InputIdle& owner, std::uint64_t id) : owner_(&owner), id_(id) {}
+    ~Watching() override
+    {
+        if (owner_)
+            owner_->endWatch(id_);
+    }
+
+private:
+    QPointer<X11InputIdle> owner_;
+    std::uint64_t id_;
+};
+
+PressWatch::WatchPtr X11InputIdle::watchPresses(std::function<void(Press)> onPress)
+{
+    if (source_ != Source::inputEvents || !onPress)
+        return nullptr;
+    // Events read before now belong to no watch.
+    readEvents();
+    if (!watchingKeys_) {
+        watchingKeys_ = true;
+        keysDown_.reset();
+        if (auto* keymap = xcb_query_keymap_reply(xcb_, xcb_query_keymap(xcb_), nullptr)) {
+            for (std::size_t code = 0; code < keysDown_.size(); ++code)
+                if (keymap->keys[code / 8] & (1u << (code % 8)))
+                    keysDown_.set(code);
+            std::free(keymap);
+        }
+        selectRawEvents(motionSelected_);
+    }
+    const std::uint64_t id = ++nextWatch_;
+    watchers_[id] = std::move(onPress);
+    return std::make_unique<Watching>(*this, id);
+}
+
+void X11InputIdle::endWatch(std::uint64_t id)
+{
+    watchers_.erase(id);
+    if (!watchers_.empty() || !watchingKeys_)
+        return;
+    watchingKeys_ = false;
+    if (xcb_ && !xcb_connection_has_error(xcb_))
+        selectRawEvents(motionSelected_);
+}
+
+void X11InputIdle::tell(Press press) const
+{
+    if (watchers_.empty())
+        return;
+    // The readings read events too: a watcher must not run inside one.
+    auto* self = const_cast<X11InputIdle*>(this);
+    QMetaObject::invokeMethod(
+        self,
+        [self, press] {
+            std::vector<std::uint64_t> ids;
+            for (const auto& [id, onPress] : self->watchers_)
+                ids.push_back(id);
+            for (const std::uint64_t id : ids) {
+                const auto found = self->watchers_.find(id);
+                if (found == self->watchers_.end())
+                    continue;
+                auto onPress = found->second;
+                onPress(press);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 std::optional<Duration> X11InputIdle::screensaverIdle() const
 {
     if (!xcb_)
@@ -176,6 +262,10 @@ std::optional<Duration> X11InputIdle::screensaverIdle() const
         return std::nullopt;
     const Duration idle = Duration::milliseconds(info->ms_since_user_input);
     std::free(info);
+    // Waiting for the reply may have queued events the socket will not
+    // announce again; watchers must not wait for the next one.
+    if (!watchers_.empty())
+        readEvents();
     return idle;
 }
 

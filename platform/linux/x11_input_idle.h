@@ -10,22 +10,30 @@
 // that idle time. Without either (no X display, a Wayland session) typing and
 // clicking answer "long ago" and any input answers zero, logged once: a broken
 // reader must neither hold effects back nor make a busy user look away.
+//
+// The same raw events tell watchers of every button and key press (without
+// XInput2 there is nothing to watch).
 #pragma once
 
 #include <QObject>
 
+#include <array>
+#include <bitset>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 
 #include "core/duration.h"
 #include "platform/input_idle.h"
+#include "platform/press_watch.h"
 
 class QSocketNotifier;
 struct xcb_connection_t;
 
 namespace quillet {
 
-class X11InputIdle final : public QObject, public InputIdleReading {
+class X11InputIdle final : public QObject, public InputIdleReading, public PressWatch {
     Q_OBJECT
 
 public:
@@ -42,6 +50,8 @@ public:
     Duration sinceAnyInput() const override;
     Source source() const { return source_; }
 
+    WatchPtr watchPresses(std::function<void(Press)> onPress) override;
+
 private:
     // Pointer motion is asked for only while a button is held (a drag), or
     // always when the screensaver cannot tell the idle time of all input:
@@ -53,6 +63,10 @@ private:
     Duration since(Duration instant) const;
     void fail(const char* why);
     void connectionLost() const;
+    class Watching;
+    void endWatch(std::uint64_t id);
+    // A press for the watchers, told from the event loop's next turn.
+    void tell(Press press) const;
 
     xcb_connection_t* xcb_ = nullptr;
     std::uint32_t root_ = 0;
@@ -67,6 +81,16 @@ private:
     bool motionAlways_ = false;
     mutable bool motionSelected_ = false;
     mutable bool failureLogged_ = false;
+    std::map<std::uint64_t, std::function<void(Press)>> watchers_;
+    std::uint64_t nextWatch_ = 0;
+    // Key releases are asked for only while someone watches; keys down now
+    // (held since before a watch began, or pressed and not yet let go)
+    // repeat without counting.
+    bool watchingKeys_ = false;
+    mutable std::bitset<256> keysDown_;
+    // A repeat's release and press are stamped apart by a millisecond at most.
+    static constexpr std::uint32_t kRepeatSlackMs = 2;
+    mutable std::array<std::uint32_t, 256> releasedAt_ {};
 };
 
 } // namespace quillet

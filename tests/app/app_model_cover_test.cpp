@@ -71,5 +71,31 @@ TEST(AppModelCover, AFocusThatRunsOutIsCoveredUntilEscSkipsTheBreak)
     EXPECT_TRUE(app.model->notchEffects().light());
 }
 
+TEST(AppModelCover, AnEffectTriedFromTheSettingsPlaysOnTheCoverUntilAKey)
+{
+    AppHarness::Options options;
+    ScreenInfo screen = FakeScreens::plain(0, 0, 800, 800, 7);
+    screen.name = "";
+    options.screens = {screen};
+    AppHarness app(options);
+    BreakCoverController& cover = app.model->cover();
+    app.perform(AppCommand::previewScreenEffect(ScreenEffect::fireflies));
+    ASSERT_TRUE(cover.isTryingOut());
+    EXPECT_TRUE(logged(app, QStringLiteral("Break cover preview: fireflies")));
+    EXPECT_FALSE(app.model->effects().stage().hasShow());
+    EXPECT_TRUE(cover.holdsLock());
+
+    // The windows take the keyboard from 3 s on; any key then ends it.
+    ASSERT_TRUE(stepUntil(app, 5, [&] { return app.coverWindows->grabbed().has_value(); }));
+    CoverWindowSystem::KeyPress key;
+    key.character = U'a';
+    ASSERT_TRUE(app.coverWindows->type(key));
+    drainEvents();
+    ASSERT_TRUE(cover.preview()->isLeaving());
+    ASSERT_TRUE(stepUntil(app, 3, [&] { return !cover.isTryingOut(); }));
+    EXPECT_TRUE(logged(app, QStringLiteral("Break cover preview gone")));
+    EXPECT_FALSE(cover.holdsLock());
+}
+
 } // namespace
 } // namespace quillet

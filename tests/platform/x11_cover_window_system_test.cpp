@@ -170,6 +170,29 @@ TEST_F(CoverWindowSystemOnDisplay, TheKeyboardIsRefusedWhileAnotherProgramHoldsI
     EXPECT_TRUE(waitFor([&] { return !system.holdsKeyboard(window.winId()); }));
 }
 
+TEST_F(CoverWindowSystemOnDisplay, AKeyHeldSinceBeforeTheGrabIsNoPressUntilLetGoAndPressedAgain)
+{
+    Plain window;
+    ASSERT_TRUE(shownOnServer(window));
+    std::vector<CoverWindowSystem::KeyPress> keys;
+    ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("j")}));
+    pump(100);
+    // The press itself may have reached the window before the grab.
+    const int before = window.keys;
+    ASSERT_TRUE(system.grabKeyboard(window.winId(), [&](const CoverWindowSystem::KeyPress& key) { keys.push_back(key); }));
+    // Long past the server's repeat delay.
+    pump(1200);
+    EXPECT_TRUE(keys.empty()) << keys.size() << " presses of a key held before the grab";
+    ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("j")}));
+    pump(100);
+    EXPECT_TRUE(keys.empty());
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("j")}));
+    ASSERT_TRUE(waitFor([&] { return !keys.empty(); }));
+    EXPECT_EQ(keys[0].character, U'j');
+    EXPECT_EQ(window.keys, before) << "the toolkit saw keys of the grab";
+    system.releaseKeyboard(window.winId());
+}
+
 TEST_F(CoverWindowSystemOnDisplay, TheInputRegionIsEmptyOrTheWholeWindow)
 {
     Plain window(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
@@ -246,7 +269,7 @@ TEST(X11CoverWindowSystem, OnARealDisplay)
     const auto child = display.runThisBinary(QStringLiteral("CoverWindowSystemOnDisplay.*"), kChildSwitch);
     ASSERT_TRUE(child.finished) << child.output.toStdString();
     EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
-    EXPECT_TRUE(child.output.contains(QStringLiteral("[  PASSED  ] 3 tests."))) << child.output.toStdString();
+    EXPECT_TRUE(child.output.contains(QStringLiteral("[  PASSED  ] 4 tests."))) << child.output.toStdString();
 }
 
 } // namespace

@@ -101,6 +101,79 @@ TEST_F(X11InputIdleTest, ReadingsGrowWhileNothingHappens)
     EXPECT_GE(idle->sinceAnyInput(), Duration::milliseconds(290));
 }
 
+// What a watch heard, in order.
+struct Heard {
+    std::vector<PressWatch::Press> presses;
+    std::function<void(PressWatch::Press)> listener()
+    {
+        return [this](PressWatch::Press press) { presses.push_back(press); };
+    }
+};
+
+// Lets queued events and the watch's own calls run for a while.
+void runFor(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+TEST_F(X11InputIdleTest, AWatchHearsClicksAndKeysButNotTheWheelOrMoves)
+{
+    Heard heard;
+    auto watch = idle->watchPresses(heard.listener());
+    ASSERT_TRUE(watch);
+    const std::vector<std::pair<QStringList, std::vector<PressWatch::Press>>> cases {
+        {{"click", "1"}, {PressWatch::Press::button}},
+        {{"click", "3"}, {PressWatch::Press::button}},
+        {{"key", "x"}, {PressWatch::Press::key}},
+        {{"click", "5"}, {}},
+        {{"mousemove_relative", "20", "5"}, {}},
+    };
+    for (const auto& [step, expected] : cases) {
+        SCOPED_TRACE(step.join(' ').toStdString());
+        heard.presses.clear();
+        xdotool(step);
+        if (expected.empty())
+            runFor(300);
+        else
+            ASSERT_TRUE(becomes([&] { return !heard.presses.empty(); }));
+        runFor(50);
+        EXPECT_EQ(heard.presses, expected);
+    }
+    // Once the watch ends nothing more is heard.
+    watch.reset();
+    heard.presses.clear();
+    xdotool({"click", "1"});
+    runFor(300);
+    EXPECT_TRUE(heard.presses.empty());
+}
+
+TEST_F(X11InputIdleTest, AKeyHeldSinceBeforeTheWatchCountsOnlyWhenPressedAgain)
+{
+    xdotool({"keydown", "shift"});
+    // Long enough for the server to repeat a key that repeats.
+    xdotool({"keydown", "b"});
+    runFor(100);
+    Heard heard;
+    auto watch = idle->watchPresses(heard.listener());
+    ASSERT_TRUE(watch);
+    runFor(900);
+    EXPECT_TRUE(heard.presses.empty());
+    xdotool({"keyup", "b"});
+    xdotool({"keyup", "shift"});
+    runFor(200);
+    EXPECT_TRUE(heard.presses.empty());
+    xdotool({"key", "b"});
+    ASSERT_TRUE(becomes([&] { return !heard.presses.empty(); }));
+    EXPECT_EQ(heard.presses, std::vector<PressWatch::Press> {PressWatch::Press::key});
+    // The idle readings still see the key.
+    EXPECT_LT(idle->sinceTyping(), kRecent);
+}
+
 TEST(X11InputIdle, NoDisplayHoldsNothingBackAndSaysSoOnce)
 {
     LogCapture logs;
@@ -112,6 +185,8 @@ TEST(X11InputIdle, NoDisplayHoldsNothingBackAndSaysSoOnce)
     EXPECT_EQ(idle.sinceAnyInput(), Duration::zero());
     idle.sinceTyping();
     EXPECT_EQ(logs.messages("app").size(), 1u);
+    // Nothing to watch either.
+    EXPECT_FALSE(idle.watchPresses([](PressWatch::Press) {}));
 }
 
 } // namespace
