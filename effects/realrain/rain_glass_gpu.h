@@ -1,0 +1,38 @@
+// What every rain-on-real-glass surface of the run shares: its program over
+// the effects' GPU and the GPU's limit on a frame's rows. Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "effects/effect_pipeline.h"
+
+namespace quillet {
+
+class EffectGPU;
+
+class RainGlassGPU {
+public:
+    // Built on first use over EffectGPU::shared(); none when it could not be
+    // built, and then for the rest of the run.
+    static RainGlassGPU* shared();
+    // None (logged "Rain on real glass couldn't load its shader") when the
+    // program fails.
+    static std::unique_ptr<RainGlassGPU> make(EffectGPU& base);
+
+    EffectGPU& base() const { return base_; }
+    const std::shared_ptr<EffectPipeline>& pipeline() const { return pipeline_; }
+    // Rows of four floats one buffer texture can hold.
+    std::size_t maxRows() const { return maxRows_; }
+
+    static constexpr const char* kVertex = "rainGlassVertex";
+    static constexpr const char* kFragment = "rainGlassFragment";
+
+private:
+    explicit RainGlassGPU(EffectGPU& base) : base_(base) {}
+    EffectGPU& base_;
+    std::shared_ptr<EffectPipeline> pipeline_;
+    std::size_t maxRows_ = 65536;
+};
+
+} // namespace quillet
