@@ -45,16 +45,28 @@ vec3 mistView(vec2 uv)
     return c;
 }
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// Integer mixing: cheaper than sine hashes on a software GPU, and the same everywhere.
+uint mixBits(uint v)
+{
+    v ^= v >> 16;
+    v *= 0x7feb352du;
+    v ^= v >> 15;
+    v *= 0x846ca68bu;
+    return v ^ (v >> 16);
+}
 
 // Tiny beads of condensation in the frost: a few lighter dots on a 7-point lattice.
 float beadsAt(vec2 point)
 {
     vec2 cell = floor(point / 7.0);
-    vec2 centre = (cell + 0.2 + 0.6 * vec2(hash(cell), hash(cell + 17.0))) * 7.0;
-    float radius = 0.6 + 1.2 * hash(cell + 5.0);
+    uint h = mixBits(uint(int(cell.x) + 4096) * 73856093u ^ uint(int(cell.y) + 4096) * 19349663u);
+    if ((h & 0xffu) < 115u)
+        return 0.0;
+    vec2 jitter = vec2(float((h >> 8) & 0xffu), float((h >> 16) & 0xffu)) / 255.0;
+    vec2 centre = (cell + 0.2 + 0.6 * jitter) * 7.0;
+    float radius = 0.6 + 1.2 * float(h >> 24) / 255.0;
     float d = length(point - centre);
-    return (1.0 - smoothstep(radius - 0.5, radius + 0.5, d)) * step(0.45, hash(cell + 9.0));
+    return 1.0 - smoothstep(radius - 0.5, radius + 0.5, d);
 }
 
 // The glass at a point: the view frosted by `frost` (0 clear … 1 full mist),
@@ -94,8 +106,6 @@ void main()
         return;
     }
 
-    vec2 uv = uvOf(p);
-    vec3 view = clearView(uv, 0.0);
     float frost = 1.0; // the mist left at this point
     float film = 0.0; // the water film of trails over it
     float filmBend = 0.0;
@@ -105,12 +115,18 @@ void main()
         uint entry = texelFetch(texture5, rainLists.lists.w + i).r;
         if ((entry & kTrailBit) != 0u) {
             int t = rainLists.lists.x + int(entry & ~kTrailBit);
-            vec4 r0 = row(t, 0), r1 = row(t, 1), r2 = row(t, 2), r3 = row(t, 3), r4 = row(t, 4);
+            // The rows a pixel needs to turn the trail down come first.
+            vec4 r0 = row(t, 0), r2 = row(t, 2), r3 = row(t, 3);
             vec2 anchor = r0.xy;
             float y = p.y - anchor.y;
             float head = r2.x, filmTop = r2.y, filmFade = r2.z, clearTop = r3.x, clearFade = r3.y;
             if (y > head + 2.0 || y < min(filmTop, clearTop) - 2.0)
                 continue;
+            vec4 r4 = row(t, 4);
+            float widest = max(max(r3.z, r3.z + r3.w * head), max(r4.x, r4.x + r4.y * head)) + 2.0;
+            if (abs(p.x - anchor.x) > 2.0 * (abs(r0.z) + abs(r0.w)) + widest + 1.0)
+                continue;
+            vec4 r1 = row(t, 1);
             float centre = anchor.x + wander(vec4(r0.zw, 0.0, 0.0), vec4(r1.xy, 1.0, 1.0), r1.z, r1.w, max(y, 0.0))
                 + 0.4 * sin(kTau * y / max(r4.z, 1.0) + r4.w);
             float dx = abs(p.x - centre);
@@ -128,13 +144,18 @@ void main()
             filmBend += wet * rain.water * (p.x - centre) / max(filmHalf, 0.5);
         } else {
             int d = int(entry);
-            vec4 lumps = row(d, 0), turns = row(d, 1), r2 = row(d, 2), r3 = row(d, 3), r4 = row(d, 4);
+            vec4 r2 = row(d, 2);
             vec2 centre = r2.xy, radii = max(r2.zw, vec2(0.05));
-            float widest = r3.x, flatness = max(r3.y, 1.0), lean = r3.z, alpha = r3.w;
-            float tilt = r4.x, taper = r4.y, lens = r4.z, reach = r4.w;
             vec2 off = p - centre;
+            // Past three radii neither the lens nor its wiped ring reaches.
+            if (length(off / radii) > 3.0)
+                continue;
+            vec4 r4 = row(d, 4);
+            float tilt = r4.x, taper = r4.y, lens = r4.z, reach = r4.w;
             if (dot(off, off) > reach * reach)
                 continue;
+            vec4 lumps = row(d, 0), turns = row(d, 1), r3 = row(d, 3);
+            float widest = r3.x, flatness = max(r3.y, 1.0), lean = r3.z, alpha = r3.w;
             float ct = cos(-tilt), st = sin(-tilt);
             off = vec2(ct * off.x - st * off.y, st * off.x + ct * off.y);
             vec2 v = off / radii;
@@ -171,6 +192,13 @@ void main()
         }
     }
 
+    // Untouched by the rain here: the still parts as they are.
+    if (frost >= 1.0 && film <= 0.0 && drop.a <= 0.0 && rain.backdrop > 0.5) {
+        colour = texelFetch(texture3, ivec2(gl_FragCoord.xy), 0);
+        return;
+    }
+    vec2 uv = uvOf(p);
+    vec3 view = clearView(uv, 0.0);
     if (film > 0.0) {
         // The film bends the view a touch sideways and catches a little light at its edges.
         vec3 bent = clearView(uvOf(p + vec2(filmBend * 1.2, 0.0)), 0.0);

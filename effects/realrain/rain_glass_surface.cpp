@@ -38,35 +38,35 @@ struct ListsRecord {
 };
 
 // One buffer of rows and its two readings: rows of four floats, and words.
+// Its store only ever grows: a new store means new texture views, which a
+// software GPU answers by building its shader afresh.
 struct RowsBuffer {
     GLuint buffer = 0;
     GLuint floats = 0;
     GLuint words = 0;
+    std::size_t capacity = 0; // rows
 
-    void make(QOpenGLFunctions_3_3_Core& gl)
-    {
-        if (buffer)
-            return;
-        gl.glGenBuffers(1, &buffer);
-        gl.glGenTextures(1, &floats);
-        gl.glGenTextures(1, &words);
-    }
-    // Orphans the last frame's store, so no frame in flight is waited for.
     void upload(QOpenGLFunctions_3_3_Core& gl, const RainGlassRows& rows)
     {
-        make(gl);
-        // An empty store cannot be bound: one row of zeros at least.
-        static const std::array<float, 4> zero {};
-        const void* data = rows.rows.empty() ? zero.data() : static_cast<const void*>(rows.rows.data());
-        const std::size_t bytes = std::max<std::size_t>(rows.rows.size(), 1) * 16;
+        const std::size_t needed = std::max<std::size_t>(rows.rows.size(), 1);
+        if (!buffer) {
+            gl.glGenBuffers(1, &buffer);
+            gl.glGenTextures(1, &floats);
+            gl.glGenTextures(1, &words);
+        }
         gl.glBindBuffer(GL_TEXTURE_BUFFER, buffer);
-        gl.glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(bytes), data, GL_STREAM_DRAW);
+        if (needed > capacity) {
+            capacity = std::max<std::size_t>(needed * 2, 1024);
+            gl.glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(capacity * 16), nullptr, GL_DYNAMIC_DRAW);
+            gl.glBindTexture(GL_TEXTURE_BUFFER, floats);
+            gl.glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, buffer);
+            gl.glBindTexture(GL_TEXTURE_BUFFER, words);
+            gl.glTexBuffer(GL_TEXTURE_BUFFER, GL_R32UI, buffer);
+            gl.glBindTexture(GL_TEXTURE_BUFFER, 0);
+        }
+        if (!rows.rows.empty())
+            gl.glBufferSubData(GL_TEXTURE_BUFFER, 0, GLsizeiptr(rows.rows.size() * 16), rows.rows.data());
         gl.glBindBuffer(GL_TEXTURE_BUFFER, 0);
-        gl.glBindTexture(GL_TEXTURE_BUFFER, floats);
-        gl.glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, buffer);
-        gl.glBindTexture(GL_TEXTURE_BUFFER, words);
-        gl.glTexBuffer(GL_TEXTURE_BUFFER, GL_R32UI, buffer);
-        gl.glBindTexture(GL_TEXTURE_BUFFER, 0);
     }
     void release(QOpenGLFunctions_3_3_Core& gl)
     {

@@ -193,6 +193,11 @@ std::unique_ptr<RainGlassTextures> RainGlassTextures::make(
         const int radius = mistRadius(sigma);
         drawn = drawn && passes.draw(photoTexture, rows, 0, mist, sigma, radius, level, 0)
             && passes.draw(rows, made->mist_, 0, mist, sigma, radius, 0, 1);
+        // The frame reads the photo at its own size: a sampler that never
+        // blends levels takes the software GPU's fast path.
+        gl.glBindTexture(GL_TEXTURE_2D, photoTexture);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.glBindTexture(GL_TEXTURE_2D, 0);
     }
     gl.glDeleteTextures(1, &rows);
     if (!drawn || gl.glGetError() != GL_NO_ERROR)

@@ -252,6 +252,16 @@ TEST(RainGlassOnDisplay, FrostsThePhotoAndShowsItSharpThroughTheDrops)
     EXPECT_GT(far, 480 * 270 / 4);
     EXPECT_EQ(farDifferent, 0) << "away from the rain the frame is its still parts";
 
+    // For a person to look at: a screen at a pixel a point.
+    EffectScreen sharp = Rig::screen(5);
+    sharp.scale = 1;
+    auto full = RainGlassSurface::make(*rig.gpu, sharp, *rig.clock, photo(960, 540), false, false,
+        {rig.manual.schedule(), rig.manual.clock()});
+    ASSERT_TRUE(full);
+    full->start();
+    testing::saveRender(rig.frameAt(*full, 14), QStringLiteral("rain_glass_14s_full"));
+    full->stop();
+
     surface->stop();
     EXPECT_FALSE(surface->hasTextures());
     EXPECT_EQ(QOpenGLContext::currentContext()->functions()->glGetError(), GLenum(GL_NO_ERROR));
