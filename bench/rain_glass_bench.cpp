@@ -62,7 +62,8 @@ void run(benchmark::State& state, const char* what, double startAt)
     }
     const QImage photo = benchPhoto();
     for (auto _ : state) {
-        const double reference = bench::referencePass(gpu).mean;
+        const bench::Figures pass = bench::referencePass(gpu);
+        const double reference = pass.mean;
         ManualSchedule manual;
         EffectClock clock(manual.clock()->date());
         clock.setStart(manual.clock()->date().plusSeconds(-startAt));
@@ -91,6 +92,8 @@ void run(benchmark::State& state, const char* what, double startAt)
         surface->stop();
         const int frames = bench::kWarmUp + bench::kFrames;
         auto times = [&](double ms) { return reference > 0 ? ms / reference : 0; };
+        // On a shared machine the CPU the GPU's threads spend is the steadier yardstick.
+        const double cpuTimes = pass.cpu > 0 ? f.cpu / pass.cpu : 0;
         state.counters["mean_ms"] = f.mean;
         state.counters["p95_ms"] = f.p95;
         state.counters["cpu_ms"] = f.cpu;
@@ -102,9 +105,9 @@ void run(benchmark::State& state, const char* what, double startAt)
             reinterpret_cast<const char*>(bench::currentGL().glGetString(GL_RENDERER)));
         std::printf("Rain on real glass, %s, at %dx%d: mean %.2f ms (%.2fx), p95 %.2f ms (%.2fx), CPU %.2f ms (%.2fx) "
                     "a frame; still parts reused in %d of %d frames, %.0f drops a frame; preparation %.1f ms "
-                    "(%.2fx); reference pass %.2f ms\n",
+                    "(%.2fx); reference pass %.2f ms, CPU %.2f ms (the frame's CPU %.2fx its)\n",
             what, kWidth, kHeight, f.mean, times(f.mean), f.p95, times(f.p95), f.cpu, times(f.cpu), reused, frames,
-            double(drops) / frames, preparation, times(preparation), reference);
+            double(drops) / frames, preparation, times(preparation), reference, pass.cpu, cpuTimes);
     }
 }
 

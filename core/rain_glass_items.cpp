@@ -172,19 +172,12 @@ RainGlassItems::GlassGrid RainGlassItems::glassGrid(const std::vector<GlassDrop>
             spans.push_back({entry, left, right, top, bottom});
     };
     for (std::size_t i = 0; i < trails.size(); ++i) {
-        const GlassTrail& tr = trails[i];
-        const double film = std::max(double(tr.filmHalf), double(tr.filmHalf) + double(tr.filmSlope) * tr.head);
-        const double clear = std::max(double(tr.clearHalf), double(tr.clearHalf) + double(tr.head) * tr.clearSlope);
-        const double w = std::max(film, clear);
-        const double b = (std::abs(double(tr.waveSize[0])) + std::abs(double(tr.waveSize[1]))) * 2 + w * 1.12 + 1.5;
-        list(std::uint32_t(i) | kTrailBit, cellOf(tr.anchor[0] - b, c), cellOf(tr.anchor[0] + b, c),
-            cellOf(double(tr.anchor[1]) + tr.clearTop - 1, c), cellOf(double(tr.anchor[1]) + tr.head + w + 1, c));
+        const Box b = box(trails[i]);
+        list(std::uint32_t(i) | kTrailBit, cellOf(b[0], c), cellOf(b[2], c), cellOf(b[1], c), cellOf(b[3], c));
     }
     for (std::size_t j = 0; j < drops.size(); ++j) {
-        const GlassDrop& d = drops[j];
-        const double e = std::max(d.radii[0], d.radii[1]) * 1.85 + 1.5;
-        list(std::uint32_t(j), cellOf(d.centre[0] - e, c), cellOf(d.centre[0] + e, c), cellOf(d.centre[1] - e, c),
-            cellOf(d.centre[1] + e, c));
+        const Box b = box(drops[j]);
+        list(std::uint32_t(j), cellOf(b[0], c), cellOf(b[2], c), cellOf(b[1], c), cellOf(b[3], c));
     }
 
     columns = std::max(columns, 1);
@@ -206,6 +199,22 @@ RainGlassItems::GlassGrid RainGlassItems::glassGrid(const std::vector<GlassDrop>
             for (int column = s.left; column <= s.right; ++column)
                 grid.entries[ends[std::size_t(row) * std::size_t(columns) + std::size_t(column)]++] = s.entry;
     return grid;
+}
+
+RainGlassItems::Box RainGlassItems::box(const GlassTrail& tr)
+{
+    const double film = std::max(double(tr.filmHalf), double(tr.filmHalf) + double(tr.filmSlope) * tr.head);
+    const double clear = std::max(double(tr.clearHalf), double(tr.clearHalf) + double(tr.head) * tr.clearSlope);
+    const double w = std::max(film, clear);
+    const double b = (std::abs(double(tr.waveSize[0])) + std::abs(double(tr.waveSize[1]))) * 2 + w * 1.12 + 1.5;
+    return {tr.anchor[0] - b, double(tr.anchor[1]) + tr.clearTop - 1, tr.anchor[0] + b,
+        double(tr.anchor[1]) + tr.head + w + 1};
+}
+
+RainGlassItems::Box RainGlassItems::box(const GlassDrop& d)
+{
+    const double e = std::max(d.radii[0], d.radii[1]) * 1.85 + 1.5;
+    return {d.centre[0] - e, d.centre[1] - e, d.centre[0] + e, d.centre[1] + e};
 }
 
 float RainGlassItems::reach(const GlassDrop& d, double k)

@@ -89,6 +89,12 @@ struct RainGlassItems {
     static Frame glassFrame(const std::vector<GlassItem>& items, double t, double width, double height);
     static GlassGrid glassGrid(const std::vector<GlassDrop>& drops, const std::vector<GlassTrail>& trails,
         double width, double height, double cell = kCell);
+    // The points a drop or trail is listed over in the grid: left, top,
+    // right, bottom.
+    using Box = std::array<double, 4>;
+    static Box box(const GlassDrop& drop);
+    static Box box(const GlassTrail& trail);
+
     // How far from its centre a drop can bend the picture, for `scale`
     // pixels a point; 1e9 for a degenerate shape.
     static float reach(const GlassDrop& drop, double scale);

@@ -10,6 +10,35 @@ using Items = RainGlassItems;
 
 std::size_t rowsFor(std::size_t items, std::size_t words) { return items * RainGlassRows::kRowsPerItem + (words + 3) / 4; }
 
+// The quarters of each cell that overlap the box of an entry listed in it.
+std::vector<std::uint32_t> touchedCells(const Items::GlassGrid& grid, const std::vector<Items::GlassDrop>& drops,
+    const std::vector<Items::GlassTrail>& trails)
+{
+    std::vector<std::uint32_t> touched;
+    const double c = Items::kCell, half = c / 2;
+    for (std::size_t cell = 0; cell + 1 < grid.cellEnds.size(); ++cell) {
+        const std::uint32_t begin = cell == 0 ? 0 : grid.cellEnds[cell - 1];
+        if (grid.cellEnds[cell] <= begin)
+            continue;
+        const double x0 = double(cell % std::size_t(grid.columns)) * c;
+        const double y0 = double(cell / std::size_t(grid.columns)) * c;
+        unsigned quarters = 0;
+        for (std::uint32_t k = begin; k < grid.cellEnds[cell] && quarters != 15; ++k) {
+            const std::uint32_t e = grid.entries[k];
+            const Items::Box b = (e & Items::kTrailBit) ? Items::box(trails[e & ~Items::kTrailBit]) : Items::box(drops[e]);
+            for (unsigned q = 0; q < 4; ++q) {
+                const double left = x0 + (q & 1) * half, top = y0 + (q >> 1) * half;
+                if (b[0] < left + half && b[2] >= left && b[1] < top + half && b[3] >= top)
+                    quarters |= 1u << q;
+            }
+        }
+        for (unsigned q = 0; q < 4; ++q)
+            if (quarters & (1u << q))
+                touched.push_back(std::uint32_t(cell) * 4 + q);
+    }
+    return touched;
+}
+
 } // namespace
 
 RainGlassRows RainGlassRows::pack(const std::vector<Items::GlassDrop>& drops,
@@ -22,7 +51,8 @@ RainGlassRows RainGlassRows::pack(const std::vector<Items::GlassDrop>& drops,
     const std::vector<Items::GlassTrail>* useTrails = &trails;
     Items::GlassGrid grid = Items::glassGrid(drops, trails, width, height);
     const auto size = [&] {
-        return rowsFor(useDrops->size() + useTrails->size(), grid.cellEnds.size() + grid.entries.size());
+        return rowsFor(useDrops->size() + useTrails->size(),
+            grid.cellEnds.size() + grid.entries.size() + touchedCells(grid, *useDrops, *useTrails).size());
     };
     if (size() > maxRows && !trails.empty()) {
         useTrails = &noTrails;
@@ -38,8 +68,10 @@ RainGlassRows RainGlassRows::pack(const std::vector<Items::GlassDrop>& drops,
     out.trails = int(useTrails->size());
     out.gridColumns = grid.columns;
     out.gridRows = grid.rows;
+    const std::vector<std::uint32_t> touched = touchedCells(grid, *useDrops, *useTrails);
+    out.cells = int(touched.size());
     const std::size_t itemRows = (useDrops->size() + useTrails->size()) * kRowsPerItem;
-    const std::size_t words = grid.cellEnds.size() + grid.entries.size();
+    const std::size_t words = grid.cellEnds.size() + grid.entries.size() + touched.size();
     out.rows.assign(itemRows + (words + 3) / 4, std::array<float, 4> {});
     auto* bytes = reinterpret_cast<unsigned char*>(out.rows.data());
     std::size_t at = 0;
@@ -56,6 +88,9 @@ RainGlassRows RainGlassRows::pack(const std::vector<Items::GlassDrop>& drops,
     out.entriesAt = std::uint32_t(at / 4);
     if (!grid.entries.empty())
         put(grid.entries.data(), grid.entries.size() * 4);
+    out.cellsAt = std::uint32_t(at / 4);
+    if (!touched.empty())
+        put(touched.data(), touched.size() * 4);
     return out;
 }
 

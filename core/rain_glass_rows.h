@@ -1,6 +1,8 @@
 // One frame's drops, trails and grid as the rows of four 32-bit values that
 // go to the GPU in one buffer: the drops' rows, the trails' rows, then the
-// grid's cell ends and entries as unsigned words. A frame that would not fit
+// grid's cell ends, its entries and the quarters of cells that any of their
+// entries' boxes overlap (cell × 4 + quarter, left to right then top to
+// bottom), as unsigned words. A frame that would not fit
 // the GPU's limit leaves out its trails, then its drops, rather than be read
 // past the end.
 #pragma once
@@ -22,6 +24,8 @@ struct RainGlassRows {
     int gridRows = 1;
     std::uint32_t cellEndsAt = 0; // in 32-bit words from the buffer's start
     std::uint32_t entriesAt = 0;
+    std::uint32_t cellsAt = 0; // the quarters of cells the rain touches, in order
+    int cells = 0;
     bool trimmed = false; // something was left out to fit
 
     static constexpr std::size_t kRowsPerItem = 5;

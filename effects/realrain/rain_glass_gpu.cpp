@@ -26,7 +26,9 @@ std::unique_ptr<RainGlassGPU> RainGlassGPU::make(EffectGPU& base)
 {
     std::unique_ptr<RainGlassGPU> gpu(new RainGlassGPU(base));
     if (!base.makeCurrent()
-        || !(gpu->pipeline_ = base.makeRenderPipeline(kVertex, kFragment, EffectPixelFormat::rgba8, EffectBlend::none))) {
+        || !(gpu->pipeline_ = base.makeRenderPipeline(kVertex, kFragment, EffectPixelFormat::rgba8, EffectBlend::none))
+        || !(gpu->cells_
+            = base.makeRenderPipeline(kCellVertex, kCellFragment, EffectPixelFormat::rgba8, EffectBlend::none))) {
         qCWarning(Log::effects(), "Rain on real glass couldn't load its shader");
         return nullptr;
     }

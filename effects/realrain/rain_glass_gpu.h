@@ -1,5 +1,7 @@
-// What every rain-on-real-glass surface of the run shares: its program over
-// the effects' GPU and the GPU's limit on a frame's rows. Main thread only.
+// What every rain-on-real-glass surface of the run shares: its programs over
+// the effects' GPU (the still parts over the whole screen, and the rain over
+// the grid cells it touches) and the GPU's limit on a frame's rows. Main
+// thread only.
 #pragma once
 
 #include <cstddef>
@@ -22,16 +24,20 @@ public:
 
     EffectGPU& base() const { return base_; }
     const std::shared_ptr<EffectPipeline>& pipeline() const { return pipeline_; }
+    const std::shared_ptr<EffectPipeline>& cells() const { return cells_; }
     // Rows of four floats one buffer texture can hold.
     std::size_t maxRows() const { return maxRows_; }
 
     static constexpr const char* kVertex = "rainGlassVertex";
     static constexpr const char* kFragment = "rainGlassFragment";
+    static constexpr const char* kCellVertex = "rainGlassCellVertex";
+    static constexpr const char* kCellFragment = "rainGlassCellFragment";
 
 private:
     explicit RainGlassGPU(EffectGPU& base) : base_(base) {}
     EffectGPU& base_;
     std::shared_ptr<EffectPipeline> pipeline_;
+    std::shared_ptr<EffectPipeline> cells_;
     std::size_t maxRows_ = 65536;
 };
 

@@ -29,12 +29,16 @@ QOpenGLFunctions_3_3_Core& currentGL()
     return *QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext());
 }
 
-// Where the lists start in the rows, as the shader's second block reads them.
+// Where the lists start in the rows, as the programs' second block reads them.
 struct ListsRecord {
     std::int32_t drops = 0;
     std::int32_t trails = 0;
     std::int32_t cellEndsAt = 0;
     std::int32_t entriesAt = 0;
+    std::int32_t cellsAt = 0;
+    std::int32_t cells = 0;
+    std::int32_t unused[2] {};
+    float target[4] {};
 };
 
 // One buffer of rows and its two readings: rows of four floats, and words.
@@ -77,16 +81,16 @@ struct RowsBuffer {
     }
 };
 
-ListsRecord listsOf(const RainGlassRows& rows)
+ListsRecord listsOf(const RainGlassRows& rows, QSize target)
 {
-    return {rows.drops, rows.trails, std::int32_t(rows.cellEndsAt), std::int32_t(rows.entriesAt)};
+    return {rows.drops, rows.trails, std::int32_t(rows.cellEndsAt), std::int32_t(rows.entriesAt),
+        std::int32_t(rows.cellsAt), rows.cells, {}, {float(target.width()), float(target.height()), 0, 0}};
 }
 
 } // namespace
 
 struct RainGlassSurface::Lists {
     RowsBuffer main;
-    RowsBuffer still;
     ListsRecord mainRecord;
 };
 
@@ -127,6 +131,8 @@ std::shared_ptr<RainGlassSurface> RainGlassSurface::make(RainGlassGPU& gpu, cons
     recipe.draw = [self](const ShaderFrame&, EffectFrame& begun, EffectArgumentTable& table) {
         self->bindMain(begun, table);
     };
+    recipe.under = [self](const ShaderFrame& frame, EffectFrame&, EffectArgumentTable&) { self->copyStillParts(frame); };
+    recipe.over = [self](const ShaderFrame&, EffectFrame&, EffectArgumentTable& table) { self->drawRain(table); };
     recipe.logStats = [](long frames, long fps, double mean, double worst, long skipped) {
         qCInfo(Log::effects(), "Rain on real glass drew %ld frames, %ld fps, GPU %.*f ms a frame (slowest %.*f ms), %ld skipped",
             frames, fps, 2, mean, 2, worst, skipped);
@@ -189,20 +195,19 @@ void RainGlassSurface::prepareFrame(const ShaderFrame& frame, EffectFrame& begun
     last_.backdrop = picture_ ? 1 : 0;
 
     lists_->main.upload(currentGL(), rows);
-    lists_->mainRecord = listsOf(rows);
+    lists_->mainRecord = listsOf(rows, frame.size);
 }
 
 bool RainGlassSurface::drawStillParts(
     const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable& table, unsigned picture)
 {
     QOpenGLFunctions_3_3_Core& gl = currentGL();
-    // Every cell empty: no drop and no trail touches the still parts.
+    // The still parts alone: no drop and no trail touches them.
     const RainGlassRows empty = RainGlassRows::pack({}, {}, width_, height_, gpu_.maxRows());
-    lists_->still.upload(gl, empty);
     RainGlassUniforms record = last_;
     record.backdrop = 0;
     const auto recordAt = begun.uploads->uploadOne(record);
-    const auto listsAt = begun.uploads->uploadOne(listsOf(empty));
+    const auto listsAt = begun.uploads->uploadOne(listsOf(empty, frame.size));
     if (!recordAt || !listsAt)
         return false;
 
@@ -219,8 +224,6 @@ bool RainGlassSurface::drawStillParts(
         table.setTexture(textures_->mist(), 1);
         table.setTexture(meltCopy_ ? meltCopy_ : photo, 2);
         table.setTexture(photo, 3);
-        table.setTexture(lists_->still.floats, 4, kTextureBuffer);
-        table.setTexture(lists_->still.words, 5, kTextureBuffer);
         gl.glGenVertexArrays(1, &vertexArray);
         gl.glViewport(0, 0, frame.size.width(), frame.size.height());
         gl.glDisable(GL_SCISSOR_TEST);
@@ -253,6 +256,35 @@ void RainGlassSurface::bindMain(EffectFrame& begun, EffectArgumentTable& table)
     table.setTexture(picture_ ? picture_ : photo, 3);
     table.setTexture(lists_->main.floats, 4, kTextureBuffer);
     table.setTexture(lists_->main.words, 5, kTextureBuffer);
+}
+
+void RainGlassSurface::copyStillParts(const ShaderFrame& frame)
+{
+    if (!picture_)
+        return;
+    QOpenGLFunctions_3_3_Core& gl = currentGL();
+    GLint target = 0;
+    gl.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    GLuint source = 0;
+    gl.glGenFramebuffers(1, &source);
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    gl.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_, 0);
+    gl.glReadBuffer(GL_COLOR_ATTACHMENT0);
+    const int w = frame.size.width(), h = frame.size.height();
+    gl.glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    gl.glDeleteFramebuffers(1, &source);
+}
+
+void RainGlassSurface::drawRain(EffectArgumentTable& table)
+{
+    if (!textures_ || lists_->mainRecord.cells <= 0)
+        return;
+    QOpenGLFunctions_3_3_Core& gl = currentGL();
+    table.apply(gl);
+    gpu_.cells()->use(gl);
+    gl.glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, lists_->mainRecord.cells);
+    gpu_.cells()->program->release();
 }
 
 void RainGlassSurface::stop()
@@ -290,7 +322,6 @@ void RainGlassSurface::release()
         return;
     QOpenGLFunctions_3_3_Core& gl = currentGL();
     lists_->main.release(gl);
-    lists_->still.release(gl);
     if (meltCopy_) {
         gl.glDeleteTextures(1, &meltCopy_);
         gpu.noteAllocated(-4LL * meltSize_.width() * meltSize_.height());

@@ -1,8 +1,10 @@
 // Rain on real glass on one screen: the screen's frozen photo seen through a
-// wet window, one full-screen pass of `rainGlassFragment` a frame over the
-// photo, its mist and the frame's drops and trails from the seeded rain. The
-// still parts are drawn into a picture of their own once the show holds
-// steady and read from it after. Under the break cover it draws the cover's
+// wet window. Each frame draws the still parts (photo, mist, fog, haze, dim,
+// melt) over the whole screen with `rainGlassFragment`, then the frame's
+// drops and trails from the seeded rain over only the grid cells they touch
+// (a software GPU runs every branch of a shader for every pixel, so the
+// cells are drawn as quads of their own). The still parts are drawn into a
+// picture once the show holds steady and copied from it after. Under the break cover it draws the cover's
 // blur and tone from a blurred copy of its photo. Freezes the screen and
 // draws every pixel, so it needs no compositor. Main thread only.
 #pragma once
@@ -76,6 +78,8 @@ private:
     RainGlassSurface(RainGlassGPU& gpu, EffectClock& clock, bool still);
     void prepareFrame(const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable& table);
     void bindMain(EffectFrame& begun, EffectArgumentTable& table);
+    void copyStillParts(const ShaderFrame& frame);
+    void drawRain(EffectArgumentTable& table);
     bool drawStillParts(const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable& table, unsigned picture);
     void release();
 

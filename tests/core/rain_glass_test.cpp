@@ -266,9 +266,8 @@ TEST(RainGlassRows, PackItemsThenTheGridAndLeaveOutTrailsThenDropsToFit)
     ASSERT_FALSE(frame.drops.empty());
     ASSERT_FALSE(frame.trails.empty());
     const I::GlassGrid all = I::glassGrid(frame.drops, frame.trails, kWidth, kHeight);
-    const I::GlassGrid dropsOnly = I::glassGrid(frame.drops, {}, kWidth, kHeight);
     const std::size_t cells = all.cellEnds.size();
-    const auto rowsOf = [](std::size_t items, std::size_t words) { return items * 5 + (words + 3) / 4; };
+
     struct Row {
         std::size_t maxRows;
         int drops;
@@ -276,7 +275,7 @@ TEST(RainGlassRows, PackItemsThenTheGridAndLeaveOutTrailsThenDropsToFit)
     };
     const int d = int(frame.drops.size()), t = int(frame.trails.size());
     for (const Row row : {Row {1u << 20, d, t},
-             Row {rowsOf(frame.drops.size(), cells + dropsOnly.entries.size()), d, 0}, Row {10, 0, 0}}) {
+             Row {RainGlassRows::pack(frame.drops, {}, kWidth, kHeight, 1u << 20).rows.size(), d, 0}, Row {10, 0, 0}}) {
         const RainGlassRows packed = RainGlassRows::pack(frame.drops, frame.trails, kWidth, kHeight, row.maxRows);
         EXPECT_EQ(packed.drops, row.drops);
         EXPECT_EQ(packed.trails, row.trails);
@@ -289,6 +288,30 @@ TEST(RainGlassRows, PackItemsThenTheGridAndLeaveOutTrailsThenDropsToFit)
             ASSERT_EQ(packed.word(packed.cellEndsAt + k), grid.cellEnds[k]);
         for (std::size_t k = 0; k < grid.entries.size(); ++k)
             ASSERT_EQ(packed.word(packed.entriesAt + k), grid.entries[k]);
+        EXPECT_EQ(packed.cellsAt, packed.entriesAt + grid.entries.size());
+        // Every quarter listed lies in a cell with entries, and every point of
+        // every listed box lies in a listed quarter.
+        std::vector<bool> listed(4 * (cells - 1), false);
+        for (int k = 0; k < packed.cells; ++k) {
+            const std::uint32_t q = packed.word(packed.cellsAt + std::size_t(k));
+            ASSERT_LT(q / 4 + 1, cells);
+            EXPECT_GT(grid.cellEnds[q / 4], q / 4 ? grid.cellEnds[q / 4 - 1] : 0);
+            listed[q] = true;
+        }
+        const auto covered = [&](const I::Box& b) {
+            for (double y = std::max(b[1], 0.0); y <= std::min(b[3], kHeight - 1); y += 4)
+                for (double x = std::max(b[0], 0.0); x <= std::min(b[2], kWidth - 1); x += 4) {
+                    const std::size_t cell = std::size_t(y / 32) * std::size_t(grid.columns) + std::size_t(x / 32);
+                    const std::size_t q = cell * 4 + (std::fmod(x, 32) >= 16) + 2 * (std::fmod(y, 32) >= 16);
+                    if (!listed[q])
+                        return false;
+                }
+            return true;
+        };
+        for (int k = 0; k < row.drops; ++k)
+            EXPECT_TRUE(covered(I::box(frame.drops[std::size_t(k)]))) << k;
+        for (int k = 0; k < row.trails; ++k)
+            EXPECT_TRUE(covered(I::box(frame.trails[std::size_t(k)]))) << k;
         if (row.drops) {
             EXPECT_EQ(packed.rows[2][0], frame.drops[0].centre[0]);
         }
