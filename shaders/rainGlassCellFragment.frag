@@ -129,13 +129,9 @@ void main()
         colour = texelFetch(texture3, ivec2(gl_FragCoord.xy), 0);
         return;
     }
-    vec2 uv = uvOf(p);
-    vec3 view = clearView(uv, 0.0);
-    if (film > 0.0) {
-        // The film bends the view a touch sideways and catches a little light at its edges.
-        vec3 bent = clearView(uvOf(p + vec2(filmBend * 1.2, 0.0)), 0.0);
-        view = mix(view, bent * 0.96, film * 0.7);
-    }
+    // The film bends the view a touch sideways and darkens it a little; away
+    // from a film the bend is nothing, and this is the plain view.
+    vec3 view = clearView(uvOf(p + vec2(filmBend * 0.84, 0.0)), 0.0) * (1.0 - 0.028 * film);
     vec3 c = glassAt(p, frost, view);
     c = c * (1.0 - drop.a) + drop.rgb * (1.0 - rain.dim) * (1.0 - clamp(rain.tint, 0.0, 1.0))
         + rain.meltColour.rgb * clamp(rain.tint, 0.0, 1.0) * drop.a;

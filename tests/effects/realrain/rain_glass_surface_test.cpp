@@ -255,7 +255,15 @@ TEST(RainGlassOnDisplay, FrostsThePhotoAndShowsItSharpThroughTheDrops)
     // For a person to look at: a screen at a pixel a point.
     EffectScreen sharp = Rig::screen(5);
     sharp.scale = 1;
-    auto full = RainGlassSurface::make(*rig.gpu, sharp, *rig.clock, photo(960, 540), false, false,
+    QImage desktop(960, 540, QImage::Format_RGB32);
+    for (int y = 0; y < 540; ++y)
+        for (int x = 0; x < 960; ++x) {
+            const bool window = x > 80 && x < 700 && y > 60 && y < 480;
+            const bool text = window && y > 110 && (y / 6) % 3 == 0 && (x / 9) % 7 != 3 && x < 640;
+            const QRgb ground = qRgb(40 + y / 6, 90 + x / 12, 150);
+            desktop.setPixel(x, y, text ? qRgb(30, 30, 40) : window ? (y < 90 ? qRgb(200, 80, 60) : qRgb(245, 245, 240)) : ground);
+        }
+    auto full = RainGlassSurface::make(*rig.gpu, sharp, *rig.clock, desktop, false, false,
         {rig.manual.schedule(), rig.manual.clock()});
     ASSERT_TRUE(full);
     full->start();
