@@ -323,6 +323,20 @@ TEST(RainGlassOnDisplay, PhotosOfAnySizeAndFormatAreTakenAsTheyAre)
         EXPECT_EQ(QOpenGLContext::currentContext()->functions()->glGetError(), GLenum(GL_NO_ERROR));
     }
     EXPECT_FALSE(rig.make(QImage())) << "no photo, no surface";
+
+    // Each screen of a show gets rain of its own, except a laptop's own panel,
+    // which always gets the same.
+    const auto dropsOn = [&](std::uint32_t id, bool builtIn) {
+        auto surface = RainGlassSurface::make(*rig.gpu, Rig::screen(id), *rig.clock, photo(48, 27), false, builtIn,
+            {rig.manual.schedule(), rig.manual.clock()});
+        std::vector<RainOnGlass::Drop> drops;
+        for (const RainGlassItems::GlassItem& item : surface->items())
+            drops.push_back(item.drop);
+        return drops;
+    };
+    EXPECT_NE(dropsOn(4, false), dropsOn(5, false));
+    EXPECT_EQ(dropsOn(4, true), dropsOn(5, true));
+    EXPECT_EQ(dropsOn(4, true), RainOnGlass::makeDrops(7, 960, 540));
 }
 
 TEST(RainGlassOnDisplay, UnderTheCoverItDrawsTheMeltFromItsCopyOnly)
