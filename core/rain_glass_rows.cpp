@@ -1,5 +1,6 @@
 #include "core/rain_glass_rows.h"
 
+#include <array>
 #include <cstring>
 
 namespace quillet {
@@ -11,10 +12,13 @@ using Items = RainGlassItems;
 std::size_t rowsFor(std::size_t items, std::size_t words) { return items * RainGlassRows::kRowsPerItem + (words + 3) / 4; }
 
 // The quarters of each cell that overlap the box of an entry listed in it.
-std::vector<std::uint32_t> touchedCells(const Items::GlassGrid& grid, const std::vector<Items::GlassDrop>& drops,
+// By the kinds their cell holds: trails alone, drops alone, both.
+using Quarters = std::array<std::vector<std::uint32_t>, 3>;
+
+Quarters touchedCells(const Items::GlassGrid& grid, const std::vector<Items::GlassDrop>& drops,
     const std::vector<Items::GlassTrail>& trails)
 {
-    std::vector<std::uint32_t> touched;
+    Quarters touched;
     const double c = Items::kCell, half = c / 2;
     for (std::size_t cell = 0; cell + 1 < grid.cellEnds.size(); ++cell) {
         const std::uint32_t begin = cell == 0 ? 0 : grid.cellEnds[cell - 1];
@@ -32,12 +36,17 @@ std::vector<std::uint32_t> touchedCells(const Items::GlassGrid& grid, const std:
                     quarters |= 1u << q;
             }
         }
+        const bool trails = (grid.entries[begin] & Items::kTrailBit) != 0;
+        const bool drops = (grid.entries[grid.cellEnds[cell] - 1] & Items::kTrailBit) == 0;
+        std::vector<std::uint32_t>& group = touched[trails && drops ? 2 : drops ? 1 : 0];
         for (unsigned q = 0; q < 4; ++q)
             if (quarters & (1u << q))
-                touched.push_back(std::uint32_t(cell) * 4 + q);
+                group.push_back(std::uint32_t(cell) * 4 + q);
     }
     return touched;
 }
+
+std::size_t count(const Quarters& quarters) { return quarters[0].size() + quarters[1].size() + quarters[2].size(); }
 
 } // namespace
 
@@ -52,7 +61,7 @@ RainGlassRows RainGlassRows::pack(const std::vector<Items::GlassDrop>& drops,
     Items::GlassGrid grid = Items::glassGrid(drops, trails, width, height);
     const auto size = [&] {
         return rowsFor(useDrops->size() + useTrails->size(),
-            grid.cellEnds.size() + grid.entries.size() + touchedCells(grid, *useDrops, *useTrails).size());
+            grid.cellEnds.size() + grid.entries.size() + count(touchedCells(grid, *useDrops, *useTrails)));
     };
     if (size() > maxRows && !trails.empty()) {
         useTrails = &noTrails;
@@ -68,8 +77,14 @@ RainGlassRows RainGlassRows::pack(const std::vector<Items::GlassDrop>& drops,
     out.trails = int(useTrails->size());
     out.gridColumns = grid.columns;
     out.gridRows = grid.rows;
-    const std::vector<std::uint32_t> touched = touchedCells(grid, *useDrops, *useTrails);
+    const Quarters groups = touchedCells(grid, *useDrops, *useTrails);
+    std::vector<std::uint32_t> touched;
+    for (const auto& group : groups)
+        touched.insert(touched.end(), group.begin(), group.end());
     out.cells = int(touched.size());
+    out.trailQuarters = int(groups[0].size());
+    out.dropQuarters = int(groups[1].size());
+    out.bothQuarters = int(groups[2].size());
     const std::size_t itemRows = (useDrops->size() + useTrails->size()) * kRowsPerItem;
     const std::size_t words = grid.cellEnds.size() + grid.entries.size() + touched.size();
     out.rows.assign(itemRows + (words + 3) / 4, std::array<float, 4> {});

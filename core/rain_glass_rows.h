@@ -24,8 +24,13 @@ struct RainGlassRows {
     int gridRows = 1;
     std::uint32_t cellEndsAt = 0; // in 32-bit words from the buffer's start
     std::uint32_t entriesAt = 0;
-    std::uint32_t cellsAt = 0; // the quarters of cells the rain touches, in order
+    // The quarters of cells the rain touches: first those of cells with
+    // trails alone, then drops alone, then both; in cell order within each.
+    std::uint32_t cellsAt = 0;
     int cells = 0;
+    int trailQuarters = 0;
+    int dropQuarters = 0;
+    int bothQuarters = 0;
     bool trimmed = false; // something was left out to fit
 
     static constexpr std::size_t kRowsPerItem = 5;

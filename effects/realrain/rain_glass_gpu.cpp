@@ -28,7 +28,11 @@ std::unique_ptr<RainGlassGPU> RainGlassGPU::make(EffectGPU& base)
     if (!base.makeCurrent()
         || !(gpu->pipeline_ = base.makeRenderPipeline(kVertex, kFragment, EffectPixelFormat::rgba8, EffectBlend::none))
         || !(gpu->cells_
-            = base.makeRenderPipeline(kCellVertex, kCellFragment, EffectPixelFormat::rgba8, EffectBlend::none))) {
+            = base.makeRenderPipeline(kCellVertex, kCellFragment, EffectPixelFormat::rgba8, EffectBlend::none))
+        || !(gpu->trailCells_
+            = base.makeRenderPipeline(kCellVertex, kTrailsFragment, EffectPixelFormat::rgba8, EffectBlend::none))
+        || !(gpu->dropCells_
+            = base.makeRenderPipeline(kCellVertex, kDropsFragment, EffectPixelFormat::rgba8, EffectBlend::none))) {
         qCWarning(Log::effects(), "Rain on real glass couldn't load its shader");
         return nullptr;
     }

@@ -24,6 +24,9 @@ public:
 
     EffectGPU& base() const { return base_; }
     const std::shared_ptr<EffectPipeline>& pipeline() const { return pipeline_; }
+    // The rain over cells of trails alone, drops alone, and both.
+    const std::shared_ptr<EffectPipeline>& trailCells() const { return trailCells_; }
+    const std::shared_ptr<EffectPipeline>& dropCells() const { return dropCells_; }
     const std::shared_ptr<EffectPipeline>& cells() const { return cells_; }
     // Rows of four floats one buffer texture can hold.
     std::size_t maxRows() const { return maxRows_; }
@@ -32,12 +35,16 @@ public:
     static constexpr const char* kFragment = "rainGlassFragment";
     static constexpr const char* kCellVertex = "rainGlassCellVertex";
     static constexpr const char* kCellFragment = "rainGlassCellFragment";
+    static constexpr const char* kTrailsFragment = "rainGlassTrailsFragment";
+    static constexpr const char* kDropsFragment = "rainGlassDropsFragment";
 
 private:
     explicit RainGlassGPU(EffectGPU& base) : base_(base) {}
     EffectGPU& base_;
     std::shared_ptr<EffectPipeline> pipeline_;
     std::shared_ptr<EffectPipeline> cells_;
+    std::shared_ptr<EffectPipeline> trailCells_;
+    std::shared_ptr<EffectPipeline> dropCells_;
     std::size_t maxRows_ = 65536;
 };
 

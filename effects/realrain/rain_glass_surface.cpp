@@ -92,6 +92,7 @@ ListsRecord listsOf(const RainGlassRows& rows, QSize target)
 struct RainGlassSurface::Lists {
     RowsBuffer main;
     ListsRecord mainRecord;
+    std::array<int, 3> quarters {}; // trails alone, drops alone, both
 };
 
 RainGlassSurface::RainGlassSurface(RainGlassGPU& gpu, EffectClock& clock, bool still)
@@ -132,7 +133,9 @@ std::shared_ptr<RainGlassSurface> RainGlassSurface::make(RainGlassGPU& gpu, cons
         self->bindMain(begun, table);
     };
     recipe.under = [self](const ShaderFrame& frame, EffectFrame&, EffectArgumentTable&) { self->copyStillParts(frame); };
-    recipe.over = [self](const ShaderFrame&, EffectFrame&, EffectArgumentTable& table) { self->drawRain(table); };
+    recipe.over = [self](const ShaderFrame&, EffectFrame& begun, EffectArgumentTable& table) {
+        self->drawRain(begun, table);
+    };
     recipe.logStats = [](long frames, long fps, double mean, double worst, long skipped) {
         qCInfo(Log::effects(), "Rain on real glass drew %ld frames, %ld fps, GPU %.*f ms a frame (slowest %.*f ms), %ld skipped",
             frames, fps, 2, mean, 2, worst, skipped);
@@ -196,6 +199,7 @@ void RainGlassSurface::prepareFrame(const ShaderFrame& frame, EffectFrame& begun
 
     lists_->main.upload(currentGL(), rows);
     lists_->mainRecord = listsOf(rows, frame.size);
+    lists_->quarters = {rows.trailQuarters, rows.dropQuarters, rows.bothQuarters};
 }
 
 bool RainGlassSurface::drawStillParts(
@@ -276,15 +280,28 @@ void RainGlassSurface::copyStillParts(const ShaderFrame& frame)
     gl.glDeleteFramebuffers(1, &source);
 }
 
-void RainGlassSurface::drawRain(EffectArgumentTable& table)
+void RainGlassSurface::drawRain(EffectFrame& begun, EffectArgumentTable& table)
 {
     if (!textures_ || lists_->mainRecord.cells <= 0)
         return;
     QOpenGLFunctions_3_3_Core& gl = currentGL();
-    table.apply(gl);
-    gpu_.cells()->use(gl);
-    gl.glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, lists_->mainRecord.cells);
-    gpu_.cells()->program->release();
+    const std::shared_ptr<EffectPipeline>* programs[3] = {&gpu_.trailCells(), &gpu_.dropCells(), &gpu_.cells()};
+    ListsRecord record = lists_->mainRecord;
+    for (std::size_t group = 0; group < 3; ++group) {
+        const int count = lists_->quarters[group];
+        if (count > 0) {
+            // Each group's quarters follow the last one's.
+            const auto at = begun.uploads->uploadOne(record);
+            if (!at)
+                return;
+            table.setAddress(*at, 1);
+            table.apply(gl);
+            (*programs[group])->use(gl);
+            gl.glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+            (*programs[group])->program->release();
+        }
+        record.cellsAt += count;
+    }
 }
 
 void RainGlassSurface::stop()

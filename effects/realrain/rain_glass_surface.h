@@ -79,7 +79,7 @@ private:
     void prepareFrame(const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable& table);
     void bindMain(EffectFrame& begun, EffectArgumentTable& table);
     void copyStillParts(const ShaderFrame& frame);
-    void drawRain(EffectArgumentTable& table);
+    void drawRain(EffectFrame& begun, EffectArgumentTable& table);
     bool drawStillParts(const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable& table, unsigned picture);
     void release();
 

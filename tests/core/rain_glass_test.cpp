@@ -291,11 +291,17 @@ TEST(RainGlassRows, PackItemsThenTheGridAndLeaveOutTrailsThenDropsToFit)
         EXPECT_EQ(packed.cellsAt, packed.entriesAt + grid.entries.size());
         // Every quarter listed lies in a cell with entries, and every point of
         // every listed box lies in a listed quarter.
+        // They come grouped by what their cell holds: trails alone, drops alone, both.
+        EXPECT_EQ(packed.trailQuarters + packed.dropQuarters + packed.bothQuarters, packed.cells);
         std::vector<bool> listed(4 * (cells - 1), false);
         for (int k = 0; k < packed.cells; ++k) {
             const std::uint32_t q = packed.word(packed.cellsAt + std::size_t(k));
             ASSERT_LT(q / 4 + 1, cells);
-            EXPECT_GT(grid.cellEnds[q / 4], q / 4 ? grid.cellEnds[q / 4 - 1] : 0);
+            const std::uint32_t begin = q / 4 ? grid.cellEnds[q / 4 - 1] : 0, end = grid.cellEnds[q / 4];
+            ASSERT_GT(end, begin);
+            const bool trails = grid.entries[begin] & I::kTrailBit, drops = !(grid.entries[end - 1] & I::kTrailBit);
+            const int group = k < packed.trailQuarters ? 0 : k < packed.trailQuarters + packed.dropQuarters ? 1 : 2;
+            EXPECT_EQ(group, trails && drops ? 2 : drops ? 1 : 0) << k;
             listed[q] = true;
         }
         const auto covered = [&](const I::Box& b) {
