@@ -13,6 +13,7 @@
 #include "effects/rain/rain_on_glass_surface.h"
 #include "effects/cloudyfog/cloudy_fog_scene.h"
 #include "effects/realripple/real_ripple.h"
+#include "effects/realrain/rain_glass_scene.h"
 #include "effects/screen_photographer.h"
 #include "effects/snowfall/snowfall.h"
 #include "platform/linux/accessible_announcer.h"
@@ -156,6 +157,7 @@ AppModel::Platform LinuxPlatform::make()
         CloudyFogScene::prepare(screens, play, overPhoto, play.photograph ? play.photograph : photograph, std::move(done));
     };
     platform.effectMakers.fog = CloudyFogScene::makeSurface;
+    platform.effectMakers = RainGlassScene::wire(std::move(platform.effectMakers), photograph, platform.screens);
     // The screens' own change callback belongs to the islands; the stage
     // hears Qt's screen signals itself.
     platform.stage.listenToScreens = [](std::function<void()> onChange) {

@@ -70,8 +70,8 @@ std::optional<ScreenEffectScene> BreakCoverScenes::coverPhotoScene(Code code, Wi
                     done(std::move(failure));
             });
         };
-        scene.makeSurface = [f = m.glassRain, photos, still](const EffectScreen& screen, EffectClock&) {
-            return f(screen, *photos, still);
+        scene.makeSurface = [f = m.glassRain, photos, still](const EffectScreen& screen, EffectClock& clock) {
+            return f(screen, clock, *photos, still);
         };
         return scene;
     }

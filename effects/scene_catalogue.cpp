@@ -33,7 +33,7 @@ SceneCatalogue::Makers SceneCatalogue::Makers::standIns()
     m.drawnRipple = [](const EffectScreen&, EffectClock&, bool) { return blank(); };
     m.paintedRain = [](const EffectScreen&, EffectClock&, bool) { return blank(); };
     m.glassRainPrepare = [](const Screens&, ScreenPhotos&, Done done) { ready(done); };
-    m.glassRain = [](const EffectScreen&, const ScreenPhotos&, bool) { return blank(); };
+    m.glassRain = [](const EffectScreen&, EffectClock&, ScreenPhotos&, bool) { return blank(); };
     m.fogPrepare = [](const Screens&, FogPlay&, bool, Done done) { ready(done); };
     m.fog = [](const EffectScreen&, EffectClock&, FogPlay&, bool) { return blank(); };
     m.fireflies = [](const EffectScreen&, EffectClock&, std::uint32_t, bool) { return blank(); };
@@ -115,8 +115,8 @@ ScreenEffectScene SceneCatalogue::makeScene(const SceneVariant& variant, bool re
         scene.prepare = [f = m.glassRainPrepare, photos](const Screens& screens, Done done) {
             f(screens, *photos, std::move(done));
         };
-        scene.makeSurface = [f = m.glassRain, photos, still](const EffectScreen& screen, EffectClock&) {
-            return f(screen, *photos, still);
+        scene.makeSurface = [f = m.glassRain, photos, still](const EffectScreen& screen, EffectClock& clock) {
+            return f(screen, clock, *photos, still);
         };
         break;
     }

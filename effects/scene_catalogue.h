@@ -72,7 +72,7 @@ public:
         std::function<Surface(const EffectScreen& screen, EffectClock& clock, bool still)> drawnRipple;
         std::function<Surface(const EffectScreen&, EffectClock&, bool still)> paintedRain;
         std::function<void(const Screens&, ScreenPhotos&, Done)> glassRainPrepare;
-        std::function<Surface(const EffectScreen&, const ScreenPhotos&, bool still)> glassRain;
+        std::function<Surface(const EffectScreen&, EffectClock&, ScreenPhotos&, bool still)> glassRain;
         std::function<void(const Screens&, FogPlay&, bool overPhoto, Done)> fogPrepare;
         std::function<Surface(const EffectScreen&, EffectClock&, FogPlay&, bool still)> fog;
         std::function<Surface(const EffectScreen&, EffectClock&, std::uint32_t seed, bool still)> fireflies;

@@ -361,6 +361,8 @@ bool ShaderEffectSurface::encodePasses(const ShaderFrame& frame, EffectFrame& be
     gl.glDrawArrays(GL_TRIANGLES, 0, 3);
     recipe_.pipeline->program->release();
     gl.glDisablei(GL_BLEND, 0);
+    if (recipe_.over)
+        recipe_.over(frame, begun, table);
     gl.glBindVertexArray(0);
 
     // Scaled up to the window, as a layer would.

@@ -82,6 +82,8 @@ public:
         // Draws into the main pass before the triangle; the drawable is then
         // cleared to clear black first.
         Step under;
+        // Draws into the main pass after the triangle.
+        Step over;
         // The effect's own wording of the line stop() logs after two frames
         // or more; the shared line when empty.
         std::function<void(long frames, long fps, double meanMS, double worstMS, long skipped)> logStats;

@@ -57,7 +57,7 @@ protected:
             photographs.push_back(p.photograph);
             d(std::nullopt);
         };
-        m.glassRain = [this](const EffectScreen&, const S::ScreenPhotos& p, bool still) {
+        m.glassRain = [this](const EffectScreen&, EffectClock&, S::ScreenPhotos& p, bool still) {
             return made({"glassRain", still, false, false, bool(p.photograph)});
         };
         m.fogPrepare = [this](const S::Screens&, S::FogPlay& play, bool overPhoto, S::Done d) {

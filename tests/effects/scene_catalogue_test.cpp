@@ -118,7 +118,8 @@ struct Recorder {
             calls.push_back("glassRainPrepare");
             done(std::nullopt);
         };
-        m.glassRain = [this](const EffectScreen& screen, const M::ScreenPhotos& photos, bool still) {
+        m.glassRain = [this](const EffectScreen& screen, EffectClock& clock, M::ScreenPhotos& photos, bool still) {
+            clocksSeen.push_back(&clock);
             stills.push_back(still);
             photosSeen[screen.displayID] = photos.byScreen.size();
             return surface("glassRain");

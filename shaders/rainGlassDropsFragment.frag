@@ -1,0 +1,8 @@
+#version 330 core
+// Rain on real glass over the grid cells that hold drops alone.
+#include "realrainCommon.glsl"
+#include "realrainRain.glsl"
+
+out vec4 colour;
+
+void main() { colour = rainColour(false, true); }
