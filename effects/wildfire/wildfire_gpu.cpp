@@ -49,6 +49,13 @@ std::unique_ptr<WildfireGPU> WildfireGPU::make(EffectGPU& base, Wildfire::Qualit
         qCWarning(Log::effects(), "Wildfire couldn't load its shaders");
         return nullptr;
     }
+    Flames flames;
+    if ((flames.card = base.program("fireCardVertex", "fireCardFragment"))
+        && (flames.gather = base.program("fireCardVertex", "fireCardGather"))
+        && (flames.bright = base.program("effectVertex", "fireGlowBright"))
+        && (flames.composite = base.makeRenderPipeline(
+                "effectVertex", "fireCompositeFlames", EffectPixelFormat::rgba8, EffectBlend::over)))
+        gpu->flames = std::move(flames);
     return gpu;
 }
 

@@ -6,6 +6,7 @@
 #include <QOpenGLShaderProgram>
 
 #include <memory>
+#include <optional>
 
 #include "core/wildfire.h"
 #include "effects/effect_pipeline.h"
@@ -32,6 +33,16 @@ public:
     std::shared_ptr<QOpenGLShaderProgram> emberStep; // captured by transform feedback
     std::shared_ptr<EffectPipeline> ember; // additive
     std::shared_ptr<EffectPipeline> composite; // over the embers
+
+    // The ready-made flames' passes; absent when one does not build (every
+    // fire then draws its own flames).
+    struct Flames {
+        std::shared_ptr<QOpenGLShaderProgram> card; // into the small flames, premultiplied over
+        std::shared_ptr<QOpenGLShaderProgram> gather; // into the gathered flames, premultiplied over
+        std::shared_ptr<QOpenGLShaderProgram> bright; // small flames to their bright part
+        std::shared_ptr<EffectPipeline> composite; // fire, flames and glows over the embers
+    };
+    std::optional<Flames> flames;
 
 private:
     WildfireGPU(EffectGPU& base, Wildfire::Quality quality) : base_(base), quality_(quality) {}

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "effects/effect_gpu.h"
+#include "core/wildfire_flame_cards.h"
+#include "effects/wildfire/wildfire_flame_parts.h"
 #include "effects/wildfire/wildfire_gpu.h"
 
 namespace quillet {
@@ -138,10 +140,14 @@ private:
 
 } // namespace
 
-WildfireRenderer::WildfireRenderer(WildfireGPU& gpu, const Settings& settings) : gpu_(gpu), settings_(settings)
+WildfireRenderer::WildfireRenderer(
+    WildfireGPU& gpu, const Settings& settings, std::unique_ptr<WildfireFlameParts> flames)
+    : gpu_(gpu), settings_(settings), flames_(std::move(flames))
 {
+    // The pages live on in the parts' texture.
+    settings_.flames.clear();
     const Wildfire::Quality& q = gpu.quality();
-    box_ = Wildfire::box(Wildfire::columns(q, settings.readyMadeFlames), settings.pixels);
+    box_ = Wildfire::box(Wildfire::columns(q, flames_ != nullptr), settings.pixels);
     march_ = Wildfire::marchSize(settings.pixels, q.marchScale);
     light_ = Wildfire::lightGrid(box_);
     iterations_ = q.iterations;
@@ -152,8 +158,17 @@ WildfireRenderer::WildfireRenderer(WildfireGPU& gpu, const Settings& settings) :
 
 std::unique_ptr<WildfireRenderer> WildfireRenderer::make(WildfireGPU& gpu, const Settings& settings)
 {
-    std::unique_ptr<WildfireRenderer> renderer(new WildfireRenderer(gpu, settings));
-    if (!gpu.base().makeCurrent() || !renderer->makeTextures())
+    if (!gpu.base().makeCurrent())
+        return nullptr;
+    QOpenGLFunctions_3_3_Core* gl = currentGL();
+    if (!gl)
+        return nullptr;
+    // Without parts the fire keeps its preset's grid and draws its own flames.
+    std::unique_ptr<WildfireFlameParts> flames;
+    if (gpu.flames && !settings.flames.empty())
+        flames = WildfireFlameParts::make(*gl, settings.flames, settings.pixels, gpu.quality().gatherScale);
+    std::unique_ptr<WildfireRenderer> renderer(new WildfireRenderer(gpu, settings, std::move(flames)));
+    if (!renderer->makeTextures())
         return nullptr;
     return renderer;
 }
@@ -201,7 +216,8 @@ bool WildfireRenderer::makeTextures()
         return false;
     }
     const std::int64_t cells = std::int64_t(w) * h * d;
-    gpu_.base().noteAllocated(cells * (4 * 8 + 3 * 2) + std::int64_t(march_.width) * march_.height * 8 * 3 + 256 * 8);
+    gpu_.base().noteAllocated(cells * (4 * 8 + 3 * 2) + std::int64_t(march_.width) * march_.height * 8 * 3 + 256 * 8
+        + (flames_ ? flames_->bytes() : 0));
     return true;
 }
 
@@ -210,6 +226,7 @@ void WildfireRenderer::releaseTextures()
     QOpenGLFunctions_3_3_Core* gl = currentGL();
     if (!gl)
         return;
+    flames_.reset();
     unsigned* all[] = {&velocity_[0], &velocity_[1], &state_[0], &state_[1], &pressure_[0], &pressure_[1], &divergence_,
         &current_, &history_[0], &history_[1], &blackbody_};
     for (unsigned* t : all) {
@@ -239,7 +256,7 @@ WildfireUniforms WildfireRenderer::uniforms(double historyWeight) const
     in.smokeCeiling = settings_.smokeCeiling;
     in.headroom = settings_.headroom;
     in.still = settings_.still;
-    in.readyMadeFlames = settings_.readyMadeFlames;
+    in.readyMadeFlames = flames_ != nullptr;
     return WildfireUniforms::make(in);
 }
 
@@ -308,6 +325,18 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
         h_ = 1 - h_;
         if (settings_.still)
             stillFrames_ += 1;
+    }
+    if (flames_) {
+        WildfireFlameCards::Frame at;
+        at.t = t;
+        at.fade = envelope.fade;
+        at.still = settings_.still;
+        at.aspect = flames_->aspect();
+        at.pagesWidth = flames_->pagesSize().width;
+        at.pagesHeight = flames_->pagesSize().height;
+        const auto cards = WildfireFlameCards::cards(flames_->copies(), spots_, box_, at);
+        if (!flames_->draw(gl, frame, gpu_, cards, blackbody_))
+            return false;
     }
     drawn_ += 1;
     if (settings_.still && !readyAt_ && steps_ >= Wildfire::stillSteps)
@@ -392,6 +421,8 @@ void WildfireRenderer::bindComposite(EffectFrame& frame, EffectArgumentTable& ta
     if (const auto record = frame.uploads->uploadOne(uniforms(0)))
         table.setAddress(*record, 0);
     table.setTexture(history_[h_], 0);
+    if (flames_)
+        flames_->bind(table);
 }
 
 std::string WildfireRenderer::gridText() const

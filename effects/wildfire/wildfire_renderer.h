@@ -5,6 +5,7 @@
 // the effects current.
 #pragma once
 
+#include <QImage>
 #include <QSize>
 
 #include <array>
@@ -22,6 +23,7 @@ class QOpenGLFunctions_3_3_Core;
 
 namespace quillet {
 
+class WildfireFlameParts;
 class WildfireGPU;
 
 class WildfireRenderer {
@@ -32,7 +34,7 @@ public:
         Wildfire::Size pixels;
         double headroom = 1;
         double smokeCeiling = 4;
-        bool readyMadeFlames = false;
+        std::vector<QImage> flames; // the ready-made pages; none: it draws its own
     };
 
     // None when a texture cannot be made.
@@ -66,7 +68,8 @@ public:
     double simTime() const { return simTime_; }
     int stillFrames() const { return stillFrames_; }
     std::optional<double> readyAt() const { return readyAt_; }
-    bool readyMadeFlames() const { return settings_.readyMadeFlames; }
+    bool readyMadeFlames() const { return flames_ != nullptr; }
+    const WildfireFlameParts* flameParts() const { return flames_.get(); }
     // "48×26×19, march 384×216".
     std::string gridText() const;
     // The envelope's time: the show's for the live fire; for the still
@@ -74,7 +77,7 @@ public:
     double envelopeTime(double since) const;
 
 private:
-    WildfireRenderer(WildfireGPU& gpu, const Settings& settings);
+    WildfireRenderer(WildfireGPU& gpu, const Settings& settings, std::unique_ptr<WildfireFlameParts> flames);
     bool makeTextures();
     void stepEmbers(QOpenGLFunctions_3_3_Core& gl);
     void releaseTextures();
@@ -82,6 +85,7 @@ private:
 
     WildfireGPU& gpu_;
     Settings settings_;
+    std::unique_ptr<WildfireFlameParts> flames_;
     Wildfire::Box box_;
     Wildfire::Size march_;
     Wildfire::Grid light_;

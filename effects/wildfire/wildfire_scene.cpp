@@ -40,7 +40,7 @@ void WildfireScene::prepare(
 }
 
 SceneCatalogue::Surface WildfireScene::makeSurface(WildfireGPU* gpu, const EffectScreen& screen, EffectClock& clock,
-    std::uint32_t seed, bool still, const SceneCatalogue::FlameShelf&, double smokeCeiling)
+    std::uint32_t seed, bool still, const SceneCatalogue::FlameShelf& shelf, double smokeCeiling)
 {
     if (!gpu)
         return nullptr;
@@ -48,9 +48,7 @@ SceneCatalogue::Surface WildfireScene::makeSurface(WildfireGPU* gpu, const Effec
     settings.seed = seed;
     settings.still = still;
     settings.smokeCeiling = smokeCeiling;
-    // The card passes over the ready-made pictures are not drawn yet: the
-    // simulation keeps its own flames and full grid.
-    settings.readyMadeFlames = false;
+    settings.flames = shelf.flames;
     return WildfireSurface::make(*gpu, screen, clock, settings);
 }
 

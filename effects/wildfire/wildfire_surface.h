@@ -22,7 +22,7 @@ public:
         std::int64_t seed = 1;
         bool still = false;
         double smokeCeiling = 4;
-        bool readyMadeFlames = false;
+        std::vector<QImage> flames; // the scene's ready-made pages, if any
     };
 
     // None when the renderer or the shader surface cannot be made.

@@ -12,6 +12,7 @@
 #include "effects/effect_clock.h"
 #include "effects/effect_gpu.h"
 #include "effects/effect_screen.h"
+#include "effects/wildfire/wildfire_flame_parts.h"
 #include "effects/wildfire/wildfire_flames.h"
 #include "effects/wildfire/wildfire_gpu.h"
 #include "effects/wildfire/wildfire_scene.h"
@@ -50,7 +51,7 @@ struct Fixture {
         fire = WildfireGPU::make(*gpu, quality);
         clock = std::make_unique<EffectClock>(manual.clock()->date());
     }
-    std::shared_ptr<WildfireSurface> make(bool still)
+    std::shared_ptr<WildfireSurface> make(bool still, std::vector<QImage> flames = {})
     {
         EffectScreen screen;
         screen.displayID = 3;
@@ -58,6 +59,7 @@ struct Fixture {
         WildfireSurface::Settings settings;
         settings.seed = 7;
         settings.still = still;
+        settings.flames = std::move(flames);
         return WildfireSurface::make(*fire, screen, *clock, settings, {manual.schedule(), manual.clock()});
     }
     void frameAfter(WildfireSurface& surface, int ms)
@@ -267,6 +269,60 @@ TEST(WildfireOnDisplay, TheCataloguesSceneMakesItOnThisMachinesPreset)
     EXPECT_EQ(fire->renderer().fps(), 20);
 }
 
+TEST(WildfireOnDisplay, ReadyMadeFlamesStandOnTheBurningGroundAboveTheFiresOwn)
+{
+    ON_DISPLAY_ONLY();
+    LogCapture log;
+    Fixture f;
+    ASSERT_TRUE(f.gpu && f.fire && f.fire->flames);
+    const auto pages = WildfireFlames::readResource();
+    ASSERT_TRUE(pages) << "the shipped pictures";
+    // Pages it cannot use leave the fire its own flames and its own grid.
+    const auto unusable = f.make(false, {QImage(66, 60, QImage::Format_RGB32)});
+    ASSERT_TRUE(unusable);
+    EXPECT_FALSE(unusable->renderer().readyMadeFlames());
+
+    auto flames = f.make(false, *pages);
+    auto own = f.make(false);
+    ASSERT_TRUE(flames && own);
+    ASSERT_TRUE(flames->renderer().readyMadeFlames());
+    EXPECT_EQ(flames->renderer().box().width, 32) << "never finer than the preset";
+    flames->start();
+    own->start();
+    auto frameAfter = [&](int ms) {
+        f.manual.clock()->advance(Duration::milliseconds(ms));
+        flames->shader().renderFrame();
+        own->shader().renderFrame();
+    };
+    frameAfter(0);
+    for (int i = 0; i < 10; ++i)
+        frameAfter(50);
+    EXPECT_EQ(flames->renderer().flameParts()->cardsDrawn(), 0) << "no card before 1.2 s";
+    EXPECT_EQ(maxAlpha(flames->shader().readDrawable()), 0);
+    for (int i = 0; i < 150; ++i)
+        frameAfter(50);
+    EXPECT_GT(flames->renderer().flameParts()->cardsDrawn(), 50);
+    const QImage burning = flames->shader().readDrawable();
+    const QImage alone = own->shader().readDrawable();
+    save(burning, QStringLiteral("wildfire_flames_8s"));
+
+    const Band low = band(burning, 2.0 / 3, 1);
+    const Band high = band(burning, 0, 1.0 / 3);
+    EXPECT_GT(low.bright, 0);
+    EXPECT_GE(low.red, low.green) << "the flames burn in the fire's own colours";
+    EXPECT_GE(low.green, low.blue);
+    EXPECT_GT(low.luminance, 3 * high.luminance) << "they stand on the ground";
+    EXPECT_GT(band(burning, 0.6, 0.95).alpha, band(alone, 0.6, 0.95).alpha + 0.05)
+        << "the painted flames over the simulated fire";
+    flames->stop();
+    own->stop();
+    const auto lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const CapturedLine& l) {
+        return l.message.startsWith(QStringLiteral("Wildfire drew "))
+            && l.message.endsWith(QStringLiteral(", 3 pressure iterations, ready-made flames)"));
+    }));
+}
+
 // One display each: every run has a child's time of its own.
 TEST(WildfireSurface, StillPictureOnARealGL)
 {
@@ -275,6 +331,10 @@ TEST(WildfireSurface, StillPictureOnARealGL)
 TEST(WildfireSurface, LiveFireOnARealGL)
 {
     testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.LiveFire*"), 1);
+}
+TEST(WildfireSurface, ReadyMadeFlamesOnARealGL)
+{
+    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.ReadyMade*"), 1);
 }
 TEST(WildfireSurface, FailedBuildAndTheCataloguesSceneOnARealGL)
 {
