@@ -40,6 +40,7 @@ std::unique_ptr<WildfireGPU> WildfireGPU::make(EffectGPU& base, Wildfire::Qualit
     // In order, stopping at the first that fails, so that it is the one logged.
     bool built = (gpu->advect = layered("fireAdvect")) && (gpu->divergence = layered("fireDivergence"))
         && (gpu->pressure = layered("firePressure")) && (gpu->project = layered("fireProject"))
+        && (gpu->lightSeed = layered("fireLightSeed")) && (gpu->lightSpread = layered("fireLightSpread"))
         && (gpu->march = base.program("effectVertex", "fireMarch")) && (gpu->resolve = base.program("effectVertex", "fireResolve"))
         && (gpu->emberStep = base.program("emberStep", {}, {}, {"next0", "next1", "next2"}))
         && (gpu->ember = base.makeRenderPipeline("emberVertex", "emberFragment", EffectPixelFormat::rgba8, EffectBlend::additive))

@@ -149,7 +149,7 @@ WildfireRenderer::WildfireRenderer(
     const Wildfire::Quality& q = gpu.quality();
     box_ = Wildfire::box(Wildfire::columns(q, flames_ != nullptr), settings.pixels);
     march_ = Wildfire::marchSize(settings.pixels, q.marchScale);
-    light_ = Wildfire::lightGrid(box_);
+    lightGrid_ = Wildfire::lightGrid(box_);
     iterations_ = q.iterations;
     fps_ = q.fps;
     spots_ = Wildfire::spots(settings.seed);
@@ -195,6 +195,10 @@ bool WildfireRenderer::makeTextures()
         pressure_[i] = makeTexture(*gl, GL_TEXTURE_3D, GL_R16F, w, h, d, GL_RED, GL_FLOAT, zeros.data());
     }
     divergence_ = makeTexture(*gl, GL_TEXTURE_3D, GL_R16F, w, h, d, GL_RED, GL_FLOAT, zeros.data());
+    const int lw = std::max(1, lightGrid_.width), lh = std::max(1, lightGrid_.height), ld = std::max(1, lightGrid_.depth);
+    lightSource_ = makeTexture(*gl, GL_TEXTURE_3D, GL_RGBA16F, lw, lh, ld, GL_RGBA, GL_FLOAT, zeros.data());
+    for (unsigned& light : light_)
+        light = makeTexture(*gl, GL_TEXTURE_3D, GL_RGBA16F, lw, lh, ld, GL_RGBA, GL_FLOAT, zeros.data());
     const std::vector<float> clearPicture(std::size_t(march_.width) * march_.height * 4, 0.0f);
     current_ = makeTexture(*gl, GL_TEXTURE_2D, GL_RGBA16F, march_.width, march_.height, 1, GL_RGBA, GL_FLOAT, nullptr);
     for (unsigned& history : history_)
@@ -216,7 +220,8 @@ bool WildfireRenderer::makeTextures()
         return false;
     }
     const std::int64_t cells = std::int64_t(w) * h * d;
-    gpu_.base().noteAllocated(cells * (4 * 8 + 3 * 2) + std::int64_t(march_.width) * march_.height * 8 * 3 + 256 * 8
+    const std::int64_t lightCells = std::int64_t(lw) * lh * ld;
+    gpu_.base().noteAllocated(cells * (4 * 8 + 3 * 2) + lightCells * 3 * 8 + std::int64_t(march_.width) * march_.height * 8 * 3 + 256 * 8
         + (flames_ ? flames_->bytes() : 0));
     return true;
 }
@@ -228,7 +233,7 @@ void WildfireRenderer::releaseTextures()
         return;
     flames_.reset();
     unsigned* all[] = {&velocity_[0], &velocity_[1], &state_[0], &state_[1], &pressure_[0], &pressure_[1], &divergence_,
-        &current_, &history_[0], &history_[1], &blackbody_};
+        &lightSource_, &light_[0], &light_[1], &current_, &history_[0], &history_[1], &blackbody_};
     for (unsigned* t : all) {
         if (*t)
             gl->glDeleteTextures(1, t);
@@ -247,7 +252,7 @@ WildfireUniforms WildfireRenderer::uniforms(double historyWeight) const
     in.box = box_;
     in.march = march_;
     in.pixels = settings_.pixels;
-    in.lightGrid = light_;
+    in.lightGrid = lightGrid_;
     in.simTime = simTime_;
     in.steps = steps_;
     in.frame = std::uint64_t(drawn_);
@@ -316,7 +321,18 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
         return false;
     passes.buffers(*record, *spots);
     if (plan.light) {
-        passes.textures({{state_[s_], t3}, {0, t2}, {blackbody_, t2}});
+        const int lw = lightGrid_.width, lh = lightGrid_.height, ld = lightGrid_.depth;
+        passes.textures({{state_[s_], t3}, {blackbody_, t2}});
+        if (!passes.layered(*gpu_.lightSeed, {lightSource_}, lw, lh, ld))
+            return false;
+        // The light carries on from the last frame's.
+        for (int i = 0; i < lightSpreads; ++i) {
+            passes.textures({{light_[l_], t3}, {lightSource_, t3}});
+            if (!passes.layered(*gpu_.lightSpread, {light_[1 - l_]}, lw, lh, ld))
+                return false;
+            l_ = 1 - l_;
+        }
+        passes.textures({{state_[s_], t3}, {light_[l_], t3}, {blackbody_, t2}});
         if (!passes.flat(*gpu_.march, current_, march_.width, march_.height))
             return false;
         passes.textures({{current_, t2}, {history_[h_], t2}});
@@ -423,6 +439,20 @@ void WildfireRenderer::bindComposite(EffectFrame& frame, EffectArgumentTable& ta
     table.setTexture(history_[h_], 0);
     if (flames_)
         flames_->bind(table);
+}
+
+std::vector<float> WildfireRenderer::readLight(bool source) const
+{
+    std::vector<float> cells(std::size_t(std::max(1, lightGrid_.width)) * std::max(1, lightGrid_.height)
+        * std::max(1, lightGrid_.depth) * 4);
+    QOpenGLFunctions_3_3_Core* gl = gpu_.base().makeCurrent() ? currentGL() : nullptr;
+    if (!gl)
+        return {};
+    gl->glBindTexture(GL_TEXTURE_3D, source ? lightSource_ : light_[l_]);
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl->glGetTexImage(GL_TEXTURE_3D, 0, GL_RGBA, GL_FLOAT, cells.data());
+    gl->glBindTexture(GL_TEXTURE_3D, 0);
+    return cells;
 }
 
 std::string WildfireRenderer::gridText() const

@@ -58,8 +58,12 @@ public:
     std::optional<int> embersWritten() const { return embersWritten_; }
 
     const Wildfire::Box& box() const { return box_; }
+    // Read back, RGBA per cell of the light grid, x fastest: the light as it
+    // was spread, or its source this frame. For tests.
+    std::vector<float> readLight(bool source) const;
     Wildfire::Size marchSize() const { return march_; }
-    Wildfire::Grid lightGrid() const { return light_; }
+    Wildfire::Grid lightGrid() const { return lightGrid_; }
+    static constexpr int lightSpreads = 8;
     int iterations() const { return iterations_; }
     float fps() const { return fps_; }
     bool still() const { return settings_.still; }
@@ -88,7 +92,7 @@ private:
     std::unique_ptr<WildfireFlameParts> flames_;
     Wildfire::Box box_;
     Wildfire::Size march_;
-    Wildfire::Grid light_;
+    Wildfire::Grid lightGrid_;
     int iterations_ = 0;
     float fps_ = 30;
     std::array<Wildfire::Spot, Wildfire::spotCount> spots_ {};
@@ -98,6 +102,8 @@ private:
     unsigned state_[2] = {0, 0};
     unsigned pressure_[2] = {0, 0};
     unsigned divergence_ = 0;
+    unsigned lightSource_ = 0;
+    unsigned light_[2] = {0, 0};
     unsigned current_ = 0; // this frame's march
     unsigned history_[2] = {0, 0};
     unsigned blackbody_ = 0;
@@ -110,7 +116,7 @@ private:
     std::optional<double> readyAt_;
     double simTime_ = 0;
     std::uint64_t steps_ = 0;
-    int v_ = 0, s_ = 0, p_ = 0, h_ = 0;
+    int v_ = 0, s_ = 0, p_ = 0, l_ = 0, h_ = 0;
     int stillFrames_ = 0;
     Wildfire::Envelope envelope_;
 };

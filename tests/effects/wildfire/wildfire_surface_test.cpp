@@ -197,6 +197,25 @@ TEST(WildfireOnDisplay, LiveFireCatchesAfterOnePointTwoSecondsAndLeavesNothingAf
     EXPECT_EQ(surface->renderer().embersWritten(), 384) << "every ember stepped";
     const QImage burning = surface->shader().readDrawable();
     save(burning, QStringLiteral("wildfire_live_8s"));
+
+    // The fire's light, seeded where it burns and spread beyond that.
+    const Wildfire::Grid grid = surface->renderer().lightGrid();
+    const std::vector<float> light = surface->renderer().readLight(false);
+    const std::vector<float> source = surface->renderer().readLight(true);
+    ASSERT_EQ(light.size(), std::size_t(grid.width * grid.height * grid.depth * 4));
+    auto row = [&](const std::vector<float>& cells, int y) {
+        double sum = 0;
+        for (int z = 0; z < grid.depth; ++z)
+            for (int x = 0; x < grid.width; ++x)
+                sum += cells[std::size_t(((z * grid.height + y) * grid.width + x) * 4)];
+        return sum;
+    };
+    EXPECT_GT(row(source, 0), 0.0) << "the ground burns";
+    EXPECT_GT(row(light, 0), row(light, grid.height - 1)) << "brightest by the fire";
+    int spreadOnly = 0;
+    for (std::size_t i = 0; i < light.size(); i += 4)
+        spreadOnly += source[i] < 1e-4f && light[i] > 1e-3f;
+    EXPECT_GT(spreadOnly, 0) << "light reaches cells that give none";
     const Band bottom = band(burning, 2.0 / 3, 1);
     EXPECT_GT(bottom.alpha, 0.02);
     EXPECT_GT(bottom.luminance, band(burning, 0, 1.0 / 3).luminance);
