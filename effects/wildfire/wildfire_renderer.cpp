@@ -8,6 +8,7 @@
 
 #include "effects/effect_gpu.h"
 #include "core/wildfire_flame_cards.h"
+#include "core/wildfire_noise.h"
 #include "effects/wildfire/wildfire_flame_parts.h"
 #include "effects/wildfire/wildfire_gpu.h"
 
@@ -195,6 +196,14 @@ bool WildfireRenderer::makeTextures()
         pressure_[i] = makeTexture(*gl, GL_TEXTURE_3D, GL_R16F, w, h, d, GL_RED, GL_FLOAT, zeros.data());
     }
     divergence_ = makeTexture(*gl, GL_TEXTURE_3D, GL_R16F, w, h, d, GL_RED, GL_FLOAT, zeros.data());
+    // Baked once for the run; every screen uploads the same bytes.
+    static const std::vector<std::uint8_t> noise = WildfireNoise::bake();
+    const int n = WildfireNoise::side;
+    noise_ = makeTexture(*gl, GL_TEXTURE_3D, GL_RGBA8, n, n, n, GL_RGBA, GL_UNSIGNED_BYTE, noise.data());
+    gl->glBindTexture(GL_TEXTURE_3D, noise_);
+    for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+        gl->glTexParameteri(GL_TEXTURE_3D, wrap, GL_REPEAT);
+    gl->glBindTexture(GL_TEXTURE_3D, 0);
     const int lw = std::max(1, lightGrid_.width), lh = std::max(1, lightGrid_.height), ld = std::max(1, lightGrid_.depth);
     lightSource_ = makeTexture(*gl, GL_TEXTURE_3D, GL_RGBA16F, lw, lh, ld, GL_RGBA, GL_FLOAT, zeros.data());
     for (unsigned& light : light_)
@@ -221,7 +230,7 @@ bool WildfireRenderer::makeTextures()
     }
     const std::int64_t cells = std::int64_t(w) * h * d;
     const std::int64_t lightCells = std::int64_t(lw) * lh * ld;
-    gpu_.base().noteAllocated(cells * (4 * 8 + 3 * 2) + lightCells * 3 * 8 + std::int64_t(march_.width) * march_.height * 8 * 3 + 256 * 8
+    gpu_.base().noteAllocated(cells * (4 * 8 + 3 * 2) + lightCells * 3 * 8 + std::int64_t(n) * n * n * 4 + std::int64_t(march_.width) * march_.height * 8 * 3 + 256 * 8
         + (flames_ ? flames_->bytes() : 0));
     return true;
 }
@@ -233,7 +242,7 @@ void WildfireRenderer::releaseTextures()
         return;
     flames_.reset();
     unsigned* all[] = {&velocity_[0], &velocity_[1], &state_[0], &state_[1], &pressure_[0], &pressure_[1], &divergence_,
-        &lightSource_, &light_[0], &light_[1], &current_, &history_[0], &history_[1], &blackbody_};
+        &noise_, &lightSource_, &light_[0], &light_[1], &current_, &history_[0], &history_[1], &blackbody_};
     for (unsigned* t : all) {
         if (*t)
             gl->glDeleteTextures(1, t);
@@ -292,7 +301,7 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
         if (!record)
             return false;
         passes.buffers(*record, *spots);
-        passes.textures({{velocity_[v_], t3}, {state_[s_], t3}});
+        passes.textures({{velocity_[v_], t3}, {state_[s_], t3}, {noise_, t3}});
         if (!passes.layered(*gpu_.advect, {velocity_[1 - v_], state_[1 - s_]}, w, h, d))
             return false;
         v_ = 1 - v_;

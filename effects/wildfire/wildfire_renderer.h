@@ -102,6 +102,7 @@ private:
     unsigned state_[2] = {0, 0};
     unsigned pressure_[2] = {0, 0};
     unsigned divergence_ = 0;
+    unsigned noise_ = 0;
     unsigned lightSource_ = 0;
     unsigned light_[2] = {0, 0};
     unsigned current_ = 0; // this frame's march
