@@ -45,7 +45,9 @@ std::unique_ptr<WildfireGPU> WildfireGPU::make(EffectGPU& base, Wildfire::Qualit
         && (gpu->emberStep = base.program("emberStep", {}, {}, {"next0", "next1", "next2"}))
         && (gpu->ember = base.makeRenderPipeline("emberVertex", "emberFragment", EffectPixelFormat::rgba8, EffectBlend::additive))
         && (gpu->composite
-            = base.makeRenderPipeline("effectVertex", "fireComposite", EffectPixelFormat::rgba8, EffectBlend::over));
+            = base.makeRenderPipeline("effectVertex", "fireComposite", EffectPixelFormat::rgba8, EffectBlend::over))
+        && (gpu->backdrop
+            = base.makeRenderPipeline("effectVertex", "fireBackdrop", EffectPixelFormat::rgba8, EffectBlend::none));
     if (!built) {
         qCWarning(Log::effects(), "Wildfire couldn't load its shaders");
         return nullptr;

@@ -33,6 +33,7 @@ public:
     std::shared_ptr<QOpenGLShaderProgram> emberStep; // captured by transform feedback
     std::shared_ptr<EffectPipeline> ember; // additive
     std::shared_ptr<EffectPipeline> composite; // over the embers
+    std::shared_ptr<EffectPipeline> backdrop; // a still of the screen under everything
 
     // The ready-made flames' passes; absent when one does not build (every
     // fire then draws its own flames).

@@ -217,6 +217,13 @@ bool WildfireRenderer::makeTextures()
     for (const auto& c : Wildfire::blackbody(256))
         ramp.insert(ramp.end(), {float(c[0]), float(c[1]), float(c[2]), 1.0f});
     blackbody_ = makeTexture(*gl, GL_TEXTURE_2D, GL_RGBA16F, 256, 1, 1, GL_RGBA, GL_FLOAT, ramp.data());
+    if (!settings_.backdrop.isNull()) {
+        const QImage still = settings_.backdrop.convertToFormat(QImage::Format_RGBA8888);
+        gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        backdrop_ = makeTexture(
+            *gl, GL_TEXTURE_2D, GL_RGBA8, still.width(), still.height(), 1, GL_RGBA, GL_UNSIGNED_BYTE, still.constBits());
+        settings_.backdrop = QImage();
+    }
     const std::vector<char> noEmbers(std::size_t(emberCount) * emberBytes, 0);
     gl->glGenBuffers(2, embers_);
     for (unsigned buffer : embers_) {
@@ -242,7 +249,7 @@ void WildfireRenderer::releaseTextures()
         return;
     flames_.reset();
     unsigned* all[] = {&velocity_[0], &velocity_[1], &state_[0], &state_[1], &pressure_[0], &pressure_[1], &divergence_,
-        &noise_, &lightSource_, &light_[0], &light_[1], &current_, &history_[0], &history_[1], &blackbody_};
+        &noise_, &lightSource_, &light_[0], &light_[1], &current_, &history_[0], &history_[1], &blackbody_, &backdrop_};
     for (unsigned* t : all) {
         if (*t)
             gl->glDeleteTextures(1, t);
@@ -420,8 +427,19 @@ void WildfireRenderer::stepEmbers(QOpenGLFunctions_3_3_Core& gl)
     e_ = 1 - e_;
 }
 
-void WildfireRenderer::drawEmbers(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame) const
+void WildfireRenderer::drawUnder(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame) const
 {
+    if (backdrop_) {
+        gl.glActiveTexture(GL_TEXTURE6);
+        gl.glBindTexture(GL_TEXTURE_2D, backdrop_);
+        gl.glActiveTexture(GL_TEXTURE0);
+        gpu_.backdrop->use(gl);
+        gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+        gpu_.backdrop->program->release();
+        gl.glActiveTexture(GL_TEXTURE6);
+        gl.glBindTexture(GL_TEXTURE_2D, 0);
+        gl.glActiveTexture(GL_TEXTURE0);
+    }
     if (settings_.still)
         return;
     const auto record = frame.uploads->uploadOne(uniforms(0));

@@ -35,6 +35,7 @@ public:
         double headroom = 1;
         double smokeCeiling = 4;
         std::vector<QImage> flames; // the ready-made pages; none: it draws its own
+        QImage backdrop; // a still of the screen drawn under the fire; null: clear
     };
 
     // None when a texture cannot be made.
@@ -48,9 +49,10 @@ public:
     bool encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame, double t, const Wildfire::Envelope& envelope);
     // The final composite's uniforms and picture.
     void bindComposite(EffectFrame& frame, EffectArgumentTable& table) const;
-    // The embers, into the cleared drawable under the composite; none for
-    // the still picture.
-    void drawEmbers(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame) const;
+    // Into the cleared drawable under the composite: the backdrop, if any,
+    // then the embers (none for the still picture).
+    void drawUnder(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame) const;
+    bool hasBackdrop() const { return backdrop_ != 0; }
     static constexpr int emberCount = 384;
     static constexpr int emberBytes = 48;
     // Counts what the next step's ember pass writes (a query that waits).
@@ -108,6 +110,7 @@ private:
     unsigned current_ = 0; // this frame's march
     unsigned history_[2] = {0, 0};
     unsigned blackbody_ = 0;
+    unsigned backdrop_ = 0;
     unsigned embers_[2] = {0, 0}; // buffers
     int e_ = 0;
     bool countEmbers_ = false;

@@ -36,6 +36,7 @@ std::shared_ptr<WildfireSurface> WildfireSurface::make(WildfireGPU& gpu, const E
     r.headroom = ShaderEffectSurface::screenHeadroom(screen.displayID);
     r.smokeCeiling = settings.smokeCeiling;
     r.flames = settings.flames;
+    r.backdrop = settings.backdrop;
     std::shared_ptr<WildfireRenderer> renderer = WildfireRenderer::make(gpu, r);
     if (!renderer)
         return nullptr;
@@ -66,7 +67,7 @@ std::shared_ptr<WildfireSurface> WildfireSurface::make(WildfireGPU& gpu, const E
     };
     recipe.under = [renderer](const ShaderFrame&, EffectFrame& begun, EffectArgumentTable&) {
         if (auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext()))
-            renderer->drawEmbers(*gl, begun);
+            renderer->drawUnder(*gl, begun);
     };
     std::weak_ptr<WildfireRenderer> weak = renderer;
     recipe.logStats = [weak, name = recipe.name](long frames, long fps, double meanMS, double worstMS, long skipped) {

@@ -23,6 +23,7 @@ public:
         bool still = false;
         double smokeCeiling = 4;
         std::vector<QImage> flames; // the scene's ready-made pages, if any
+        QImage backdrop; // without a compositor: a still of the screen under the fire
     };
 
     // None when the renderer or the shader surface cannot be made.

@@ -51,7 +51,7 @@ struct Fixture {
         fire = WildfireGPU::make(*gpu, quality);
         clock = std::make_unique<EffectClock>(manual.clock()->date());
     }
-    std::shared_ptr<WildfireSurface> make(bool still, std::vector<QImage> flames = {})
+    std::shared_ptr<WildfireSurface> make(bool still, std::vector<QImage> flames = {}, QImage backdrop = {})
     {
         EffectScreen screen;
         screen.displayID = 3;
@@ -60,6 +60,7 @@ struct Fixture {
         settings.seed = 7;
         settings.still = still;
         settings.flames = std::move(flames);
+        settings.backdrop = std::move(backdrop);
         return WildfireSurface::make(*fire, screen, *clock, settings, {manual.schedule(), manual.clock()});
     }
     void frameAfter(WildfireSurface& surface, int ms)
@@ -342,6 +343,56 @@ TEST(WildfireOnDisplay, ReadyMadeFlamesStandOnTheBurningGroundAboveTheFiresOwn)
     }));
 }
 
+TEST(WildfireOnDisplay, WithoutACompositorItBurnsOverAStillOfTheScreen)
+{
+    ON_DISPLAY_ONLY();
+    Fixture f;
+    ASSERT_TRUE(f.gpu && f.fire);
+    QImage still(480, 270, QImage::Format_RGB32);
+    still.fill(QColor(0x33, 0x66, 0x99));
+    bool compositor = true;
+    int shots = 0;
+    WildfireScene::Backdrop backdrop {[&](std::uint32_t) -> std::optional<QImage> {
+                                          ++shots;
+                                          return still;
+                                      },
+        [&] { return compositor; }};
+    EffectScreen screen;
+    screen.place = OverlayPlace::withPill(480, 270);
+    const auto clear = WildfireScene::makeSurface(f.fire.get(), screen, *f.clock, 7, false, {}, 4, backdrop);
+    compositor = false;
+    const auto backed = WildfireScene::makeSurface(f.fire.get(), screen, *f.clock, 7, false, {}, 4, backdrop);
+    ASSERT_TRUE(clear && backed);
+    EXPECT_FALSE(dynamic_cast<WildfireSurface&>(*clear).renderer().hasBackdrop());
+    EXPECT_TRUE(dynamic_cast<WildfireSurface&>(*backed).renderer().hasBackdrop());
+    EXPECT_EQ(shots, 1) << "a still only where clear pixels would show black";
+
+    auto surface = f.make(false, {}, still);
+    ASSERT_TRUE(surface);
+    surface->start();
+    surface->shader().renderFrame();
+    for (int i = 0; i < 160; ++i)
+        f.frameAfter(*surface, 50);
+    const QImage image = surface->shader().readDrawable().convertToFormat(QImage::Format_ARGB32);
+    save(image, QStringLiteral("wildfire_backdrop_8s"));
+    int opaque = 0, asShot = 0, top = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            opaque += qAlpha(p) == 255;
+            if (y < image.height() / 5) {
+                ++top;
+                asShot += std::abs(qRed(p) - 0x33) <= 3 && std::abs(qGreen(p) - 0x66) <= 3 && std::abs(qBlue(p) - 0x99) <= 3;
+            }
+        }
+    EXPECT_EQ(opaque, image.width() * image.height()) << "nothing clear to show black";
+    EXPECT_GT(asShot, top * 9 / 10) << "the screen as it was, far above the fire";
+    const Band bottom = band(image, 0.8, 1);
+    EXPECT_GT(bottom.bright, 0) << "the fire over it";
+    EXPECT_GE(bottom.red, bottom.blue);
+    surface->stop();
+}
+
 // One display each: every run has a child's time of its own.
 TEST(WildfireSurface, StillPictureOnARealGL)
 {
@@ -354,6 +405,10 @@ TEST(WildfireSurface, LiveFireOnARealGL)
 TEST(WildfireSurface, ReadyMadeFlamesOnARealGL)
 {
     testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.ReadyMade*"), 1);
+}
+TEST(WildfireSurface, BackdropOnARealGL)
+{
+    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.WithoutACompositor*"), 1);
 }
 TEST(WildfireSurface, FailedBuildAndTheCataloguesSceneOnARealGL)
 {
