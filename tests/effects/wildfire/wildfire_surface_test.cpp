@@ -6,7 +6,11 @@
 #include <QImage>
 #include <QPainter>
 
+#include <QOpenGLFunctions_3_3_Core>
+
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 
 #include "effects/effect_clock.h"
@@ -393,6 +397,95 @@ TEST(WildfireOnDisplay, WithoutACompositorItBurnsOverAStillOfTheScreen)
     surface->stop();
 }
 
+// Red cells relax from the black ones, then black ones from the new red
+// ones: Gauss–Seidel in two colours, worked out here on the CPU.
+std::vector<float> redBlack(std::vector<float> p, const std::vector<float>& div, int w, int h, int d)
+{
+    auto index = [&](int x, int y, int z) { return (std::size_t(z) * h + y) * w + x; };
+    for (int parity = 0; parity < 2; ++parity)
+        for (int z = 0; z < d; ++z)
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    if (((x + y + z) & 1) != parity)
+                        continue;
+                    const float own = p[index(x, y, z)];
+                    float sum = 0;
+                    const int around[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+                    for (const auto& o : around) {
+                        const int nx = x + o[0], ny = y + o[1], nz = z + o[2];
+                        if (ny >= h)
+                            continue; // open top
+                        const bool out = nx < 0 || ny < 0 || nz < 0 || nx >= w || nz >= d;
+                        sum += out ? own : p[index(nx, ny, nz)];
+                    }
+                    p[index(x, y, z)] = (sum - div[index(x, y, z)]) / 6;
+                }
+    return p;
+}
+
+TEST(WildfireOnDisplay, OnePressurePassIsBothHalvesOfARedBlackIteration)
+{
+    ON_DISPLAY_ONLY();
+    Fixture f;
+    ASSERT_TRUE(f.gpu && f.fire);
+    QOpenGLFunctions_3_3_Core& gl = testing::currentGL();
+    const int w = 7, h = 6, d = 5;
+    const std::size_t n = std::size_t(w) * h * d;
+    std::vector<float> pressure(n), divergence(n);
+    std::uint32_t r = 9;
+    for (std::size_t i = 0; i < n; ++i) {
+        r = r * 1664525u + 1013904223u;
+        pressure[i] = float(int(r >> 26) - 32) / 32; // exact in half floats
+        r = r * 1664525u + 1013904223u;
+        divergence[i] = float(int(r >> 26) - 32) / 64;
+    }
+    auto volume = [&](const float* cells) {
+        GLuint t = 0;
+        gl.glGenTextures(1, &t);
+        gl.glBindTexture(GL_TEXTURE_3D, t);
+        gl.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, 0);
+        gl.glTexImage3D(GL_TEXTURE_3D, 0, GL_R16F, w, h, d, 0, GL_RED, GL_FLOAT, cells);
+        return t;
+    };
+    const GLuint before = volume(pressure.data()), div = volume(divergence.data()), after = volume(nullptr);
+    std::array<float, 17 * 4> record {};
+    record[0] = float(w), record[1] = float(h), record[2] = float(d), record[3] = 1;
+    GLuint buffer = 0, framebuffer = 0, vertexArray = 0;
+    gl.glGenBuffers(1, &buffer);
+    gl.glBindBuffer(GL_UNIFORM_BUFFER, buffer);
+    gl.glBufferData(GL_UNIFORM_BUFFER, sizeof record, record.data(), GL_STATIC_DRAW);
+    gl.glBindBufferBase(GL_UNIFORM_BUFFER, 0, buffer);
+    gl.glGenFramebuffers(1, &framebuffer);
+    gl.glGenVertexArrays(1, &vertexArray);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, after, 0);
+    ASSERT_EQ(gl.glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    gl.glActiveTexture(GL_TEXTURE0);
+    gl.glBindTexture(GL_TEXTURE_3D, before);
+    gl.glActiveTexture(GL_TEXTURE1);
+    gl.glBindTexture(GL_TEXTURE_3D, div);
+    gl.glViewport(0, 0, w, h);
+    gl.glBindVertexArray(vertexArray);
+    f.fire->pressure->bind();
+    gl.glDrawArraysInstanced(GL_TRIANGLES, 0, 3, d);
+    std::vector<float> drawn(n);
+    gl.glBindTexture(GL_TEXTURE_3D, after);
+    gl.glGetTexImage(GL_TEXTURE_3D, 0, GL_RED, GL_FLOAT, drawn.data());
+    const std::vector<float> expected = redBlack(pressure, divergence, w, h, d);
+    for (std::size_t i = 0; i < n; ++i)
+        ASSERT_NEAR(drawn[i], expected[i], 2e-3 * (1 + std::abs(expected[i]))) << "cell " << i;
+    f.fire->pressure->release();
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.glBindVertexArray(0);
+    gl.glDeleteFramebuffers(1, &framebuffer);
+    gl.glDeleteVertexArrays(1, &vertexArray);
+    gl.glDeleteBuffers(1, &buffer);
+    for (GLuint t : {before, div, after})
+        gl.glDeleteTextures(1, &t);
+}
+
 // One display each: every run has a child's time of its own.
 TEST(WildfireSurface, StillPictureOnARealGL)
 {
@@ -410,9 +503,10 @@ TEST(WildfireSurface, BackdropOnARealGL)
 {
     testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.WithoutACompositor*"), 1);
 }
-TEST(WildfireSurface, FailedBuildAndTheCataloguesSceneOnARealGL)
+TEST(WildfireSurface, FailedBuildTheCataloguesSceneAndThePressurePassOnARealGL)
 {
-    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.AFailed*:WildfireOnDisplay.TheCatalogues*"), 2);
+    testing::runOnDisplay(
+        QStringLiteral("WildfireOnDisplay.AFailed*:WildfireOnDisplay.TheCatalogues*:WildfireOnDisplay.OnePressure*"), 3);
 }
 
 } // namespace
