@@ -22,6 +22,11 @@ void main()
     c.rgb += glow;
     // Light with nothing under it still shows: it hides as much as it shines.
     float alpha = saturate(max(c.a, max(glow.r, max(glow.g, glow.b))));
+    // Most of the screen shows nothing: no encoding there.
+    if (alpha < 1.0 / 1024.0) {
+        colour = vec4(0.0);
+        return;
+    }
     vec3 straight = alpha > 1e-4 ? min(c.rgb / alpha, vec3(1.0)) : vec3(0.0);
     colour = vec4(linearToSrgb(straight) * alpha, alpha);
 }
