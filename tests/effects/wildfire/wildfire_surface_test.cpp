@@ -257,6 +257,24 @@ TEST(WildfireOnDisplay, AFailedShaderBuildLeavesItsLineAndNoSurface)
     EffectScreen screen;
     screen.place = OverlayPlace::withPill(480, 270);
     EXPECT_FALSE(WildfireScene::makeSurface(nullptr, screen, *f.clock, 7, false, {}, 4));
+
+    // A flame pass that does not build costs the painted flames only.
+    log.clear();
+    ShaderLibrary noGather = ShaderLibrary::standard();
+    noGather.add("fireCardGather", ShaderLibrary::Stage::fragment, "#version 330 core\nvoid main() { nonsense; }\n");
+    Fixture g(std::move(noGather));
+    ASSERT_TRUE(g.gpu && g.fire);
+    EXPECT_FALSE(g.fire->flames);
+    const auto again = log.messages(QStringLiteral("effects"));
+    EXPECT_TRUE(std::any_of(again.begin(), again.end(),
+        [](const QString& l) { return l.startsWith(QStringLiteral("Couldn't build fireCardGather: ")); }));
+    EXPECT_EQ(std::count(again.begin(), again.end(), QStringLiteral("Wildfire couldn't load its shaders")), 0);
+    const auto pages = WildfireFlames::readResource();
+    ASSERT_TRUE(pages);
+    const auto surface = g.make(false, *pages);
+    ASSERT_TRUE(surface);
+    EXPECT_FALSE(surface->renderer().readyMadeFlames());
+    EXPECT_EQ(surface->statsDetail(), "grid 32\u00d717\u00d713, march 96\u00d754, 3 pressure iterations, its own flames");
 }
 
 TEST(WildfireOnDisplay, TheCataloguesSceneMakesItOnThisMachinesPreset)
