@@ -31,6 +31,9 @@ vec4 flameColour(float gain)
     vec2 hc = mix(a, b, cardBlend);
     float heat = hc.r;
     float cover = hc.g * cardTint.y;
+    // Most of a card is clear around its flame: nothing to blend there.
+    if (cover < 1.0 / 512.0)
+        discard;
     vec3 hot = texture(texture2, vec2(heat * (255.0 / 256.0) + 0.5 / 256.0, 0.5)).rgb;
     vec3 lit = hot * (0.35 + gain * heat * heat) * cardTint.x;
     return vec4(lit * cover, cover);
