@@ -15,10 +15,14 @@ in vec2 cardTint; // shade, opacity
 // Heat and cover of one loop frame at `at` inside its cell.
 vec2 flameCell(int frame, vec2 at)
 {
-    int cell = frame % 66;
-    vec2 origin = vec2(float(cell % 11), float(cell / 11));
+    int index = frame % 66;
+    vec2 origin = vec2(float(index % 11), float(index / 11));
     // Page rows run from the top; the flame stands on its cell's bottom edge.
-    vec2 uv = vec2((origin.x + at.x) / 11.0, (origin.y + 1.0 - at.y) / 6.0);
+    // Kept half a texel inside the cell, so that filtering never picks up
+    // the foot of the flame in the cell next to it.
+    vec2 cell = vec2(textureSize(texture0, 0).xy) / vec2(11.0, 6.0);
+    vec2 inside = clamp(vec2(at.x, 1.0 - at.y) * cell, vec2(0.5), cell - 0.5);
+    vec2 uv = (origin * cell + inside) / (cell * vec2(11.0, 6.0));
     return texture(texture0, vec3(uv, float(frame / 66))).rg;
 }
 

@@ -365,6 +365,42 @@ TEST(WildfireOnDisplay, ReadyMadeFlamesStandOnTheBurningGroundAboveTheFiresOwn)
     }));
 }
 
+TEST(WildfireOnDisplay, TheStillPicturesPaintedFlamesWaitForItAndThenHoldStill)
+{
+    ON_DISPLAY_ONLY();
+    Fixture f;
+    ASSERT_TRUE(f.gpu && f.fire && f.fire->flames);
+    const auto pages = WildfireFlames::readResource();
+    ASSERT_TRUE(pages);
+    auto surface = f.make(true, *pages);
+    ASSERT_TRUE(surface && surface->renderer().readyMadeFlames());
+    surface->start();
+    for (int i = 0; i < 50; ++i)
+        f.frameAfter(*surface, 50);
+    EXPECT_EQ(surface->renderer().flameParts()->cardsDrawn(), 0) << "no card while it runs ahead";
+    EXPECT_EQ(maxAlpha(surface->shader().readDrawable()), 0);
+    for (int i = 0; i < 200 && !surface->renderer().readyAt(); ++i)
+        f.frameAfter(*surface, 50);
+    ASSERT_TRUE(surface->renderer().readyAt());
+    for (int i = 0; i < 20; ++i)
+        f.frameAfter(*surface, 150);
+    EXPECT_GT(surface->renderer().flameParts()->cardsDrawn(), 50);
+    const QImage image = surface->shader().readDrawable();
+    save(image, QStringLiteral("wildfire_still_flames"));
+    const Band bottom = band(image, 2.0 / 3, 1);
+    EXPECT_GT(bottom.bright, 0);
+    EXPECT_GT(bottom.luminance, band(image, 0, 1.0 / 3).luminance) << "fire below, smoke above";
+    // Posed once: the next frames are the same picture.
+    f.frameAfter(*surface, 700);
+    const QImage later = surface->shader().readDrawable();
+    int moved = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            moved += std::abs(qGray(image.pixel(x, y)) - qGray(later.pixel(x, y))) > 2;
+    EXPECT_LT(moved, image.width() * image.height() / 1000);
+    surface->stop();
+}
+
 TEST(WildfireOnDisplay, WithoutACompositorItBurnsOverAStillOfTheScreen)
 {
     ON_DISPLAY_ONLY();
@@ -516,6 +552,10 @@ TEST(WildfireSurface, LiveFireOnARealGL)
 TEST(WildfireSurface, ReadyMadeFlamesOnARealGL)
 {
     testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.ReadyMade*"), 1);
+}
+TEST(WildfireSurface, StillPictureWithReadyMadeFlamesOnARealGL)
+{
+    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.TheStillPictures*"), 1);
 }
 TEST(WildfireSurface, BackdropOnARealGL)
 {
