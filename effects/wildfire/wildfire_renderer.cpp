@@ -300,6 +300,7 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
     const auto t3 = GLenum(GL_TEXTURE_3D);
     const auto t2 = GLenum(GL_TEXTURE_2D);
     Passes passes(gl);
+    const GLint parity = gpu_.pressure->uniformLocation("parity");
     for (int i = 0; i < plan.steps; ++i) {
         simTime_ += Wildfire::stepSeconds;
         steps_ += 1;
@@ -315,9 +316,10 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
         passes.textures({{velocity_[v_], t3}});
         if (!passes.layered(*gpu_.divergence, {divergence_}, w, h, d))
             return false;
-        // Both halves of an iteration in each pass.
-        for (int k = 0; k < iterations_; ++k) {
+        for (int k = 0; k < 2 * iterations_; ++k) {
             passes.textures({{pressure_[p_], t3}, {divergence_, t3}});
+            gpu_.pressure->bind();
+            gpu_.pressure->setUniformValue(parity, k % 2);
             if (!passes.layered(*gpu_.pressure, {pressure_[1 - p_]}, w, h, d))
                 return false;
             p_ = 1 - p_;

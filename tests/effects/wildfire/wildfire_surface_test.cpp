@@ -477,7 +477,7 @@ std::vector<float> redBlack(std::vector<float> p, const std::vector<float>& div,
     return p;
 }
 
-TEST(WildfireOnDisplay, OnePressurePassIsBothHalvesOfARedBlackIteration)
+TEST(WildfireOnDisplay, TwoPressurePassesAreOneRedBlackIteration)
 {
     ON_DISPLAY_ONLY();
     Fixture f;
@@ -503,7 +503,8 @@ TEST(WildfireOnDisplay, OnePressurePassIsBothHalvesOfARedBlackIteration)
         gl.glTexImage3D(GL_TEXTURE_3D, 0, GL_R16F, w, h, d, 0, GL_RED, GL_FLOAT, cells);
         return t;
     };
-    const GLuint before = volume(pressure.data()), div = volume(divergence.data()), after = volume(nullptr);
+    const GLuint before = volume(pressure.data()), div = volume(divergence.data()), between = volume(nullptr),
+                 after = volume(nullptr);
     std::array<float, 17 * 4> record {};
     record[0] = float(w), record[1] = float(h), record[2] = float(d), record[3] = 1;
     GLuint buffer = 0, framebuffer = 0, vertexArray = 0;
@@ -514,16 +515,23 @@ TEST(WildfireOnDisplay, OnePressurePassIsBothHalvesOfARedBlackIteration)
     gl.glGenFramebuffers(1, &framebuffer);
     gl.glGenVertexArrays(1, &vertexArray);
     gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl.glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, after, 0);
-    ASSERT_EQ(gl.glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
-    gl.glActiveTexture(GL_TEXTURE0);
-    gl.glBindTexture(GL_TEXTURE_3D, before);
-    gl.glActiveTexture(GL_TEXTURE1);
-    gl.glBindTexture(GL_TEXTURE_3D, div);
-    gl.glViewport(0, 0, w, h);
     gl.glBindVertexArray(vertexArray);
+    gl.glViewport(0, 0, w, h);
     f.fire->pressure->bind();
-    gl.glDrawArraysInstanced(GL_TRIANGLES, 0, 3, d);
+    const GLint parity = f.fire->pressure->uniformLocation("parity");
+    // Red, then black from the red just written: each pass copies the other colour through.
+    const GLuint from[2] = {before, between}, to[2] = {between, after};
+    for (int half = 0; half < 2; ++half) {
+        gl.glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, to[half], 0);
+        ASSERT_EQ(gl.glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+        gl.glActiveTexture(GL_TEXTURE0);
+        gl.glBindTexture(GL_TEXTURE_3D, from[half]);
+        gl.glActiveTexture(GL_TEXTURE1);
+        gl.glBindTexture(GL_TEXTURE_3D, div);
+        f.fire->pressure->setUniformValue(parity, half);
+        gl.glDrawArraysInstanced(GL_TRIANGLES, 0, 3, d);
+    }
+    gl.glActiveTexture(GL_TEXTURE0);
     std::vector<float> drawn(n);
     gl.glBindTexture(GL_TEXTURE_3D, after);
     gl.glGetTexImage(GL_TEXTURE_3D, 0, GL_RED, GL_FLOAT, drawn.data());
@@ -536,7 +544,7 @@ TEST(WildfireOnDisplay, OnePressurePassIsBothHalvesOfARedBlackIteration)
     gl.glDeleteFramebuffers(1, &framebuffer);
     gl.glDeleteVertexArrays(1, &vertexArray);
     gl.glDeleteBuffers(1, &buffer);
-    for (GLuint t : {before, div, after})
+    for (GLuint t : {before, div, between, after})
         gl.glDeleteTextures(1, &t);
 }
 
@@ -564,7 +572,7 @@ TEST(WildfireSurface, BackdropOnARealGL)
 TEST(WildfireSurface, FailedBuildTheCataloguesSceneAndThePressurePassOnARealGL)
 {
     testing::runOnDisplay(
-        QStringLiteral("WildfireOnDisplay.AFailed*:WildfireOnDisplay.TheCatalogues*:WildfireOnDisplay.OnePressure*"), 3);
+        QStringLiteral("WildfireOnDisplay.AFailed*:WildfireOnDisplay.TheCatalogues*:WildfireOnDisplay.TwoPressure*"), 3);
 }
 
 } // namespace
