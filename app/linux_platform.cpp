@@ -16,6 +16,7 @@
 #include "effects/realrain/rain_glass_scene.h"
 #include "effects/screen_photographer.h"
 #include "effects/snowfall/snowfall.h"
+#include "effects/wildfire/wildfire_scene.h"
 #include "platform/linux/accessible_announcer.h"
 #include "platform/linux/dbus_display_inhibitors.h"
 #include "platform/linux/dbus_power_sources.h"
@@ -139,6 +140,7 @@ AppModel::Platform LinuxPlatform::make()
     platform.effectMakers = EffectMakers::make();
     platform.effectMakers.paintedRain = RainOnGlassSurface::maker(platform.screens);
     platform.effectMakers.snowfall = Snowfall::maker({platform.stage.stillOfScreen, platform.stage.hasCompositor});
+    platform.effectMakers.wildfire = WildfireScene::maker({platform.stage.stillOfScreen, platform.stage.hasCompositor});
     // The photos the photo effects bend and fog.
     RealRipple::Photograph photograph = [photographer = std::make_shared<ScreenPhotographer>(
                                              ScreenPhotographer::Services {std::make_shared<QtScreenGrabber>(),

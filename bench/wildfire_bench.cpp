@@ -74,33 +74,45 @@ struct Bench {
         fire = WildfireGPU::make(*gpu, WildfireGPU::machineQuality());
         clock = std::make_unique<EffectClock>(manual.clock()->date());
     }
-    std::shared_ptr<WildfireSurface> surface(bool still)
+    std::shared_ptr<WildfireSurface> surface(bool still, std::vector<QImage> flames = {})
     {
         EffectScreen screen;
         screen.place = OverlayPlace::withPill(1920, 1080);
         WildfireSurface::Settings settings;
         settings.seed = 12345;
         settings.still = still;
+        settings.flames = std::move(flames);
         return WildfireSurface::make(*fire, screen, *clock, settings, {manual.schedule(), manual.clock()});
     }
 };
 
-// The live fire 14 s in, at the preset's own rate.
-void BM_WildfireFrame(benchmark::State& state)
+// The live fire 14 s in, at the preset's own rate, with its own flames or
+// the ready-made ones.
+void frames(benchmark::State& state, bool readyMade)
 {
     Bench b;
     if (!b.fire) {
         state.SkipWithError("no wildfire programs");
         return;
     }
-    auto surface = b.surface(false);
+    std::vector<QImage> pages;
+    if (readyMade) {
+        const auto shipped = WildfireFlames::readResource();
+        if (!shipped) {
+            state.SkipWithError("no flame pictures in this build");
+            return;
+        }
+        pages = *shipped;
+    }
+    auto surface = b.surface(false, pages);
     if (!surface) {
         state.SkipWithError("no wildfire surface");
         return;
     }
     const float fps = surface->renderer().fps();
-    std::printf("wildfire preset: %s, %d pressure iterations, %.0f fps\n", surface->renderer().gridText().c_str(),
-        surface->renderer().iterations(), double(fps));
+    std::printf("wildfire preset: %s, %d pressure iterations, %.0f fps, %s\n", surface->renderer().gridText().c_str(),
+        surface->renderer().iterations(), double(fps),
+        surface->renderer().readyMadeFlames() ? "ready-made flames" : "its own flames");
     surface->start();
     const int frameMS = int(1000 / fps);
     // Alight: 14 s of the show at the preset's rate.
@@ -114,13 +126,16 @@ void BM_WildfireFrame(benchmark::State& state)
             surface->shader().renderFrame();
             currentGL().glFinish();
         });
-        report(state, "wildfire frame", f, b.reference);
+        report(state, readyMade ? "wildfire frame, ready-made flames" : "wildfire frame", f, b.reference);
         const double busy = f.cpu / frameMS;
         std::printf("wildfire: main thread (with llvmpipe's threads) busy %.0f%% of a %d ms frame\n", busy * 100, frameMS);
         state.counters["busy_share"] = busy;
     }
     surface->stop();
 }
+void BM_WildfireFrame(benchmark::State& state) { frames(state, false); }
+void BM_WildfireFrameWithFlames(benchmark::State& state) { frames(state, true); }
+BENCHMARK(BM_WildfireFrameWithFlames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WildfireFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The still picture's run-ahead: 10 steps a frame and nothing else.

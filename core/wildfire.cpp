@@ -75,12 +75,12 @@ double Wildfire::roundHalfAway(double x) { return std::round(x); }
 Wildfire::Quality Wildfire::quality(Preset preset)
 {
     switch (preset) {
-    case Preset::apple10: return {160, 8, 0.3, 60};
-    case Preset::apple9: return {128, 8, 0.3, 60};
-    case Preset::anyOther: return {112, 6, 0.28, 30};
-    case Preset::software: return {48, 3, 0.2, 20};
+    case Preset::apple10: return {160, 8, 0.3, 60, 1};
+    case Preset::apple9: return {128, 8, 0.3, 60, 1};
+    case Preset::anyOther: return {112, 6, 0.28, 30, 1};
+    case Preset::software: return {48, 3, 0.2, 20, 0.5};
     }
-    return {112, 6, 0.28, 30};
+    return {112, 6, 0.28, 30, 1};
 }
 
 int Wildfire::columns(const Quality& quality, bool readyMadeFlames)

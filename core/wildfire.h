@@ -55,6 +55,7 @@ struct Wildfire {
         int iterations = 0; // pressure iterations per step
         double marchScale = 0;
         float fps = 0;
+        double gatherScale = 1; // of the drawable, for the painted flames as seen
         bool operator==(const Quality&) const = default;
     };
 

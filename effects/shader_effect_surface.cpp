@@ -311,6 +311,10 @@ bool ShaderEffectSurface::encodePasses(const ShaderFrame& frame, EffectFrame& be
     EffectArgumentTable& table = frames_->table();
     if (recipe_.passes)
         recipe_.passes(frame, begun, table);
+    if (recipe_.tryPasses && !recipe_.tryPasses(frame, begun, table)) {
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
     recipe_.draw(frame, begun, table);
 
     gl.glViewport(0, 0, size_.width(), size_.height());

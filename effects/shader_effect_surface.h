@@ -78,6 +78,9 @@ public:
         Step draw;
         // Passes of the effect's own, before the main one.
         Step passes;
+        // The same for passes that can fail: false gives the frame up, so it
+        // is neither shown nor counted. Runs after `passes`.
+        std::function<bool(const ShaderFrame&, EffectFrame&, EffectArgumentTable&)> tryPasses;
         std::optional<ShaderScratch> scratch;
         // Draws into the main pass before the triangle; the drawable is then
         // cleared to clear black first.

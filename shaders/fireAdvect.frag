@@ -5,10 +5,10 @@
 // turbulence where it is hot.
 // State: r heat, g smoke, b the ground burnt so far (bottom layer), a spare.
 #include "wildfireCommon.glsl"
-#include "effectNoise.glsl"
 
 uniform sampler3D texture0; // velocity, cells per second
 uniform sampler3D texture1; // state
+uniform sampler3D texture2; // noise: four channels, a lattice point every eighth, tiling
 
 flat in int cellLayer;
 layout(location = 0) out vec4 velocityOut;
@@ -35,7 +35,7 @@ void main()
     if (cell.y < 2) {
         vec2 xz = vec2(p.x / grid.x, p.z / max(grid.z, 1.0));
         float front = fireFront(xz, t);
-        float flicker = 0.6 + 0.8 * valueNoise(vec3(p.x * 0.7, p.z * 0.7, t * 3.0));
+        float flicker = 0.6 + 0.8 * texture(texture2, vec3(p.x * 0.7, p.z * 0.7, t * 3.0) / 8.0).a;
         source = front * (1.0 - 0.75 * burnt) * burn * flicker * (cell.y == 0 ? 1.0 : 0.6);
         burnt = min(1.0, burnt + dt * FIRE_BURN.w * 0.06 * front * burn);
     }
@@ -48,7 +48,7 @@ void main()
     // Heat rises, smoke weighs a little; turbulence where it is hot.
     flow.y += dt * (1.3 * FIRE_STEP.w * min(heat, 2.0) - FIRE_FLOW.y * smoke);
     vec3 q = p * 0.35 + vec3(0.0, -t * 1.3, t * 0.4);
-    vec3 swirl = vec3(valueNoise(q), valueNoise(q + 17.3), valueNoise(q + 41.7)) - 0.5;
+    vec3 swirl = texture(texture2, q / 8.0).rgb - 0.5;
     flow += dt * FIRE_FLOW.x * 0.6 * swirl * min(heat + 0.3 * smoke, 1.5);
     flow *= exp(-dt * FIRE_FLOW.w);
     // Walls: nothing flows through the ground or the sides.

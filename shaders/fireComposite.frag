@@ -13,6 +13,11 @@ void main()
 {
     vec4 fire = texture(texture0, effectPosition) * FIRE_FADE.w;
     float alpha = saturate(fire.a);
+    // Most of the screen shows nothing: no encoding there.
+    if (alpha < 1.0 / 1024.0) {
+        colour = vec4(0.0);
+        return;
+    }
     vec3 straight = alpha > 1e-4 ? min(fire.rgb / alpha, vec3(1.0)) : vec3(0.0);
     colour = vec4(linearToSrgb(straight) * alpha, alpha);
 }

@@ -2,10 +2,12 @@
 // The fire seen through the screen: a ray from the eye through this pixel
 // of the march picture, stepped through the box front to back. Heat glows
 // in the blackbody's colours and hides what is behind it; smoke darkens,
-// lit warm from the fire below it. Premultiplied, alpha = how much it hides.
+// lit warm by the light the fire spread through the light grid.
+// Premultiplied, alpha = how much it hides.
 #include "wildfireCommon.glsl"
 
 uniform sampler3D texture0; // state
+uniform sampler3D texture1; // light, a quarter of the grid each way
 uniform sampler2D texture2; // blackbody, 1000 K ... 1800 K
 
 in vec2 effectPosition;
@@ -24,6 +26,8 @@ void main()
     float pathLength = ds * length(dir);
     float gain = 0.9 * FIRE_LIGHT.z;
     vec3 smokeTint = FIRE_SMOKE.rgb * 0.32;
+    vec3 lightSpan = FIRE_EXTRA.yzw * 4.0;
+    float scatter = FIRE_LIGHT.w * FIRE_GRID.w * 0.25;
     vec3 light = vec3(0.0);
     float through = 1.0;
     for (int i = 0; i < steps; ++i) {
@@ -38,12 +42,12 @@ void main()
         if (heat + smoke < 0.002)
             continue;
         vec3 hot = texture(texture2, vec2(clamp(heat, 0.0, 1.0) * (255.0 / 256.0) + 0.5 / 256.0, 0.5)).rgb;
-        float below = texture(texture0, (p - vec3(0.0, 2.5, 0.0)) / grid).r;
+        vec3 lit = texture(texture1, p / lightSpan).rgb;
         float sigma = 0.5 * FIRE_SMOKE.w * smoke + 0.6 * heat;
         float alpha = 1.0 - exp(-sigma * pathLength);
         vec3 emitted = hot * gain * heat * heat;
         vec3 smokeLight = smokeTint * (0.35 + 0.65 * smoothstep01(1.0 - p.y / grid.y))
-            + hot * 0.6 * min(below, 1.0);
+            + lit * scatter;
         vec3 cellColour = (smoke * smokeLight + heat * emitted) / max(sigma, 1e-4);
         light += through * alpha * cellColour;
         through *= 1.0 - alpha;

@@ -40,15 +40,25 @@ std::unique_ptr<WildfireGPU> WildfireGPU::make(EffectGPU& base, Wildfire::Qualit
     // In order, stopping at the first that fails, so that it is the one logged.
     bool built = (gpu->advect = layered("fireAdvect")) && (gpu->divergence = layered("fireDivergence"))
         && (gpu->pressure = layered("firePressure")) && (gpu->project = layered("fireProject"))
+        && (gpu->lightSeed = layered("fireLightSeed")) && (gpu->lightSpread = layered("fireLightSpread"))
         && (gpu->march = base.program("effectVertex", "fireMarch")) && (gpu->resolve = base.program("effectVertex", "fireResolve"))
         && (gpu->emberStep = base.program("emberStep", {}, {}, {"next0", "next1", "next2"}))
         && (gpu->ember = base.makeRenderPipeline("emberVertex", "emberFragment", EffectPixelFormat::rgba8, EffectBlend::additive))
         && (gpu->composite
-            = base.makeRenderPipeline("effectVertex", "fireComposite", EffectPixelFormat::rgba8, EffectBlend::over));
+            = base.makeRenderPipeline("effectVertex", "fireComposite", EffectPixelFormat::rgba8, EffectBlend::over))
+        && (gpu->backdrop
+            = base.makeRenderPipeline("effectVertex", "fireBackdrop", EffectPixelFormat::rgba8, EffectBlend::none));
     if (!built) {
         qCWarning(Log::effects(), "Wildfire couldn't load its shaders");
         return nullptr;
     }
+    Flames flames;
+    if ((flames.card = base.program("fireCardVertex", "fireCardFragment"))
+        && (flames.gather = base.program("fireCardVertex", "fireCardGather"))
+        && (flames.bright = base.program("effectVertex", "fireGlowBright"))
+        && (flames.composite = base.makeRenderPipeline(
+                "effectVertex", "fireCompositeFlames", EffectPixelFormat::rgba8, EffectBlend::over)))
+        gpu->flames = std::move(flames);
     return gpu;
 }
 

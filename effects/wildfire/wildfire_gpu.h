@@ -6,6 +6,7 @@
 #include <QOpenGLShaderProgram>
 
 #include <memory>
+#include <optional>
 
 #include "core/wildfire.h"
 #include "effects/effect_pipeline.h"
@@ -28,10 +29,21 @@ public:
     EffectGPU& base() const { return base_; }
     const Wildfire::Quality& quality() const { return quality_; }
 
-    std::shared_ptr<QOpenGLShaderProgram> advect, divergence, pressure, project, march, resolve;
+    std::shared_ptr<QOpenGLShaderProgram> advect, divergence, pressure, project, lightSeed, lightSpread, march, resolve;
     std::shared_ptr<QOpenGLShaderProgram> emberStep; // captured by transform feedback
     std::shared_ptr<EffectPipeline> ember; // additive
     std::shared_ptr<EffectPipeline> composite; // over the embers
+    std::shared_ptr<EffectPipeline> backdrop; // a still of the screen under everything
+
+    // The ready-made flames' passes; absent when one does not build (every
+    // fire then draws its own flames).
+    struct Flames {
+        std::shared_ptr<QOpenGLShaderProgram> card; // into the small flames, premultiplied over
+        std::shared_ptr<QOpenGLShaderProgram> gather; // into the gathered flames, premultiplied over
+        std::shared_ptr<QOpenGLShaderProgram> bright; // small flames to their bright part
+        std::shared_ptr<EffectPipeline> composite; // fire, flames and glows over the embers
+    };
+    std::optional<Flames> flames;
 
 private:
     WildfireGPU(EffectGPU& base, Wildfire::Quality quality) : base_(base), quality_(quality) {}

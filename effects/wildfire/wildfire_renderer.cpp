@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "effects/effect_gpu.h"
+#include "core/wildfire_flame_cards.h"
+#include "core/wildfire_noise.h"
+#include "effects/wildfire/wildfire_flame_parts.h"
 #include "effects/wildfire/wildfire_gpu.h"
 
 namespace quillet {
@@ -138,12 +141,16 @@ private:
 
 } // namespace
 
-WildfireRenderer::WildfireRenderer(WildfireGPU& gpu, const Settings& settings) : gpu_(gpu), settings_(settings)
+WildfireRenderer::WildfireRenderer(
+    WildfireGPU& gpu, const Settings& settings, std::unique_ptr<WildfireFlameParts> flames)
+    : gpu_(gpu), settings_(settings), flames_(std::move(flames))
 {
+    // The pages live on in the parts' texture.
+    settings_.flames.clear();
     const Wildfire::Quality& q = gpu.quality();
-    box_ = Wildfire::box(Wildfire::columns(q, settings.readyMadeFlames), settings.pixels);
+    box_ = Wildfire::box(Wildfire::columns(q, flames_ != nullptr), settings.pixels);
     march_ = Wildfire::marchSize(settings.pixels, q.marchScale);
-    light_ = Wildfire::lightGrid(box_);
+    lightGrid_ = Wildfire::lightGrid(box_);
     iterations_ = q.iterations;
     fps_ = q.fps;
     spots_ = Wildfire::spots(settings.seed);
@@ -152,8 +159,17 @@ WildfireRenderer::WildfireRenderer(WildfireGPU& gpu, const Settings& settings) :
 
 std::unique_ptr<WildfireRenderer> WildfireRenderer::make(WildfireGPU& gpu, const Settings& settings)
 {
-    std::unique_ptr<WildfireRenderer> renderer(new WildfireRenderer(gpu, settings));
-    if (!gpu.base().makeCurrent() || !renderer->makeTextures())
+    if (!gpu.base().makeCurrent())
+        return nullptr;
+    QOpenGLFunctions_3_3_Core* gl = currentGL();
+    if (!gl)
+        return nullptr;
+    // Without parts the fire keeps its preset's grid and draws its own flames.
+    std::unique_ptr<WildfireFlameParts> flames;
+    if (gpu.flames && !settings.flames.empty())
+        flames = WildfireFlameParts::make(*gl, settings.flames, settings.pixels, gpu.quality().gatherScale);
+    std::unique_ptr<WildfireRenderer> renderer(new WildfireRenderer(gpu, settings, std::move(flames)));
+    if (!renderer->makeTextures())
         return nullptr;
     return renderer;
 }
@@ -180,6 +196,18 @@ bool WildfireRenderer::makeTextures()
         pressure_[i] = makeTexture(*gl, GL_TEXTURE_3D, GL_R16F, w, h, d, GL_RED, GL_FLOAT, zeros.data());
     }
     divergence_ = makeTexture(*gl, GL_TEXTURE_3D, GL_R16F, w, h, d, GL_RED, GL_FLOAT, zeros.data());
+    // Baked once for the run; every screen uploads the same bytes.
+    static const std::vector<std::uint8_t> noise = WildfireNoise::bake();
+    const int n = WildfireNoise::side;
+    noise_ = makeTexture(*gl, GL_TEXTURE_3D, GL_RGBA8, n, n, n, GL_RGBA, GL_UNSIGNED_BYTE, noise.data());
+    gl->glBindTexture(GL_TEXTURE_3D, noise_);
+    for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+        gl->glTexParameteri(GL_TEXTURE_3D, wrap, GL_REPEAT);
+    gl->glBindTexture(GL_TEXTURE_3D, 0);
+    const int lw = std::max(1, lightGrid_.width), lh = std::max(1, lightGrid_.height), ld = std::max(1, lightGrid_.depth);
+    lightSource_ = makeTexture(*gl, GL_TEXTURE_3D, GL_RGBA16F, lw, lh, ld, GL_RGBA, GL_FLOAT, zeros.data());
+    for (unsigned& light : light_)
+        light = makeTexture(*gl, GL_TEXTURE_3D, GL_RGBA16F, lw, lh, ld, GL_RGBA, GL_FLOAT, zeros.data());
     const std::vector<float> clearPicture(std::size_t(march_.width) * march_.height * 4, 0.0f);
     current_ = makeTexture(*gl, GL_TEXTURE_2D, GL_RGBA16F, march_.width, march_.height, 1, GL_RGBA, GL_FLOAT, nullptr);
     for (unsigned& history : history_)
@@ -189,6 +217,13 @@ bool WildfireRenderer::makeTextures()
     for (const auto& c : Wildfire::blackbody(256))
         ramp.insert(ramp.end(), {float(c[0]), float(c[1]), float(c[2]), 1.0f});
     blackbody_ = makeTexture(*gl, GL_TEXTURE_2D, GL_RGBA16F, 256, 1, 1, GL_RGBA, GL_FLOAT, ramp.data());
+    if (!settings_.backdrop.isNull()) {
+        const QImage still = settings_.backdrop.convertToFormat(QImage::Format_RGBA8888);
+        gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        backdrop_ = makeTexture(
+            *gl, GL_TEXTURE_2D, GL_RGBA8, still.width(), still.height(), 1, GL_RGBA, GL_UNSIGNED_BYTE, still.constBits());
+        settings_.backdrop = QImage();
+    }
     const std::vector<char> noEmbers(std::size_t(emberCount) * emberBytes, 0);
     gl->glGenBuffers(2, embers_);
     for (unsigned buffer : embers_) {
@@ -201,7 +236,9 @@ bool WildfireRenderer::makeTextures()
         return false;
     }
     const std::int64_t cells = std::int64_t(w) * h * d;
-    gpu_.base().noteAllocated(cells * (4 * 8 + 3 * 2) + std::int64_t(march_.width) * march_.height * 8 * 3 + 256 * 8);
+    const std::int64_t lightCells = std::int64_t(lw) * lh * ld;
+    gpu_.base().noteAllocated(cells * (4 * 8 + 3 * 2) + lightCells * 3 * 8 + std::int64_t(n) * n * n * 4 + std::int64_t(march_.width) * march_.height * 8 * 3 + 256 * 8
+        + (flames_ ? flames_->bytes() : 0));
     return true;
 }
 
@@ -210,8 +247,9 @@ void WildfireRenderer::releaseTextures()
     QOpenGLFunctions_3_3_Core* gl = currentGL();
     if (!gl)
         return;
+    flames_.reset();
     unsigned* all[] = {&velocity_[0], &velocity_[1], &state_[0], &state_[1], &pressure_[0], &pressure_[1], &divergence_,
-        &current_, &history_[0], &history_[1], &blackbody_};
+        &noise_, &lightSource_, &light_[0], &light_[1], &current_, &history_[0], &history_[1], &blackbody_, &backdrop_};
     for (unsigned* t : all) {
         if (*t)
             gl->glDeleteTextures(1, t);
@@ -230,7 +268,7 @@ WildfireUniforms WildfireRenderer::uniforms(double historyWeight) const
     in.box = box_;
     in.march = march_;
     in.pixels = settings_.pixels;
-    in.lightGrid = light_;
+    in.lightGrid = lightGrid_;
     in.simTime = simTime_;
     in.steps = steps_;
     in.frame = std::uint64_t(drawn_);
@@ -239,7 +277,7 @@ WildfireUniforms WildfireRenderer::uniforms(double historyWeight) const
     in.smokeCeiling = settings_.smokeCeiling;
     in.headroom = settings_.headroom;
     in.still = settings_.still;
-    in.readyMadeFlames = settings_.readyMadeFlames;
+    in.readyMadeFlames = flames_ != nullptr;
     return WildfireUniforms::make(in);
 }
 
@@ -270,7 +308,7 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
         if (!record)
             return false;
         passes.buffers(*record, *spots);
-        passes.textures({{velocity_[v_], t3}, {state_[s_], t3}});
+        passes.textures({{velocity_[v_], t3}, {state_[s_], t3}, {noise_, t3}});
         if (!passes.layered(*gpu_.advect, {velocity_[1 - v_], state_[1 - s_]}, w, h, d))
             return false;
         v_ = 1 - v_;
@@ -299,7 +337,18 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
         return false;
     passes.buffers(*record, *spots);
     if (plan.light) {
-        passes.textures({{state_[s_], t3}, {0, t2}, {blackbody_, t2}});
+        const int lw = lightGrid_.width, lh = lightGrid_.height, ld = lightGrid_.depth;
+        passes.textures({{state_[s_], t3}, {blackbody_, t2}});
+        if (!passes.layered(*gpu_.lightSeed, {lightSource_}, lw, lh, ld))
+            return false;
+        // The light carries on from the last frame's.
+        for (int i = 0; i < lightSpreads; ++i) {
+            passes.textures({{light_[l_], t3}, {lightSource_, t3}});
+            if (!passes.layered(*gpu_.lightSpread, {light_[1 - l_]}, lw, lh, ld))
+                return false;
+            l_ = 1 - l_;
+        }
+        passes.textures({{state_[s_], t3}, {light_[l_], t3}, {blackbody_, t2}});
         if (!passes.flat(*gpu_.march, current_, march_.width, march_.height))
             return false;
         passes.textures({{current_, t2}, {history_[h_], t2}});
@@ -308,6 +357,18 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
         h_ = 1 - h_;
         if (settings_.still)
             stillFrames_ += 1;
+    }
+    if (flames_) {
+        WildfireFlameCards::Frame at;
+        at.t = t;
+        at.fade = envelope.fade;
+        at.still = settings_.still;
+        at.aspect = flames_->aspect();
+        at.pagesWidth = flames_->pagesSize().width;
+        at.pagesHeight = flames_->pagesSize().height;
+        const auto cards = WildfireFlameCards::cards(flames_->copies(), spots_, box_, at);
+        if (!flames_->draw(gl, frame, gpu_, cards, blackbody_))
+            return false;
     }
     drawn_ += 1;
     if (settings_.still && !readyAt_ && steps_ >= Wildfire::stillSteps)
@@ -366,8 +427,19 @@ void WildfireRenderer::stepEmbers(QOpenGLFunctions_3_3_Core& gl)
     e_ = 1 - e_;
 }
 
-void WildfireRenderer::drawEmbers(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame) const
+void WildfireRenderer::drawUnder(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame) const
 {
+    if (backdrop_) {
+        gl.glActiveTexture(GL_TEXTURE6);
+        gl.glBindTexture(GL_TEXTURE_2D, backdrop_);
+        gl.glActiveTexture(GL_TEXTURE0);
+        gpu_.backdrop->use(gl);
+        gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+        gpu_.backdrop->program->release();
+        gl.glActiveTexture(GL_TEXTURE6);
+        gl.glBindTexture(GL_TEXTURE_2D, 0);
+        gl.glActiveTexture(GL_TEXTURE0);
+    }
     if (settings_.still)
         return;
     const auto record = frame.uploads->uploadOne(uniforms(0));
@@ -392,6 +464,22 @@ void WildfireRenderer::bindComposite(EffectFrame& frame, EffectArgumentTable& ta
     if (const auto record = frame.uploads->uploadOne(uniforms(0)))
         table.setAddress(*record, 0);
     table.setTexture(history_[h_], 0);
+    if (flames_)
+        flames_->bind(table);
+}
+
+std::vector<float> WildfireRenderer::readLight(bool source) const
+{
+    std::vector<float> cells(std::size_t(std::max(1, lightGrid_.width)) * std::max(1, lightGrid_.height)
+        * std::max(1, lightGrid_.depth) * 4);
+    QOpenGLFunctions_3_3_Core* gl = gpu_.base().makeCurrent() ? currentGL() : nullptr;
+    if (!gl)
+        return {};
+    gl->glBindTexture(GL_TEXTURE_3D, source ? lightSource_ : light_[l_]);
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl->glGetTexImage(GL_TEXTURE_3D, 0, GL_RGBA, GL_FLOAT, cells.data());
+    gl->glBindTexture(GL_TEXTURE_3D, 0);
+    return cells;
 }
 
 std::string WildfireRenderer::gridText() const

@@ -5,6 +5,7 @@
 // the effects current.
 #pragma once
 
+#include <QImage>
 #include <QSize>
 
 #include <array>
@@ -22,6 +23,7 @@ class QOpenGLFunctions_3_3_Core;
 
 namespace quillet {
 
+class WildfireFlameParts;
 class WildfireGPU;
 
 class WildfireRenderer {
@@ -32,7 +34,8 @@ public:
         Wildfire::Size pixels;
         double headroom = 1;
         double smokeCeiling = 4;
-        bool readyMadeFlames = false;
+        std::vector<QImage> flames; // the ready-made pages; none: it draws its own
+        QImage backdrop; // a still of the screen drawn under the fire; null: clear
     };
 
     // None when a texture cannot be made.
@@ -46,9 +49,10 @@ public:
     bool encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame, double t, const Wildfire::Envelope& envelope);
     // The final composite's uniforms and picture.
     void bindComposite(EffectFrame& frame, EffectArgumentTable& table) const;
-    // The embers, into the cleared drawable under the composite; none for
-    // the still picture.
-    void drawEmbers(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame) const;
+    // Into the cleared drawable under the composite: the backdrop, if any,
+    // then the embers (none for the still picture).
+    void drawUnder(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame) const;
+    bool hasBackdrop() const { return backdrop_ != 0; }
     static constexpr int emberCount = 384;
     static constexpr int emberBytes = 48;
     // Counts what the next step's ember pass writes (a query that waits).
@@ -56,8 +60,12 @@ public:
     std::optional<int> embersWritten() const { return embersWritten_; }
 
     const Wildfire::Box& box() const { return box_; }
+    // Read back, RGBA per cell of the light grid, x fastest: the light as it
+    // was spread, or its source this frame. For tests.
+    std::vector<float> readLight(bool source) const;
     Wildfire::Size marchSize() const { return march_; }
-    Wildfire::Grid lightGrid() const { return light_; }
+    Wildfire::Grid lightGrid() const { return lightGrid_; }
+    static constexpr int lightSpreads = 8;
     int iterations() const { return iterations_; }
     float fps() const { return fps_; }
     bool still() const { return settings_.still; }
@@ -66,7 +74,8 @@ public:
     double simTime() const { return simTime_; }
     int stillFrames() const { return stillFrames_; }
     std::optional<double> readyAt() const { return readyAt_; }
-    bool readyMadeFlames() const { return settings_.readyMadeFlames; }
+    bool readyMadeFlames() const { return flames_ != nullptr; }
+    const WildfireFlameParts* flameParts() const { return flames_.get(); }
     // "48×26×19, march 384×216".
     std::string gridText() const;
     // The envelope's time: the show's for the live fire; for the still
@@ -74,7 +83,7 @@ public:
     double envelopeTime(double since) const;
 
 private:
-    WildfireRenderer(WildfireGPU& gpu, const Settings& settings);
+    WildfireRenderer(WildfireGPU& gpu, const Settings& settings, std::unique_ptr<WildfireFlameParts> flames);
     bool makeTextures();
     void stepEmbers(QOpenGLFunctions_3_3_Core& gl);
     void releaseTextures();
@@ -82,9 +91,10 @@ private:
 
     WildfireGPU& gpu_;
     Settings settings_;
+    std::unique_ptr<WildfireFlameParts> flames_;
     Wildfire::Box box_;
     Wildfire::Size march_;
-    Wildfire::Grid light_;
+    Wildfire::Grid lightGrid_;
     int iterations_ = 0;
     float fps_ = 30;
     std::array<Wildfire::Spot, Wildfire::spotCount> spots_ {};
@@ -94,9 +104,13 @@ private:
     unsigned state_[2] = {0, 0};
     unsigned pressure_[2] = {0, 0};
     unsigned divergence_ = 0;
+    unsigned noise_ = 0;
+    unsigned lightSource_ = 0;
+    unsigned light_[2] = {0, 0};
     unsigned current_ = 0; // this frame's march
     unsigned history_[2] = {0, 0};
     unsigned blackbody_ = 0;
+    unsigned backdrop_ = 0;
     unsigned embers_[2] = {0, 0}; // buffers
     int e_ = 0;
     bool countEmbers_ = false;
@@ -106,7 +120,7 @@ private:
     std::optional<double> readyAt_;
     double simTime_ = 0;
     std::uint64_t steps_ = 0;
-    int v_ = 0, s_ = 0, p_ = 0, h_ = 0;
+    int v_ = 0, s_ = 0, p_ = 0, l_ = 0, h_ = 0;
     int stillFrames_ = 0;
     Wildfire::Envelope envelope_;
 };

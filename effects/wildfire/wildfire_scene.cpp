@@ -8,16 +8,21 @@
 
 namespace quillet {
 
-SceneCatalogue::Makers WildfireScene::wire(SceneCatalogue::Makers makers)
+SceneCatalogue::Makers WildfireScene::wire(SceneCatalogue::Makers makers, Backdrop backdrop)
 {
     makers.wildfirePrepare = [](std::shared_ptr<SceneCatalogue::FlameShelf> shelf, SceneCatalogue::Done done) {
         prepare(shelf, std::move(done));
     };
-    makers.wildfire = [](const EffectScreen& screen, EffectClock& clock, std::uint32_t seed, bool still,
-                          const SceneCatalogue::FlameShelf& shelf, double smokeCeiling) {
-        return makeSurface(WildfireGPU::shared(), screen, clock, seed, still, shelf, smokeCeiling);
-    };
+    makers.wildfire = maker(std::move(backdrop));
     return makers;
+}
+
+decltype(SceneCatalogue::Makers::wildfire) WildfireScene::maker(Backdrop backdrop)
+{
+    return [backdrop = std::move(backdrop)](const EffectScreen& screen, EffectClock& clock, std::uint32_t seed,
+               bool still, const SceneCatalogue::FlameShelf& shelf, double smokeCeiling) {
+        return makeSurface(WildfireGPU::shared(), screen, clock, seed, still, shelf, smokeCeiling, backdrop);
+    };
 }
 
 void WildfireScene::prepare(
@@ -40,7 +45,8 @@ void WildfireScene::prepare(
 }
 
 SceneCatalogue::Surface WildfireScene::makeSurface(WildfireGPU* gpu, const EffectScreen& screen, EffectClock& clock,
-    std::uint32_t seed, bool still, const SceneCatalogue::FlameShelf&, double smokeCeiling)
+    std::uint32_t seed, bool still, const SceneCatalogue::FlameShelf& shelf, double smokeCeiling,
+    const Backdrop& backdrop)
 {
     if (!gpu)
         return nullptr;
@@ -48,9 +54,9 @@ SceneCatalogue::Surface WildfireScene::makeSurface(WildfireGPU* gpu, const Effec
     settings.seed = seed;
     settings.still = still;
     settings.smokeCeiling = smokeCeiling;
-    // The card passes over the ready-made pictures are not drawn yet: the
-    // simulation keeps its own flames and full grid.
-    settings.readyMadeFlames = false;
+    settings.flames = shelf.flames;
+    if (backdrop.hasCompositor && !backdrop.hasCompositor() && backdrop.photo)
+        settings.backdrop = backdrop.photo(screen.displayID).value_or(QImage());
     return WildfireSurface::make(*gpu, screen, clock, settings);
 }
 

@@ -2,7 +2,12 @@
 // fills the scene's flame shelf, and one surface per screen.
 #pragma once
 
+#include <QImage>
 #include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "effects/scene_catalogue.h"
 
@@ -12,8 +17,17 @@ class WildfireGPU;
 
 class WildfireScene {
 public:
+    // What the machine gives the fire for a screen without a compositor,
+    // where its clear pixels would show black; both optional.
+    struct Backdrop {
+        std::function<std::optional<QImage>(std::uint32_t displayID)> photo;
+        // Clear window pixels show what lies below; true when empty.
+        std::function<bool()> hasCompositor;
+    };
+
     // The catalogue's makers with the wildfire's own.
-    static SceneCatalogue::Makers wire(SceneCatalogue::Makers makers);
+    static SceneCatalogue::Makers wire(SceneCatalogue::Makers makers, Backdrop backdrop = {});
+    static decltype(SceneCatalogue::Makers::wildfire) maker(Backdrop backdrop);
 
     // Never fails: without pictures the shelf stays empty.
     // A late answer for a shelf that is gone by then is dropped.
@@ -21,7 +35,8 @@ public:
         const QString& path = QStringLiteral(":/resources/WildfireFlames.ktx.z"));
     // None without the wildfire's programs.
     static SceneCatalogue::Surface makeSurface(WildfireGPU* gpu, const EffectScreen& screen, EffectClock& clock,
-        std::uint32_t seed, bool still, const SceneCatalogue::FlameShelf& shelf, double smokeCeiling);
+        std::uint32_t seed, bool still, const SceneCatalogue::FlameShelf& shelf, double smokeCeiling,
+        const Backdrop& backdrop = {});
 };
 
 } // namespace quillet

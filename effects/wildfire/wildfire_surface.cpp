@@ -35,7 +35,8 @@ std::shared_ptr<WildfireSurface> WildfireSurface::make(WildfireGPU& gpu, const E
     r.pixels = {drawable(screen.place.width), drawable(screen.place.height)};
     r.headroom = ShaderEffectSurface::screenHeadroom(screen.displayID);
     r.smokeCeiling = settings.smokeCeiling;
-    r.readyMadeFlames = settings.readyMadeFlames;
+    r.flames = settings.flames;
+    r.backdrop = settings.backdrop;
     std::shared_ptr<WildfireRenderer> renderer = WildfireRenderer::make(gpu, r);
     if (!renderer)
         return nullptr;
@@ -44,26 +45,29 @@ std::shared_ptr<WildfireSurface> WildfireSurface::make(WildfireGPU& gpu, const E
     surface->renderer_ = renderer;
     ShaderEffectSurface::Recipe recipe;
     recipe.name = "Wildfire";
-    recipe.pipeline = gpu.composite;
+    recipe.pipeline = renderer->readyMadeFlames() ? gpu.flames->composite : gpu.composite;
     recipe.quality = {1, renderer->fps()};
-    recipe.passes = [renderer, still = settings.still](const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable&) {
+    recipe.tryPasses = [renderer, still = settings.still](
+                           const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable&) {
         auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext());
         if (!gl)
-            return;
+            return false;
         const bool wasReady = renderer->readyAt().has_value();
         const Wildfire::Envelope envelope
             = Wildfire::envelope(renderer->envelopeTime(frame.time), still, frame.leaving);
-        renderer->encode(*gl, begun, frame.time, envelope);
+        if (!renderer->encode(*gl, begun, frame.time, envelope))
+            return false;
         if (!wasReady && renderer->readyAt())
             qCInfo(Log::effects(), "Wildfire (still) ready %ld ms into the show, after %ld steps",
                 long(*renderer->readyAt() * 1000), long(renderer->steps()));
+        return true;
     };
     recipe.draw = [renderer](const ShaderFrame&, EffectFrame& begun, EffectArgumentTable& table) {
         renderer->bindComposite(begun, table);
     };
     recipe.under = [renderer](const ShaderFrame&, EffectFrame& begun, EffectArgumentTable&) {
         if (auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext()))
-            renderer->drawEmbers(*gl, begun);
+            renderer->drawUnder(*gl, begun);
     };
     std::weak_ptr<WildfireRenderer> weak = renderer;
     recipe.logStats = [weak, name = recipe.name](long frames, long fps, double meanMS, double worstMS, long skipped) {

@@ -22,7 +22,8 @@ public:
         std::int64_t seed = 1;
         bool still = false;
         double smokeCeiling = 4;
-        bool readyMadeFlames = false;
+        std::vector<QImage> flames; // the scene's ready-made pages, if any
+        QImage backdrop; // without a compositor: a still of the screen under the fire
     };
 
     // None when the renderer or the shader surface cannot be made.

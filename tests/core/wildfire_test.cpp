@@ -52,7 +52,7 @@ TEST(WildfireTest, CameraOfTheLargeScreen)
 TEST(WildfireTest, SoftwarePresetAtFullHD)
 {
     const W::Quality q = W::quality(W::Preset::software);
-    EXPECT_EQ(q, (W::Quality {48, 3, 0.2, 20}));
+    EXPECT_EQ(q, (W::Quality {48, 3, 0.2, 20, 0.5}));
     EXPECT_EQ(W::lightGrid(W::box(q.columns, {1920, 1080})), (W::Grid {12, 7, 5}));
     EXPECT_EQ(W::marchSize({1920, 1080}, q.marchScale), (W::Size {384, 216}));
     EXPECT_EQ(W::lightGrid(W::box(112, {1920, 1080})), (W::Grid {28, 15, 12}));

@@ -204,6 +204,37 @@ TEST(ShaderSurfaceOnDisplay, RunsItsStepsInOrderAndClearsTheDrawableUnderAnUnder
     surface->stop();
 }
 
+TEST(ShaderSurfaceOnDisplay, AFrameWhosePassesFailIsNeitherShownNorCounted)
+{
+    ON_DISPLAY_ONLY();
+    Fixture f;
+    ASSERT_TRUE(f.gpu && f.pipeline);
+    LogCapture log;
+    auto r = f.recipe();
+    bool fails = true;
+    int draws = 0;
+    auto draw = r.draw;
+    r.tryPasses = [&](const ShaderFrame&, EffectFrame&, EffectArgumentTable&) { return !fails; };
+    r.draw = [&](const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable& table) {
+        ++draws;
+        draw(frame, begun, table);
+    };
+    auto surface = f.make(r);
+    ASSERT_TRUE(surface);
+    surface->start();
+    surface->renderFrame();
+    f.callBackAfter(*surface, 16);
+    EXPECT_EQ(draws, 0) << "no main pass after a failed one";
+    EXPECT_EQ(surface->drawn(), 0);
+    EXPECT_TRUE(log.messages("effects").empty()) << "no first frame for a frame never drawn";
+    fails = false;
+    f.callBackAfter(*surface, 16);
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(surface->drawn(), 1);
+    EXPECT_EQ(log.countSinceStart(QStringLiteral("effects"), QStringLiteral("Test first frame 32 ms after it was asked for")), 1);
+    surface->stop();
+}
+
 TEST(ShaderSurfaceOnDisplay, ReportsNoLoadUntilSixtyGPUTimesAreIn)
 {
     ON_DISPLAY_ONLY();
@@ -359,7 +390,7 @@ TEST(ShaderSurfaceOnDisplay, DrawsAtItsPacedRateInATranslucentWindow)
 
 TEST(ShaderEffectSurface, RunsItsTimingCasesOnARealGL)
 {
-    testing::runOnDisplay(QStringLiteral("ShaderSurfaceOnDisplay.*:-*Paced*"), 6);
+    testing::runOnDisplay(QStringLiteral("ShaderSurfaceOnDisplay.*:-*Paced*"), 7);
 }
 
 void runPaced(int fps, bool compositor)

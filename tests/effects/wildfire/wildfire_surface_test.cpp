@@ -6,12 +6,17 @@
 #include <QImage>
 #include <QPainter>
 
+#include <QOpenGLFunctions_3_3_Core>
+
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 
 #include "effects/effect_clock.h"
 #include "effects/effect_gpu.h"
 #include "effects/effect_screen.h"
+#include "effects/wildfire/wildfire_flame_parts.h"
 #include "effects/wildfire/wildfire_flames.h"
 #include "effects/wildfire/wildfire_gpu.h"
 #include "effects/wildfire/wildfire_scene.h"
@@ -50,7 +55,7 @@ struct Fixture {
         fire = WildfireGPU::make(*gpu, quality);
         clock = std::make_unique<EffectClock>(manual.clock()->date());
     }
-    std::shared_ptr<WildfireSurface> make(bool still)
+    std::shared_ptr<WildfireSurface> make(bool still, std::vector<QImage> flames = {}, QImage backdrop = {})
     {
         EffectScreen screen;
         screen.displayID = 3;
@@ -58,6 +63,8 @@ struct Fixture {
         WildfireSurface::Settings settings;
         settings.seed = 7;
         settings.still = still;
+        settings.flames = std::move(flames);
+        settings.backdrop = std::move(backdrop);
         return WildfireSurface::make(*fire, screen, *clock, settings, {manual.schedule(), manual.clock()});
     }
     void frameAfter(WildfireSurface& surface, int ms)
@@ -195,6 +202,25 @@ TEST(WildfireOnDisplay, LiveFireCatchesAfterOnePointTwoSecondsAndLeavesNothingAf
     EXPECT_EQ(surface->renderer().embersWritten(), 384) << "every ember stepped";
     const QImage burning = surface->shader().readDrawable();
     save(burning, QStringLiteral("wildfire_live_8s"));
+
+    // The fire's light, seeded where it burns and spread beyond that.
+    const Wildfire::Grid grid = surface->renderer().lightGrid();
+    const std::vector<float> light = surface->renderer().readLight(false);
+    const std::vector<float> source = surface->renderer().readLight(true);
+    ASSERT_EQ(light.size(), std::size_t(grid.width * grid.height * grid.depth * 4));
+    auto row = [&](const std::vector<float>& cells, int y) {
+        double sum = 0;
+        for (int z = 0; z < grid.depth; ++z)
+            for (int x = 0; x < grid.width; ++x)
+                sum += cells[std::size_t(((z * grid.height + y) * grid.width + x) * 4)];
+        return sum;
+    };
+    EXPECT_GT(row(source, 0), 0.0) << "the ground burns";
+    EXPECT_GT(row(light, 0), row(light, grid.height - 1)) << "brightest by the fire";
+    int spreadOnly = 0;
+    for (std::size_t i = 0; i < light.size(); i += 4)
+        spreadOnly += source[i] < 1e-4f && light[i] > 1e-3f;
+    EXPECT_GT(spreadOnly, 0) << "light reaches cells that give none";
     const Band bottom = band(burning, 2.0 / 3, 1);
     EXPECT_GT(bottom.alpha, 0.02);
     EXPECT_GT(bottom.luminance, band(burning, 0, 1.0 / 3).luminance);
@@ -231,6 +257,24 @@ TEST(WildfireOnDisplay, AFailedShaderBuildLeavesItsLineAndNoSurface)
     EffectScreen screen;
     screen.place = OverlayPlace::withPill(480, 270);
     EXPECT_FALSE(WildfireScene::makeSurface(nullptr, screen, *f.clock, 7, false, {}, 4));
+
+    // A flame pass that does not build costs the painted flames only.
+    log.clear();
+    ShaderLibrary noGather = ShaderLibrary::standard();
+    noGather.add("fireCardGather", ShaderLibrary::Stage::fragment, "#version 330 core\nvoid main() { nonsense; }\n");
+    Fixture g(std::move(noGather));
+    ASSERT_TRUE(g.gpu && g.fire);
+    EXPECT_FALSE(g.fire->flames);
+    const auto again = log.messages(QStringLiteral("effects"));
+    EXPECT_TRUE(std::any_of(again.begin(), again.end(),
+        [](const QString& l) { return l.startsWith(QStringLiteral("Couldn't build fireCardGather: ")); }));
+    EXPECT_EQ(std::count(again.begin(), again.end(), QStringLiteral("Wildfire couldn't load its shaders")), 0);
+    const auto pages = WildfireFlames::readResource();
+    ASSERT_TRUE(pages);
+    const auto surface = g.make(false, *pages);
+    ASSERT_TRUE(surface);
+    EXPECT_FALSE(surface->renderer().readyMadeFlames());
+    EXPECT_EQ(surface->statsDetail(), "grid 32\u00d717\u00d713, march 96\u00d754, 3 pressure iterations, its own flames");
 }
 
 TEST(WildfireOnDisplay, TheCataloguesSceneMakesItOnThisMachinesPreset)
@@ -267,6 +311,243 @@ TEST(WildfireOnDisplay, TheCataloguesSceneMakesItOnThisMachinesPreset)
     EXPECT_EQ(fire->renderer().fps(), 20);
 }
 
+TEST(WildfireOnDisplay, ReadyMadeFlamesStandOnTheBurningGroundAboveTheFiresOwn)
+{
+    ON_DISPLAY_ONLY();
+    LogCapture log;
+    Fixture f;
+    ASSERT_TRUE(f.gpu && f.fire && f.fire->flames);
+    const auto pages = WildfireFlames::readResource();
+    ASSERT_TRUE(pages) << "the shipped pictures";
+    // Pages it cannot use leave the fire its own flames and its own grid.
+    const auto unusable = f.make(false, {QImage(66, 60, QImage::Format_RGB32)});
+    ASSERT_TRUE(unusable);
+    EXPECT_FALSE(unusable->renderer().readyMadeFlames());
+
+    auto flames = f.make(false, *pages);
+    auto own = f.make(false);
+    ASSERT_TRUE(flames && own);
+    ASSERT_TRUE(flames->renderer().readyMadeFlames());
+    EXPECT_EQ(flames->renderer().box().width, 32) << "never finer than the preset";
+    flames->start();
+    own->start();
+    auto frameAfter = [&](int ms) {
+        f.manual.clock()->advance(Duration::milliseconds(ms));
+        flames->shader().renderFrame();
+        own->shader().renderFrame();
+    };
+    frameAfter(0);
+    for (int i = 0; i < 10; ++i)
+        frameAfter(50);
+    EXPECT_EQ(flames->renderer().flameParts()->cardsDrawn(), 0) << "no card before 1.2 s";
+    EXPECT_EQ(maxAlpha(flames->shader().readDrawable()), 0);
+    for (int i = 0; i < 150; ++i)
+        frameAfter(50);
+    EXPECT_GT(flames->renderer().flameParts()->cardsDrawn(), 50);
+    const QImage burning = flames->shader().readDrawable();
+    const QImage alone = own->shader().readDrawable();
+    save(burning, QStringLiteral("wildfire_flames_8s"));
+
+    const Band low = band(burning, 2.0 / 3, 1);
+    const Band high = band(burning, 0, 1.0 / 3);
+    EXPECT_GT(low.bright, 0);
+    EXPECT_GE(low.red, low.green) << "the flames burn in the fire's own colours";
+    EXPECT_GE(low.green, low.blue);
+    EXPECT_GT(low.luminance, 3 * high.luminance) << "they stand on the ground";
+    EXPECT_GT(band(burning, 0.6, 0.95).alpha, band(alone, 0.6, 0.95).alpha + 0.05)
+        << "the painted flames over the simulated fire";
+    flames->stop();
+    own->stop();
+    const auto lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const CapturedLine& l) {
+        return l.message.startsWith(QStringLiteral("Wildfire drew "))
+            && l.message.endsWith(QStringLiteral(", 3 pressure iterations, ready-made flames)"));
+    }));
+}
+
+TEST(WildfireOnDisplay, TheStillPicturesPaintedFlamesWaitForItAndThenHoldStill)
+{
+    ON_DISPLAY_ONLY();
+    Fixture f;
+    ASSERT_TRUE(f.gpu && f.fire && f.fire->flames);
+    const auto pages = WildfireFlames::readResource();
+    ASSERT_TRUE(pages);
+    auto surface = f.make(true, *pages);
+    ASSERT_TRUE(surface && surface->renderer().readyMadeFlames());
+    surface->start();
+    for (int i = 0; i < 50; ++i)
+        f.frameAfter(*surface, 50);
+    EXPECT_EQ(surface->renderer().flameParts()->cardsDrawn(), 0) << "no card while it runs ahead";
+    EXPECT_EQ(maxAlpha(surface->shader().readDrawable()), 0);
+    for (int i = 0; i < 200 && !surface->renderer().readyAt(); ++i)
+        f.frameAfter(*surface, 50);
+    ASSERT_TRUE(surface->renderer().readyAt());
+    for (int i = 0; i < 20; ++i)
+        f.frameAfter(*surface, 150);
+    EXPECT_GT(surface->renderer().flameParts()->cardsDrawn(), 50);
+    const QImage image = surface->shader().readDrawable();
+    save(image, QStringLiteral("wildfire_still_flames"));
+    const Band bottom = band(image, 2.0 / 3, 1);
+    EXPECT_GT(bottom.bright, 0);
+    EXPECT_GT(bottom.luminance, band(image, 0, 1.0 / 3).luminance) << "fire below, smoke above";
+    // Posed once: the next frames are the same picture.
+    f.frameAfter(*surface, 700);
+    const QImage later = surface->shader().readDrawable();
+    int moved = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            moved += std::abs(qGray(image.pixel(x, y)) - qGray(later.pixel(x, y))) > 2;
+    EXPECT_LT(moved, image.width() * image.height() / 1000);
+    surface->stop();
+}
+
+TEST(WildfireOnDisplay, WithoutACompositorItBurnsOverAStillOfTheScreen)
+{
+    ON_DISPLAY_ONLY();
+    Fixture f;
+    ASSERT_TRUE(f.gpu && f.fire);
+    QImage still(480, 270, QImage::Format_RGB32);
+    still.fill(QColor(0x33, 0x66, 0x99));
+    bool compositor = true;
+    int shots = 0;
+    WildfireScene::Backdrop backdrop {[&](std::uint32_t) -> std::optional<QImage> {
+                                          ++shots;
+                                          return still;
+                                      },
+        [&] { return compositor; }};
+    EffectScreen screen;
+    screen.place = OverlayPlace::withPill(480, 270);
+    const auto clear = WildfireScene::makeSurface(f.fire.get(), screen, *f.clock, 7, false, {}, 4, backdrop);
+    compositor = false;
+    const auto backed = WildfireScene::makeSurface(f.fire.get(), screen, *f.clock, 7, false, {}, 4, backdrop);
+    ASSERT_TRUE(clear && backed);
+    EXPECT_FALSE(dynamic_cast<WildfireSurface&>(*clear).renderer().hasBackdrop());
+    EXPECT_TRUE(dynamic_cast<WildfireSurface&>(*backed).renderer().hasBackdrop());
+    EXPECT_EQ(shots, 1) << "a still only where clear pixels would show black";
+
+    auto surface = f.make(false, {}, still);
+    ASSERT_TRUE(surface);
+    surface->start();
+    surface->shader().renderFrame();
+    for (int i = 0; i < 160; ++i)
+        f.frameAfter(*surface, 50);
+    const QImage image = surface->shader().readDrawable().convertToFormat(QImage::Format_ARGB32);
+    save(image, QStringLiteral("wildfire_backdrop_8s"));
+    int opaque = 0, asShot = 0, top = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            opaque += qAlpha(p) == 255;
+            if (y < image.height() / 5) {
+                ++top;
+                asShot += std::abs(qRed(p) - 0x33) <= 3 && std::abs(qGreen(p) - 0x66) <= 3 && std::abs(qBlue(p) - 0x99) <= 3;
+            }
+        }
+    EXPECT_EQ(opaque, image.width() * image.height()) << "nothing clear to show black";
+    EXPECT_GT(asShot, top * 9 / 10) << "the screen as it was, far above the fire";
+    const Band bottom = band(image, 0.8, 1);
+    EXPECT_GT(bottom.bright, 0) << "the fire over it";
+    EXPECT_GE(bottom.red, bottom.blue);
+    surface->stop();
+}
+
+// Red cells relax from the black ones, then black ones from the new red
+// ones: Gauss–Seidel in two colours, worked out here on the CPU.
+std::vector<float> redBlack(std::vector<float> p, const std::vector<float>& div, int w, int h, int d)
+{
+    auto index = [&](int x, int y, int z) { return (std::size_t(z) * h + y) * w + x; };
+    for (int parity = 0; parity < 2; ++parity)
+        for (int z = 0; z < d; ++z)
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    if (((x + y + z) & 1) != parity)
+                        continue;
+                    const float own = p[index(x, y, z)];
+                    float sum = 0;
+                    const int around[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+                    for (const auto& o : around) {
+                        const int nx = x + o[0], ny = y + o[1], nz = z + o[2];
+                        if (ny >= h)
+                            continue; // open top
+                        const bool out = nx < 0 || ny < 0 || nz < 0 || nx >= w || nz >= d;
+                        sum += out ? own : p[index(nx, ny, nz)];
+                    }
+                    p[index(x, y, z)] = (sum - div[index(x, y, z)]) / 6;
+                }
+    return p;
+}
+
+TEST(WildfireOnDisplay, TwoPressurePassesAreOneRedBlackIteration)
+{
+    ON_DISPLAY_ONLY();
+    Fixture f;
+    ASSERT_TRUE(f.gpu && f.fire);
+    QOpenGLFunctions_3_3_Core& gl = testing::currentGL();
+    const int w = 7, h = 6, d = 5;
+    const std::size_t n = std::size_t(w) * h * d;
+    std::vector<float> pressure(n), divergence(n);
+    std::uint32_t r = 9;
+    for (std::size_t i = 0; i < n; ++i) {
+        r = r * 1664525u + 1013904223u;
+        pressure[i] = float(int(r >> 26) - 32) / 32; // exact in half floats
+        r = r * 1664525u + 1013904223u;
+        divergence[i] = float(int(r >> 26) - 32) / 64;
+    }
+    auto volume = [&](const float* cells) {
+        GLuint t = 0;
+        gl.glGenTextures(1, &t);
+        gl.glBindTexture(GL_TEXTURE_3D, t);
+        gl.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, 0);
+        gl.glTexImage3D(GL_TEXTURE_3D, 0, GL_R16F, w, h, d, 0, GL_RED, GL_FLOAT, cells);
+        return t;
+    };
+    const GLuint before = volume(pressure.data()), div = volume(divergence.data()), between = volume(nullptr),
+                 after = volume(nullptr);
+    std::array<float, 17 * 4> record {};
+    record[0] = float(w), record[1] = float(h), record[2] = float(d), record[3] = 1;
+    GLuint buffer = 0, framebuffer = 0, vertexArray = 0;
+    gl.glGenBuffers(1, &buffer);
+    gl.glBindBuffer(GL_UNIFORM_BUFFER, buffer);
+    gl.glBufferData(GL_UNIFORM_BUFFER, sizeof record, record.data(), GL_STATIC_DRAW);
+    gl.glBindBufferBase(GL_UNIFORM_BUFFER, 0, buffer);
+    gl.glGenFramebuffers(1, &framebuffer);
+    gl.glGenVertexArrays(1, &vertexArray);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.glBindVertexArray(vertexArray);
+    gl.glViewport(0, 0, w, h);
+    f.fire->pressure->bind();
+    const GLint parity = f.fire->pressure->uniformLocation("parity");
+    // Red, then black from the red just written: each pass copies the other colour through.
+    const GLuint from[2] = {before, between}, to[2] = {between, after};
+    for (int half = 0; half < 2; ++half) {
+        gl.glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, to[half], 0);
+        ASSERT_EQ(gl.glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+        gl.glActiveTexture(GL_TEXTURE0);
+        gl.glBindTexture(GL_TEXTURE_3D, from[half]);
+        gl.glActiveTexture(GL_TEXTURE1);
+        gl.glBindTexture(GL_TEXTURE_3D, div);
+        f.fire->pressure->setUniformValue(parity, half);
+        gl.glDrawArraysInstanced(GL_TRIANGLES, 0, 3, d);
+    }
+    gl.glActiveTexture(GL_TEXTURE0);
+    std::vector<float> drawn(n);
+    gl.glBindTexture(GL_TEXTURE_3D, after);
+    gl.glGetTexImage(GL_TEXTURE_3D, 0, GL_RED, GL_FLOAT, drawn.data());
+    const std::vector<float> expected = redBlack(pressure, divergence, w, h, d);
+    for (std::size_t i = 0; i < n; ++i)
+        ASSERT_NEAR(drawn[i], expected[i], 2e-3 * (1 + std::abs(expected[i]))) << "cell " << i;
+    f.fire->pressure->release();
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.glBindVertexArray(0);
+    gl.glDeleteFramebuffers(1, &framebuffer);
+    gl.glDeleteVertexArrays(1, &vertexArray);
+    gl.glDeleteBuffers(1, &buffer);
+    for (GLuint t : {before, div, between, after})
+        gl.glDeleteTextures(1, &t);
+}
+
 // One display each: every run has a child's time of its own.
 TEST(WildfireSurface, StillPictureOnARealGL)
 {
@@ -276,9 +557,22 @@ TEST(WildfireSurface, LiveFireOnARealGL)
 {
     testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.LiveFire*"), 1);
 }
-TEST(WildfireSurface, FailedBuildAndTheCataloguesSceneOnARealGL)
+TEST(WildfireSurface, ReadyMadeFlamesOnARealGL)
 {
-    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.AFailed*:WildfireOnDisplay.TheCatalogues*"), 2);
+    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.ReadyMade*"), 1);
+}
+TEST(WildfireSurface, StillPictureWithReadyMadeFlamesOnARealGL)
+{
+    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.TheStillPictures*"), 1);
+}
+TEST(WildfireSurface, BackdropOnARealGL)
+{
+    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.WithoutACompositor*"), 1);
+}
+TEST(WildfireSurface, FailedBuildTheCataloguesSceneAndThePressurePassOnARealGL)
+{
+    testing::runOnDisplay(
+        QStringLiteral("WildfireOnDisplay.AFailed*:WildfireOnDisplay.TheCatalogues*:WildfireOnDisplay.TwoPressure*"), 3);
 }
 
 } // namespace
