@@ -7,11 +7,11 @@
 #include <QImage>
 #include <QPainter>
 
-#include <memory>
+#include <algorithm>
 
 #include "core/companion_flip_book.h"
-#include "notch/companion_manual_clock.h"
 #include "notch/companion_view.h"
+#include "notch/notch_frame_clock.h"
 
 namespace {
 
@@ -30,8 +30,9 @@ BENCHMARK(BM_SampleLoop)->DenseRange(0, 17)->Unit(benchmark::kMillisecond);
 void BM_PaintFrame(benchmark::State& state)
 {
     const auto companion = Companion(state.range(0));
-    auto clock = std::make_shared<quillet::CompanionManualClock>(1000);
-    quillet::CompanionView view(clock, [] {});
+    double now = 1000;
+    quillet::NotchFrameClock clock([&] { return now; });
+    quillet::CompanionView view(&clock, [] {});
     view.show(companion, QColor(195, 175, 254), true, 16, {});
     QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
@@ -39,7 +40,7 @@ void BM_PaintFrame(benchmark::State& state)
         image.fill(Qt::transparent);
         QPainter painter(&image);
         view.paint(painter, QRectF(0, 0, 16, 16));
-        clock->advance(1 / 15.0);
+        now += 1 / 15.0;
     }
     state.SetLabel(std::string(quillet::toString(companion)));
 }
@@ -51,11 +52,16 @@ void BM_WakesPerMinute(benchmark::State& state)
     const auto companion = Companion(state.range(0));
     int wakes = 0;
     for (auto _ : state) {
-        auto clock = std::make_shared<quillet::CompanionManualClock>(1000);
-        quillet::CompanionView view(clock, [] {});
+        double now = 1000;
+        quillet::NotchFrameClock clock([&] { return now; });
+        quillet::CompanionView view(&clock, [] {});
         view.show(companion, Qt::white, true, 16, {});
-        clock->advance(60);
-        wakes = clock->wakes();
+        // Each wake at the instant the timer was armed for.
+        while (clock.armedFor() && *clock.armedFor() <= 1060) {
+            now = std::max(now, *clock.armedFor());
+            clock.tick();
+        }
+        wakes = clock.wakes();
     }
     state.counters["wakes_per_s"] = wakes / 60.0;
     state.SetLabel(std::string(quillet::toString(companion)));
