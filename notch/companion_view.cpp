@@ -134,8 +134,14 @@ void CompanionView::setInSight(bool inSight)
 int CompanionView::frameIndex() const
 {
     const Book* b = book();
-    // A wake a hair early still shows the frame it woke for.
-    return b ? b->flip.frameAt(std::max(now(), shownAt_)) : 0;
+    return b ? b->flip.frameAt(shownTime(now())) : 0;
+}
+
+double CompanionView::shownTime(double now) const
+{
+    // A wake a hair early shows the frame it woke for; further ahead than a
+    // frame, the wall clock was set back and the frame of now shows.
+    return shownAt_ > now && shownAt_ < now + 1 / kPlayRate ? shownAt_ : now;
 }
 
 void CompanionView::follow()
@@ -151,11 +157,14 @@ void CompanionView::follow()
         clock_->remove(this);
 }
 
-std::optional<double> CompanionView::nextFrameAt(double)
+std::optional<double> CompanionView::nextFrameAt(double now)
 {
     const Book* b = book();
     if (!b || !shown_->live || !inSight_)
         return std::nullopt;
+    // The wall clock was set back: the frame on show is the one of now.
+    if (shownAt_ >= now + 1 / kPlayRate)
+        shownAt_ = now;
     return b->flip.nextChange(shownAt_, kPlayRate);
 }
 

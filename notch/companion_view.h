@@ -74,6 +74,7 @@ private:
     const Book* book() const;
     void follow();
     double now() const;
+    double shownTime(double now) const;
 
     QPointer<NotchFrameClock> clock_;
     std::function<void()> repaint_;

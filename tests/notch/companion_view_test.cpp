@@ -211,6 +211,22 @@ TEST_F(CompanionViewTest, CopiesRunInStepAndSleepThroughHolds)
     EXPECT_EQ(one->frameIndex(), int(7.5 * 30));
 }
 
+TEST_F(CompanionViewTest, TheWallClockSetBackDoesNotStopTheLoop)
+{
+    auto view = make();
+    view->show(Companion::quillet, kTone, true, 16, {});
+    frames.advance(2);
+    frames.now -= 3600;
+    frames.clock.tick(); // the wake that was armed before the change
+    ASSERT_TRUE(frames.clock.armedFor().has_value());
+    EXPECT_LT(*frames.clock.armedFor() - frames.now, 12.0) << "due within the loop, not an hour on";
+    const int wakes = frames.clock.wakes();
+    const int repaintsBefore = repaints;
+    frames.advance(12);
+    EXPECT_GT(frames.clock.wakes(), wakes + 10);
+    EXPECT_GT(repaints, repaintsBefore + 10);
+}
+
 TEST_F(CompanionViewTest, WidgetMovesWhileVisibleAndLive)
 {
     CompanionLayerView widget(&frames.clock, 16);
