@@ -4,6 +4,7 @@
 // bench/idle_cost.sh's "companion" case.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -16,6 +17,19 @@
 namespace {
 
 using quillet::Companion;
+
+// The frame clock's timer needs the application's event dispatcher.
+void application()
+{
+    // Never destroyed: Qt's statics are gone by the time it would be.
+    static QCoreApplication* app = [] {
+        static int argc = 1;
+        static char name[] = "companion_bench";
+        static char* argv[] = {name, nullptr};
+        return new QCoreApplication(argc, argv);
+    }();
+    (void)app;
+}
 
 void BM_SampleLoop(benchmark::State& state)
 {
@@ -30,6 +44,7 @@ BENCHMARK(BM_SampleLoop)->DenseRange(0, 17)->Unit(benchmark::kMillisecond);
 void BM_PaintFrame(benchmark::State& state)
 {
     const auto companion = Companion(state.range(0));
+    application();
     double now = 1000;
     quillet::NotchFrameClock clock([&] { return now; });
     quillet::CompanionView view(&clock, [] {});
@@ -50,6 +65,7 @@ BENCHMARK(BM_PaintFrame)->DenseRange(0, 17)->Unit(benchmark::kMicrosecond);
 void BM_WakesPerMinute(benchmark::State& state)
 {
     const auto companion = Companion(state.range(0));
+    application();
     int wakes = 0;
     for (auto _ : state) {
         double now = 1000;
