@@ -267,6 +267,7 @@ void NotchController::makeIsland(std::uint32_t displayId, const NotchGeometry& g
     sources.companion = [this] { return model_.notchEffects().companion(); };
     sources.hidesEars = [this] { return model_.notchEffects().hidesEars(); };
     sources.breadcrumb = &model_.breadcrumb();
+    sources.frameClock = &frameClock_;
 
     QPointer<NotchController> self(this);
     IslandActions actions;

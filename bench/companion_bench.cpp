@@ -4,18 +4,32 @@
 // bench/idle_cost.sh's "companion" case.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
-#include <memory>
+#include <algorithm>
 
 #include "core/companion_flip_book.h"
-#include "notch/companion_manual_clock.h"
 #include "notch/companion_view.h"
+#include "notch/notch_frame_clock.h"
 
 namespace {
 
 using quillet::Companion;
+
+// The frame clock's timer needs the application's event dispatcher.
+void application()
+{
+    // Never destroyed: Qt's statics are gone by the time it would be.
+    static QCoreApplication* app = [] {
+        static int argc = 1;
+        static char name[] = "companion_bench";
+        static char* argv[] = {name, nullptr};
+        return new QCoreApplication(argc, argv);
+    }();
+    (void)app;
+}
 
 void BM_SampleLoop(benchmark::State& state)
 {
@@ -30,8 +44,10 @@ BENCHMARK(BM_SampleLoop)->DenseRange(0, 17)->Unit(benchmark::kMillisecond);
 void BM_PaintFrame(benchmark::State& state)
 {
     const auto companion = Companion(state.range(0));
-    auto clock = std::make_shared<quillet::CompanionManualClock>(1000);
-    quillet::CompanionView view(clock, [] {});
+    application();
+    double now = 1000;
+    quillet::NotchFrameClock clock([&] { return now; });
+    quillet::CompanionView view(&clock, [] {});
     view.show(companion, QColor(195, 175, 254), true, 16, {});
     QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
@@ -39,7 +55,7 @@ void BM_PaintFrame(benchmark::State& state)
         image.fill(Qt::transparent);
         QPainter painter(&image);
         view.paint(painter, QRectF(0, 0, 16, 16));
-        clock->advance(1 / 15.0);
+        now += 1 / 15.0;
     }
     state.SetLabel(std::string(quillet::toString(companion)));
 }
@@ -49,13 +65,19 @@ BENCHMARK(BM_PaintFrame)->DenseRange(0, 17)->Unit(benchmark::kMicrosecond);
 void BM_WakesPerMinute(benchmark::State& state)
 {
     const auto companion = Companion(state.range(0));
+    application();
     int wakes = 0;
     for (auto _ : state) {
-        auto clock = std::make_shared<quillet::CompanionManualClock>(1000);
-        quillet::CompanionView view(clock, [] {});
+        double now = 1000;
+        quillet::NotchFrameClock clock([&] { return now; });
+        quillet::CompanionView view(&clock, [] {});
         view.show(companion, Qt::white, true, 16, {});
-        clock->advance(60);
-        wakes = clock->wakes();
+        // Each wake at the instant the timer was armed for.
+        while (clock.armedFor() && *clock.armedFor() <= 1060) {
+            now = std::max(now, *clock.armedFor());
+            clock.tick();
+        }
+        wakes = clock.wakes();
     }
     state.counters["wakes_per_s"] = wakes / 60.0;
     state.SetLabel(std::string(quillet::toString(companion)));

@@ -6,10 +6,10 @@
 
 namespace quillet {
 
-CompanionLayerView::CompanionLayerView(std::shared_ptr<CompanionClock> clock, double size, QWidget* parent)
+CompanionLayerView::CompanionLayerView(NotchFrameClock* clock, double size, QWidget* parent)
     : QWidget(parent)
     , size_(size)
-    , view_(std::move(clock), [this] { update(); })
+    , view_(clock, [this] { update(); })
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);

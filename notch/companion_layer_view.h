@@ -5,8 +5,6 @@
 
 #include <QWidget>
 
-#include <memory>
-
 #include "core/companion.h"
 #include "core/display_options.h"
 #include "notch/companion_view.h"
@@ -15,7 +13,8 @@ namespace quillet {
 
 class CompanionLayerView final : public QWidget {
 public:
-    explicit CompanionLayerView(std::shared_ptr<CompanionClock> clock, double size = 16, QWidget* parent = nullptr);
+    // Moves on `clock`, the program's one frame clock; without one it stands still.
+    explicit CompanionLayerView(NotchFrameClock* clock, double size = 16, QWidget* parent = nullptr);
 
     // Live unless `options` asks for reduced motion.
     void show(Companion companion, const QColor& color, bool isLive, const DisplayOptions& options = {});

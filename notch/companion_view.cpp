@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/companion_animation.h"
@@ -39,13 +40,19 @@ QPainterPath toPainterPath(const VectorPath& path)
 
 } // namespace
 
-CompanionView::CompanionView(std::shared_ptr<CompanionClock> clock, std::function<void()> repaint)
-    : clock_(std::move(clock))
+CompanionView::CompanionView(NotchFrameClock* clock, std::function<void()> repaint)
+    : clock_(clock)
     , repaint_(std::move(repaint))
 {
 }
 
-CompanionView::~CompanionView() { clock_->unsubscribe(this); }
+CompanionView::~CompanionView()
+{
+    if (clock_)
+        clock_->remove(this);
+}
+
+double CompanionView::now() const { return clock_ ? clock_->now() : NotchFrameClock::wallNow(); }
 
 std::optional<Companion> CompanionView::companion() const
 {
@@ -80,7 +87,8 @@ void CompanionView::show(Companion companion, const QColor& color, bool isLive, 
         shown_.reset();
         loop_.reset();
         still_.reset();
-        clock_->unsubscribe(this);
+        if (clock_)
+            clock_->remove(this);
         if (had && repaint_)
             repaint_();
         return;
@@ -126,27 +134,45 @@ void CompanionView::setInSight(bool inSight)
 int CompanionView::frameIndex() const
 {
     const Book* b = book();
-    return b ? b->flip.frameAt(clock_->now()) : 0;
+    return b ? b->flip.frameAt(shownTime(now())) : 0;
+}
+
+double CompanionView::shownTime(double now) const
+{
+    // A wake a hair early shows the frame it woke for; further ahead than a
+    // frame, the wall clock was set back and the frame of now shows.
+    return shownAt_ > now && shownAt_ < now + 1 / kPlayRate ? shownAt_ : now;
 }
 
 void CompanionView::follow()
 {
+    // Whoever calls this repaints: the frame of now goes on show.
+    shownAt_ = now();
+    if (!clock_)
+        return;
     const Book* b = book();
     if (b && shown_->live && inSight_)
-        clock_->subscribe(this);
+        clock_->add(this);
     else
-        clock_->unsubscribe(this);
+        clock_->remove(this);
 }
 
-std::optional<double> CompanionView::nextFrameAt(double now) const
+std::optional<double> CompanionView::nextFrameAt(double now)
 {
     const Book* b = book();
-    return b ? b->flip.nextChange(now, kPlayRate) : std::nullopt;
+    if (!b || !shown_->live || !inSight_)
+        return std::nullopt;
+    // The wall clock was set back: the frame on show is the one of now.
+    if (shownAt_ >= now + 1 / kPlayRate)
+        shownAt_ = now;
+    return b->flip.nextChange(shownAt_, kPlayRate);
 }
 
-void CompanionView::onFrame(double)
+void CompanionView::onFrame(double now)
 {
-    // The clock wakes only for a frame that differs from the one on show.
+    // The clock runs this only once the next differing frame is due.
+    const std::optional<double> due = nextFrameAt(now);
+    shownAt_ = due ? std::max(now, *due) : now;
     if (repaint_)
         repaint_();
 }

@@ -18,7 +18,6 @@
 #include "notch/breadcrumb.h"
 #include "notch/breadcrumb_ask_view.h"
 #include "notch/breadcrumb_show_view.h"
-#include "notch/companion_timer_clock.h"
 #include "notch/companion_view.h"
 #include "notch/island_accessible_element.h"
 #include "notch/island_fade.h"
@@ -128,8 +127,7 @@ IslandView::IslandView(IslandState& state, Sources sources, IslandActions action
     cardFade_ = std::make_unique<IslandFade>(this, 0.0, apply);
 
     if (!sources_.paintCompanion) {
-        companionView_ = std::make_unique<CompanionView>(
-            sources_.companionClock ? sources_.companionClock : CompanionTimerClock::shared(), [this] { repaintEar(); });
+        companionView_ = std::make_unique<CompanionView>(sources_.frameClock, [this] { repaintEar(); });
         companionView_->setInSight(false);
         sources_.paintCompanion = [this](QPainter& painter, Companion companion, const QColor& tone, const QRectF& box,
                                       bool isLive) {

@@ -42,11 +42,11 @@ namespace quillet {
 
 class Breadcrumb;
 class BreadcrumbAskView;
-class CompanionClock;
 class CompanionView;
 class BreadcrumbShowBackView;
 class IslandAccessibleElement;
 class IslandFade;
+class NotchFrameClock;
 class RoundBars;
 class SymbolButton;
 class TimerControls;
@@ -74,10 +74,11 @@ public:
         std::function<bool()> hidesEars;
         Breadcrumb* breadcrumb = nullptr;
         // Draws the companion in the left ear; without it the island's own
-        // companion view draws it, on `companionClock`.
+        // companion view draws it, on `frameClock`.
         std::function<void(QPainter&, Companion, const QColor& tone, const QRectF& box, bool isLive)> paintCompanion;
-        // The companion's frames; the process's shared timer clock when empty.
-        std::shared_ptr<CompanionClock> companionClock;
+        // The program's one frame clock, which steps the companion; without
+        // it the companion stands still at the frame of each paint.
+        NotchFrameClock* frameClock = nullptr;
         // Runs the countdown's redraws; the main thread's when empty.
         Schedule schedule;
     };

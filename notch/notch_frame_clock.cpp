@@ -43,6 +43,11 @@ void NotchFrameClock::remove(Client* client)
     rearm();
 }
 
+bool NotchFrameClock::has(const Client* client) const
+{
+    return std::find(clients_.begin(), clients_.end(), client) != clients_.end();
+}
+
 void NotchFrameClock::rearm()
 {
     if (ticking_)
@@ -66,6 +71,7 @@ void NotchFrameClock::rearm()
 void NotchFrameClock::tick()
 {
     ticking_ = true;
+    ++wakes_;
     const double now = now_();
     // A client may remove itself or another during its frame.
     const std::vector<Client*> due = clients_;

@@ -39,8 +39,10 @@ public:
 
     double now() const { return now_(); }
 
+    // Adding a client again only asks it anew.
     void add(Client* client);
     void remove(Client* client);
+    bool has(const Client* client) const;
     // A client's needs changed: arm for the earliest frame anyone needs.
     void rearm();
 
@@ -50,6 +52,8 @@ public:
     // Runs the frames due now and arms again (the timer's own work; tests
     // with a hand-moved time call it directly).
     void tick();
+    // How many times the clock woke (ticked) so far.
+    int wakes() const { return wakes_; }
 
 private:
     Now now_;
@@ -57,6 +61,7 @@ private:
     std::vector<Client*> clients_;
     std::optional<double> armedFor_;
     bool ticking_ = false;
+    int wakes_ = 0;
 };
 
 } // namespace quillet

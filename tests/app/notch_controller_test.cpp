@@ -7,9 +7,11 @@
 
 #include "app/app_menu.h"
 #include "app/notch_controller.h"
+#include "notch/companion_view.h"
 #include "notch/island_panel.h"
 #include "notch/island_state.h"
 #include "notch/island_shape.h"
+#include "notch/island_view.h"
 #include "notch/notch_effect_view.h"
 #include "notch/notch_effect_window.h"
 #include "platform/fake/fake_window_hints.h"
@@ -216,6 +218,29 @@ TEST_F(NotchControllerTest, TheLineFollowsTheOutlineTheIslandSettlesOn)
     EXPECT_EQ(view(7)->outline().openness(), 1);
     animations.step(1000);
     EXPECT_EQ(view(7)->outline(), IslandShape(*controller->state(7)));
+}
+
+TEST_F(NotchControllerTest, TheFocusLineAndTheCompanionShareOneTimer)
+{
+    harness.model->preferences().setCompanion(Companion::quillet);
+    harness.model->preferences().setCompanionOn(true);
+    harness.perform(AppCommand::Kind::start);
+    testing::drainEvents();
+    NotchFrameClock& clock = controller->frameClock();
+    for (std::uint32_t id : {7u, 8u}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(controller->effectWindow(id));
+        const auto* line = controller->effectWindow(id)->findChild<NotchEffectView*>();
+        ASSERT_TRUE(line);
+        ASSERT_TRUE(line->drawnLight().has_value());
+        ASSERT_TRUE(controller->view(id)->leftEarShowsCompanion());
+        const CompanionView* companion = controller->view(id)->companionView();
+        ASSERT_TRUE(companion);
+        EXPECT_TRUE(companion->isLive());
+        EXPECT_TRUE(clock.has(line));
+        EXPECT_TRUE(clock.has(companion)) << "the mascot steps on the line's clock";
+    }
+    EXPECT_TRUE(clock.isArmed()) << "armed for the earliest of them";
 }
 
 TEST(NotchControllerTexts, TheLogDescribesTheBodyInWholePoints)

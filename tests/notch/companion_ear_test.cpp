@@ -13,7 +13,6 @@
 #include "core/in_memory_timer_state_store.h"
 #include "core/manual_clock.h"
 #include "notch/breadcrumb.h"
-#include "notch/companion_manual_clock.h"
 #include "notch/companion_view.h"
 #include "notch/island_view.h"
 #include "notch/notch_effects.h"
@@ -25,6 +24,7 @@
 #include "platform/fake/manual_schedule.h"
 #include "preferences/preferences.h"
 #include "timer/timer_controller.h"
+#include "tests/notch/hand_frame_clock_support.h"
 #include "tests/support/renders.h"
 
 namespace quillet {
@@ -51,7 +51,7 @@ std::unique_ptr<Breadcrumb> quietBreadcrumb(std::shared_ptr<ManualClock> clock)
 
 NotchGeometry pill() { return {NotchGeometry::Kind::pill, NotchGeometry::kPillBody, 500, 1080}; }
 
-// The island's left ear with its own companion view on a manual frame clock.
+// The island's left ear with its own companion view on a hand-moved frame clock.
 class CompanionEarTest : public ::testing::Test {
 protected:
     CompanionEarTest()
@@ -65,7 +65,7 @@ protected:
         sources.hidesEars = [this] { return hidesEars; };
         sources.breadcrumb = crumb.get();
         sources.schedule = redraws.schedule();
-        sources.companionClock = frames;
+        sources.frameClock = &frames.clock;
         view = std::make_unique<IslandView>(*state, std::move(sources), IslandActions {});
         view->resize(700, 260);
         view->show();
@@ -96,7 +96,7 @@ protected:
     }
 
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::shared_ptr<CompanionManualClock> frames = std::make_shared<CompanionManualClock>(9000.0);
+    testing::HandFrameClock frames {9000.0};
     FocusEngine engine {clock, FocusPlan::standard()};
     ManualSchedule redraws {clock};
     DisplayOptions options;
@@ -141,7 +141,7 @@ TEST_F(CompanionEarTest, MovesOnlyWhileAFocusRunsInSight)
         c.change();
         refresh();
         EXPECT_FALSE(ear().isTicking());
-        EXPECT_FALSE(frames->armedAt().has_value());
+        EXPECT_FALSE(frames.clock.isArmed());
         if (c.shows) {
             EXPECT_GT(earPixels(), 20);
         }
@@ -172,7 +172,7 @@ TEST_F(CompanionEarTest, AFrameRepaintsTheEarAloneAndNothingElseIsLost)
         view->render(&image, region.boundingRect().topLeft(), region);
         return image;
     };
-    frames->advance(1.5); // a cell lights
+    frames.advance(1.5); // a cell lights
     const QImage earOnly = paintRegion(QRegion(ear.adjusted(-1, -1, 1, 1)));
     EXPECT_GT(drawnIn(earOnly, ear), 10);
     // A paint reaching past the ear draws the time as well.
@@ -186,9 +186,9 @@ TEST_F(CompanionEarTest, FollowsTheFrameClockAndTheTone)
     ASSERT_TRUE(engine.handle(FocusCommand::start).hasValue());
     refresh();
     const int before = ear().frameIndex();
-    const int wakes = frames->wakes();
-    frames->advance(1.0);
-    EXPECT_GT(frames->wakes(), wakes);
+    const int wakes = frames.clock.wakes();
+    frames.advance(1.0);
+    EXPECT_GT(frames.clock.wakes(), wakes);
     EXPECT_NE(ear().frameIndex(), before);
     EXPECT_EQ(ear().color(), focusTone());
 }
@@ -209,7 +209,7 @@ protected:
         sources.hidesEars = [this] { return effects.hidesEars(); };
         sources.breadcrumb = crumb.get();
         sources.schedule = manual.schedule();
-        sources.companionClock = frames;
+        sources.frameClock = &frames.clock;
         view = std::make_unique<IslandView>(*state, std::move(sources), IslandActions {});
         QObject::connect(&effects, &NotchEffects::changed, view.get(), &IslandView::refresh);
         QObject::connect(&timer, &TimerController::changed, view.get(), &IslandView::refresh);
@@ -223,7 +223,7 @@ protected:
 
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     ManualSchedule manual {clock};
-    std::shared_ptr<CompanionManualClock> frames = std::make_shared<CompanionManualClock>(5000.0);
+    testing::HandFrameClock frames {5000.0};
     QTemporaryDir dir;
     QSettings settings {dir.filePath(QStringLiteral("Quillet.conf")), QSettings::IniFormat};
     Preferences preferences {settings};
@@ -253,7 +253,7 @@ TEST_F(CompanionWithTheLightTest, ShowsDuringARunningFocusAndNotWhileQuiet)
     EXPECT_FALSE(effects.companion().has_value());
     EXPECT_FALSE(view->leftEarShowsCompanion());
     EXPECT_FALSE(moving());
-    EXPECT_FALSE(frames->armedAt().has_value());
+    EXPECT_FALSE(frames.clock.isArmed());
 
     quiet = false;
     effects.inputsMayHaveChanged();
@@ -272,7 +272,7 @@ TEST_F(CompanionWithTheLightTest, ShowsDuringARunningFocusAndNotWhileQuiet)
     ASSERT_TRUE(timer.engine().isDone());
     EXPECT_FALSE(view->leftEarShowsCompanion());
     EXPECT_FALSE(moving());
-    EXPECT_FALSE(frames->armedAt().has_value());
+    EXPECT_FALSE(frames.clock.isArmed());
 }
 
 } // namespace

@@ -6,11 +6,12 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "core/companion_animation.h"
 #include "notch/companion_layer_view.h"
-#include "notch/companion_manual_clock.h"
 #include "notch/companion_view.h"
+#include "tests/notch/hand_frame_clock_support.h"
 #include "tests/support/renders.h"
 
 namespace quillet {
@@ -70,11 +71,11 @@ int differingPixels(const QImage& a, const QImage& b)
 
 class CompanionViewTest : public ::testing::Test {
 protected:
-    std::shared_ptr<CompanionManualClock> clock = std::make_shared<CompanionManualClock>(kNow);
+    testing::HandFrameClock frames {kNow};
     int repaints = 0;
     std::unique_ptr<CompanionView> make()
     {
-        return std::make_unique<CompanionView>(clock, [this] { ++repaints; });
+        return std::make_unique<CompanionView>(&frames.clock, [this] { ++repaints; });
     }
 };
 
@@ -97,7 +98,7 @@ TEST_F(CompanionViewTest, EveryCompanionDrawsInItsSquareInItsOneColourAndMovesOn
         // Live: some moment within the loop looks different.
         int changed = 0;
         for (int k = 1; k <= 6 && changed == 0; ++k) {
-            clock->advance(CompanionAnimation::loopSeconds(c) * 0.137);
+            frames.advance(CompanionAnimation::loopSeconds(c) * 0.137);
             changed = differingPixels(first, paintAt(*view, box, canvas));
         }
         EXPECT_GT(changed, 0);
@@ -107,7 +108,7 @@ TEST_F(CompanionViewTest, EveryCompanionDrawsInItsSquareInItsOneColourAndMovesOn
         EXPECT_FALSE(view->isTicking());
         const QImage still = paintAt(*view, box, canvas);
         EXPECT_GT(statsOf(still, box, kTone).drawn, 80);
-        clock->advance(1.3);
+        frames.advance(1.3);
         EXPECT_EQ(differingPixels(still, paintAt(*view, box, canvas)), 0);
     }
 }
@@ -133,7 +134,7 @@ TEST_F(CompanionViewTest, ReduceMotionShowsTheStillDrawingWithoutWaking)
     view->show(Companion::noodles, kTone, true, 16, DisplayOptions {.reduceMotion = true});
     EXPECT_FALSE(view->isLive());
     EXPECT_FALSE(view->isTicking());
-    EXPECT_FALSE(clock->armedAt().has_value());
+    EXPECT_FALSE(frames.clock.isArmed());
     EXPECT_EQ(view->samplings(), 0);
 }
 
@@ -177,36 +178,58 @@ TEST_F(CompanionViewTest, CopiesRunInStepAndSleepThroughHolds)
     auto one = make();
     auto two = make();
     one->show(Companion::quillet, kTone, true, 16, {});
-    clock->advance(0.77);
+    frames.advance(0.77);
     two->show(Companion::quillet, kTone, true, 16, {});
+    const int wokeBefore = frames.clock.wakes();
+    const int repaintsBefore = repaints;
     for (int i = 0; i < 40; ++i) {
-        EXPECT_EQ(one->frameIndex(), two->frameIndex()) << clock->now() - kNow;
-        clock->advance(0.29);
+        EXPECT_EQ(one->frameIndex(), two->frameIndex()) << frames.now - kNow;
+        frames.advance(0.29);
     }
+    // One wake serves both copies, and every wake brings each a new frame.
+    const int woke = frames.clock.wakes() - wokeBefore;
+    EXPECT_GT(woke, 20);
+    EXPECT_EQ(repaints - repaintsBefore, 2 * woke);
 
     // Looking right from 26 % to 36 % of its loop: once the hold is on show, no wake in it.
-    clock->advanceTo(kNow + 12 * 10 + 3.2);
-    const std::optional<double> next = clock->armedAt();
+    frames.advanceTo(kNow + 12 * 10 + 3.2);
+    const std::optional<double> next = frames.clock.armedFor();
     ASSERT_TRUE(next.has_value());
     EXPECT_GE(*next - (kNow + 120), 4.32);
-    const int wakes = clock->wakes();
-    clock->advanceTo(kNow + 120 + 4.3);
-    EXPECT_EQ(clock->wakes(), wakes);
+    const int wakes = frames.clock.wakes();
+    frames.advanceTo(kNow + 120 + 4.3);
+    EXPECT_EQ(frames.clock.wakes(), wakes);
 
     // Out of sight nothing wakes; back in sight it shows the frame of now.
     one->setInSight(false);
     two->setInSight(false);
-    EXPECT_FALSE(clock->armedAt().has_value());
-    clock->advanceTo(kNow + 120 + 7.5);
-    EXPECT_EQ(clock->wakes(), wakes);
+    EXPECT_FALSE(frames.clock.isArmed());
+    frames.advanceTo(kNow + 120 + 7.5);
+    EXPECT_EQ(frames.clock.wakes(), wakes);
     one->setInSight(true);
     EXPECT_TRUE(one->isTicking());
     EXPECT_EQ(one->frameIndex(), int(7.5 * 30));
 }
 
+TEST_F(CompanionViewTest, TheWallClockSetBackDoesNotStopTheLoop)
+{
+    auto view = make();
+    view->show(Companion::quillet, kTone, true, 16, {});
+    frames.advance(2);
+    frames.now -= 3600;
+    frames.clock.tick(); // the wake that was armed before the change
+    ASSERT_TRUE(frames.clock.armedFor().has_value());
+    EXPECT_LT(*frames.clock.armedFor() - frames.now, 12.0) << "due within the loop, not an hour on";
+    const int wakes = frames.clock.wakes();
+    const int repaintsBefore = repaints;
+    frames.advance(12);
+    EXPECT_GT(frames.clock.wakes(), wakes + 10);
+    EXPECT_GT(repaints, repaintsBefore + 10);
+}
+
 TEST_F(CompanionViewTest, WidgetMovesWhileVisibleAndLive)
 {
-    CompanionLayerView widget(clock, 16);
+    CompanionLayerView widget(&frames.clock, 16);
     widget.show(Companion::battery, kTone, true);
     EXPECT_FALSE(widget.view().isTicking()) << "not on screen yet";
     widget.QWidget::show();
@@ -215,7 +238,7 @@ TEST_F(CompanionViewTest, WidgetMovesWhileVisibleAndLive)
     before.setDevicePixelRatio(2);
     before.fill(Qt::transparent);
     widget.render(&before);
-    clock->advance(1.5);
+    frames.advance(1.5);
     QImage after(32, 32, QImage::Format_ARGB32);
     after.setDevicePixelRatio(2);
     after.fill(Qt::transparent);
@@ -239,7 +262,7 @@ TEST_F(CompanionViewTest, ContactSheet)
         const int row = index % 9, group = index / 9;
         auto view = make();
         for (int k = 0; k < 3; ++k) {
-            clock->advanceTo(kNow + k * 1.1);
+            frames.advanceTo(kNow + k * 1.1);
             view->show(c, kTone, k < 2, side, {});
             view->paint(painter, QRectF((group * 3 + k) * cell + 4, row * cell + 4, side, side));
         }
