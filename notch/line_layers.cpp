@@ -164,21 +164,23 @@ std::optional<double> LineLayers::nextFrameAt(double now) const
 {
     if (!spec_ || !hasPaths())
         return std::nullopt;
+    // A wall clock set back must not hold the next frame back as long.
+    const double last = std::min(lastAdvance_, now);
     std::optional<double> next;
     const auto take = [&](std::optional<double> at) {
         if (at && (!next || *at < *next))
             next = at;
     };
     if (morphFrom_ && now < *morphFrom_ + kMorphDelay + kMorphSeconds)
-        take(std::max(lastAdvance_ + 1 / kStepFps, *morphFrom_ + kMorphDelay));
+        take(std::max(last + 1 / kStepFps, *morphFrom_ + kMorphDelay));
     if (spec_->run) {
         const double quantum = kQuarterPixel / (std::max(spec_->scale, 1e-9) * std::max(line_.length(), 1e-9));
         if (motion_.kind() == StrokeEndMotion::Kind::step)
-            take(motion_.isMoving(now) ? std::optional(std::max(now, lastAdvance_ + 1 / kStepFps)) : std::nullopt);
-        else if (const auto at = motion_.nextMoveAt(std::min(std::max(lastAdvance_, began_), now), quantum))
-            take(std::max(*at, lastAdvance_ + 1 / kGlideFps));
+            take(motion_.isMoving(now) ? std::optional(std::max(now, last + 1 / kStepFps)) : std::nullopt);
+        else if (const auto at = motion_.nextMoveAt(std::min(std::max(last, began_), now), quantum))
+            take(std::max(*at, last + 1 / kGlideFps));
         if (!flameHidden(now))
-            take(frameAfter(std::max(lastAdvance_, began_), kFlameFps));
+            take(frameAfter(std::max(last, began_), kFlameFps));
     }
     return next;
 }

@@ -223,7 +223,8 @@ std::optional<double> NotchEffectView::nextFrameAt(double now)
     if (!isVisible() || !current_)
         return std::nullopt;
     // Due once a frame's time has passed since the last one drawn.
-    const double frame = lastFrame_ + 1 / kTransitionFps;
+    // (From now when the wall clock was set back.)
+    const double frame = std::min(lastFrame_, now) + 1 / kTransitionFps;
     if (fade_.runs(now))
         return std::max(frame, fade_.begin + fade_.delay);
     // Faded out: nothing can be seen, so nothing ticks.

@@ -83,7 +83,9 @@ std::optional<double> OutlineLookView::nextFrameAt(double now) const
     std::optional<double> next = usesLayers() ? line_.nextFrameAt(now) : std::nullopt;
     if (pulseMoves()) {
         // The wall clock's 30 fps grid after the last frame: every screen steps together.
-        const double grid = (std::floor(lastAdvance_ * PulseLayers::kFps + 1e-9) + 1) / PulseLayers::kFps;
+        // (A wall clock set back starts the grid again from now.)
+        const double last = std::min(lastAdvance_, now);
+        const double grid = (std::floor(last * PulseLayers::kFps + 1e-9) + 1) / PulseLayers::kFps;
         std::optional<double> at;
         if (spec_->drawing.kind == PulseDrawing::Kind::picture)
             at = grid;

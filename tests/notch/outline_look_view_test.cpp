@@ -263,5 +263,15 @@ TEST(OutlineLookViewTest, APulseOffTheGrownLineSleepsUntilItComesBack)
     EXPECT_LE(beyond.view.head(*next + 1e-6), grown + 33.5);
 }
 
+TEST(OutlineLookViewTest, AWallClockSetBackKeepsThePulseMoving)
+{
+    Pulsed p(1, 200, 1);
+    const double back = p.now - 3600;
+    const auto next = p.view.nextFrameAt(back);
+    ASSERT_TRUE(next);
+    EXPECT_GT(*next, back);
+    EXPECT_LE(*next - back, 1 / 30.0 + 1e-6);
+}
+
 } // namespace
 } // namespace quillet
