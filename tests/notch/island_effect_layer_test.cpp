@@ -90,6 +90,8 @@ TEST_F(IslandEffectLayerTest, DrawsNothingWithoutLight)
 TEST_F(IslandEffectLayerTest, RubyDrawsRed)
 {
     light = lineAt(OutlineLook::ruby, 1);
+    // No pulse: it runs on the wall clock and could pass the point looked at.
+    light->flows = false;
     layer->refresh();
     const QImage image = render();
     // Down the left side, where the line is straight.
