@@ -25,10 +25,12 @@ void IntroHeadline::setColours(const IntroColours& colours)
     update();
 }
 
-qreal IntroHeadline::layOut(QTextLayout& layout, qreal width) const
+qreal IntroHeadline::layOut(QTextLayout& layout, qreal width, const QList<QTextLayout::FormatRange>& formats) const
 {
     layout.setText(text());
     layout.setFont(font());
+    // Formats set after the layout would drop its lines.
+    layout.setFormats(formats);
     QTextOption option(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
@@ -59,8 +61,8 @@ QSize IntroHeadline::minimumSizeHint() const { return {60, heightForWidth(60)}; 
 
 void IntroHeadline::paintEvent(QPaintEvent*)
 {
-    QTextLayout layout;
-    const qreal height = layOut(layout, width());
+    QTextLayout probe;
+    const qreal height = layOut(probe, width());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -81,8 +83,8 @@ void IntroHeadline::paintEvent(QPaintEvent*)
     } else {
         // The gradient spans the word's own box, even across a line break.
         qreal left = width(), right = 0;
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            const QTextLine line = layout.lineAt(i);
+        for (int i = 0; i < probe.lineCount(); ++i) {
+            const QTextLine line = probe.lineAt(i);
             const int from = qMax(word.start, line.textStart());
             const int to = qMin(word.start + word.length, line.textStart() + line.textLength());
             if (from >= to)
@@ -96,7 +98,8 @@ void IntroHeadline::paintEvent(QPaintEvent*)
         word.format.setForeground(QBrush(gradient));
     }
     formats.append(word);
-    layout.setFormats(formats);
+    QTextLayout layout;
+    layOut(layout, width(), formats);
     layout.draw(&painter, origin);
 }
 

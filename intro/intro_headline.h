@@ -26,7 +26,7 @@ protected:
 
 private:
     // Lays the text out centred at `width`; returns its height.
-    qreal layOut(QTextLayout& layout, qreal width) const;
+    qreal layOut(QTextLayout& layout, qreal width, const QList<QTextLayout::FormatRange>& formats = {}) const;
 
     QString lead_;
     QString word_;
