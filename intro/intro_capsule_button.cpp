@@ -65,7 +65,7 @@ void IntroCapsuleButton::paintEvent(QPaintEvent*)
         fill = colours_.accentStart();
     p.fillPath(capsule, fill);
     p.strokePath(capsule, QPen(colours_.contrastInk(colours_.increaseContrast ? 0.6 : 0.14), 1));
-    p.setPen(prominent_ ? QColor(Qt::white) : colours_.buttonLabel());
+    p.setPen(prominent_ ? (colours_.dark ? QColor(24, 20, 46) : QColor(Qt::white)) : colours_.buttonLabel());
     p.drawText(rect(), Qt::AlignCenter, text());
 }
 

@@ -69,6 +69,7 @@ TEST(IntroBreakPage, LineFillsAfterItsWaitFocusFirst)
     rig.animations.step(0);
     rig.animations.step(2300);
     EXPECT_EQ(line->progress(), 1);
+    testing::saveRender(testing::renderWidget(*page, QColor(0xF3, 0xF2, 0xFD)), QStringLiteral("break-page-filled"));
 
     // Drawn: at half the focus part is 60 % filled and the break part empty.
     IntroFillingLine probe;
