@@ -32,6 +32,9 @@ IntroView::IntroView(IntroState& state, IntroActions actions, IntroEnvironment e
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 40);
     column->setSpacing(0);
+    // The window's size is fixed by the intro; the pages' wrapped texts
+    // would otherwise ask for their narrowest, tallest form.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
     pageArea_ = new QWidget(this);
     auto* area = new QVBoxLayout(pageArea_);
     area->setContentsMargins(0, 0, 0, 0);
@@ -65,6 +68,8 @@ IntroView::IntroView(IntroState& state, IntroActions actions, IntroEnvironment e
 
 IntroView::~IntroView()
 {
+    // The page's wind-down writes to the state; this view no longer listens.
+    disconnect(&state_, nullptr, this, nullptr);
     if (page_)
         page_->leave();
 }

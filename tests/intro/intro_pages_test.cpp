@@ -192,6 +192,18 @@ TEST(IntroKeysPage, CapsLightOneAfterAnotherAndAClickHoldsThemAll)
     EXPECT_EQ(keys->downCount(), 4);
 }
 
+TEST(IntroKeysPage, ShortcutRefusedWhileShownTakesTheCapsAway)
+{
+    Rig rig;
+    rig.state.setStep(IntroStep::playKeys);
+    auto page = rig.show<IntroKeysPage>();
+    ASSERT_EQ(page->keys()->caps().size(), 4u);
+    rig.env.shortcutRefused = true;
+    page->restyle();
+    EXPECT_TRUE(page->keys()->caps().empty());
+    EXPECT_FALSE(page->keys()->ticking());
+}
+
 TEST(IntroKeysPage, RefusedShortcutShowsNoCaps)
 {
     Rig rig;

@@ -6,6 +6,7 @@
 #include "intro/intro_capsule_button.h"
 #include "intro/intro_esc_page.h"
 #include "intro/intro_headline.h"
+#include "intro/intro_hint_view.h"
 #include "intro/intro_keys_page.h"
 #include "intro/intro_leave_sheet.h"
 #include "intro/intro_state.h"
@@ -95,7 +96,6 @@ TEST(IntroView, ReturnWalksThroughTheFourPagesEachSpokenOnce)
     EXPECT_EQ(rig.state.step(), IntroStep::effects);
     EXPECT_EQ(view->page(), nullptr);
     EXPECT_FALSE(view->continueButton()->isVisible());
-    EXPECT_EQ(view->dense() > 0 || true, true);
     EXPECT_EQ(rig.announcer.spoken,
         (QStringList {
             "Welcome to Quillet. Little breaks for your eyes and your mind. Let's get you set up.",
@@ -208,6 +208,40 @@ TEST(IntroView, HeadlineAndGroundFollowSchemeAndContrast)
         }
         testing::saveRender(image, QStringLiteral("view-esc-%1-%2").arg(row.dark ? "dark" : "light",
                                                            row.contrast ? "contrast" : "plain"));
+    }
+}
+
+TEST(IntroView, SwitchingToDarkRecoloursAtOnce)
+{
+    Rig rig;
+    rig.state.setStep(IntroStep::carryOn);
+    DisplayOptions options;
+    options.increaseContrast = true;
+    auto env = rig.environment(false, options);
+    auto view = rig.view(env);
+    EXPECT_EQ(testing::renderWidget(*view, Qt::magenta).pixelColor(3, 3), QColor(0xF3, 0xF2, 0xFD));
+    env.dark = true;
+    view->setEnvironment(env);
+    const QImage dark = testing::renderWidget(*view, Qt::magenta);
+    EXPECT_EQ(dark.pixelColor(3, 3), QColor(0x13, 0x11, 0x22));
+    auto* headline = view->page()->findChild<IntroHeadline*>();
+    const QRect box(headline->mapTo(view.get(), QPoint(0, 0)), headline->size());
+    EXPECT_LT(nearest(dark, box, Qt::white), 8);
+}
+
+TEST(IntroHintView, CapsuleInItsSchemeFillWithClearPadding)
+{
+    for (bool dark : {false, true}) {
+        IntroHintView hint;
+        hint.setColours({dark, false});
+        const QImage image = testing::renderWidget(hint, Qt::transparent);
+        const QRectF capsule = hint.capsuleRect();
+        EXPECT_EQ(qAlpha(image.pixel(2, 2)), 0);
+        const QColor fill = image.pixelColor(int(capsule.left() + capsule.height() / 2), int(capsule.center().y()));
+        EXPECT_EQ(fill, IntroColours({dark, false}).hintFill()) << dark;
+        // The words are drawn across the middle.
+        EXPECT_LT(nearest(image, capsule.adjusted(20, 4, -20, -4).toRect(), dark ? Qt::white : Qt::black), 120);
+        testing::saveRender(image, QStringLiteral("hint-%1").arg(dark ? "dark" : "light"));
     }
 }
 
