@@ -16,7 +16,10 @@ IntroEscKey::IntroEscKey(FocusClockPtr clock, RunSource run, std::function<void(
     setFixedSize(sizeHint());
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(1000 / 30);
-    connect(&timer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        update();
+        refreshTimer();
+    });
 }
 
 QSize IntroEscKey::sizeHint() const
@@ -40,10 +43,15 @@ bool IntroEscKey::isDown() const
 
 void IntroEscKey::refreshTimer()
 {
-    if (isVisible() && run_())
-        timer_.start();
-    else
+    // A loop past its end shows nothing more: its clock stops.
+    const auto run = run_();
+    const Duration now = clock_ ? clock_->now() : Duration::zero();
+    if (isVisible() && run && run->runningAt(now)) {
+        if (!timer_.isActive())
+            timer_.start();
+    } else {
         timer_.stop();
+    }
 }
 
 void IntroEscKey::showEvent(QShowEvent* event)

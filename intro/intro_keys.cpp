@@ -32,7 +32,10 @@ IntroKeys::IntroKeys(FocusClockPtr clock, RunSource run, std::function<void()> p
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(1000 / 30);
-    connect(&timer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        update();
+        refreshTimer();
+    });
 }
 
 void IntroKeys::setCaps(std::vector<IntroKeyCap> caps)
@@ -68,10 +71,15 @@ int IntroKeys::downCount() const
 
 void IntroKeys::refreshTimer()
 {
-    if (isVisible() && run_() && !caps_.empty())
-        timer_.start();
-    else
+    // A loop past its end shows nothing more: its clock stops.
+    const auto run = run_();
+    const Duration now = clock_ ? clock_->now() : Duration::zero();
+    if (isVisible() && run && run->runningAt(now) && !caps_.empty()) {
+        if (!timer_.isActive())
+            timer_.start();
+    } else {
         timer_.stop();
+    }
 }
 
 void IntroKeys::showEvent(QShowEvent* event)

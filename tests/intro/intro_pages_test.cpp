@@ -130,6 +130,20 @@ TEST(IntroEscPage, LoopStartsOnShowAndWindsDownAsThePageGoes)
     EXPECT_FALSE(page->key()->ticking());
 }
 
+TEST(IntroEscPage, KeyClockStopsOnceTheLoopHasEnded)
+{
+    Rig rig;
+    rig.state.setStep(IntroStep::carryOn);
+    auto page = rig.show<IntroEscPage>();
+    rig.schedule.advanceSeconds(4.5);
+    // Winding down while the page stays, as the controller's Esc does not.
+    rig.state.setEscBeat(IntroBeats::woundDown(*rig.state.escBeat(), rig.schedule.clock()->now(), 61));
+    EXPECT_TRUE(page->key()->ticking());
+    rig.schedule.advanceSeconds(1.6);
+    page->key()->refreshTimer();
+    EXPECT_FALSE(page->key()->ticking());
+}
+
 TEST(IntroEscPage, ReduceMotionStartsNoLoopButTheHeldKeyShowsDown)
 {
     Rig rig(true);
