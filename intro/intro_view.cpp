@@ -167,7 +167,7 @@ void IntroView::showPage()
         page_ = new IntroKeysPage(state_, environment_, pageArea_);
         break;
     case IntroStep::effects:
-        // The effects page comes with its own part of the intro.
+        // No effects page yet: only the backdrop shows.
         break;
     }
     if (!page_)
