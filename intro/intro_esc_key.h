@@ -1,0 +1,47 @@
+// A drawn Esc key that presses itself with the Esc loop, and on a click.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "core/intro_beats.h"
+#include "core/focus_clock.h"
+
+namespace quillet {
+
+class IntroEscKey final : public QWidget {
+    Q_OBJECT
+public:
+    using RunSource = std::function<std::optional<IntroBeats::Run>()>;
+
+    IntroEscKey(FocusClockPtr clock, RunSource run, std::function<void()> press, QWidget* parent = nullptr);
+
+    void setDark(bool dark);
+    // Down by the loop now, or held under the mouse.
+    bool isDown() const;
+    // The loop's clock runs only while there is a loop and the key is shown.
+    void refreshTimer();
+    bool ticking() const { return timer_.isActive(); }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    FocusClockPtr clock_;
+    RunSource run_;
+    std::function<void()> press_;
+    bool dark_ = false;
+    bool held_ = false;
+    QTimer timer_;
+};
+
+} // namespace quillet

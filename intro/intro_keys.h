@@ -1,0 +1,58 @@
+// The play-effect shortcut's key caps in a row that press themselves with
+// the keys loop; a click holds them all down and presses once on release.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/focus_clock.h"
+#include "core/intro_beats.h"
+#include "core/intro_key_cap.h"
+
+namespace quillet {
+
+class IntroKeys final : public QWidget {
+    Q_OBJECT
+public:
+    using RunSource = std::function<std::optional<IntroBeats::Run>()>;
+
+    IntroKeys(FocusClockPtr clock, RunSource run, std::function<void()> press, QWidget* parent = nullptr);
+
+    void setCaps(std::vector<IntroKeyCap> caps);
+    const std::vector<IntroKeyCap>& caps() const { return caps_; }
+    void setDark(bool dark);
+    // How many caps from the left are drawn down now.
+    int downCount() const;
+    void refreshTimer();
+    bool ticking() const { return timer_.isActive(); }
+
+    // The legend's font, shrunk until it fits the face.
+    static QFont legendFont(const IntroKeyCap& cap);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void paintFace(QPainter& p, const IntroKeyCap& cap, const QRectF& picture, bool down) const;
+
+    FocusClockPtr clock_;
+    RunSource run_;
+    std::function<void()> press_;
+    std::vector<IntroKeyCap> caps_;
+    bool dark_ = false;
+    bool held_ = false;
+    QTimer timer_;
+};
+
+} // namespace quillet
