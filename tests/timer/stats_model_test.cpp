@@ -17,6 +17,7 @@
 
 #include "platform/fake/log_capture.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/wait_for.h"
 #include "timer/data_folder.h"
 #include "timer/stats.h"
 
@@ -338,8 +339,11 @@ TEST_F(StatsModelTest, QuitWaitsAShortWhileForTheLastJob)
     EXPECT_EQ(log.lines().back().type, QtWarningMsg);
     sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
+    // Quit gave up waiting, not the write: the store's thread, left to end
+    // with the process, still stores the round once the lock is free.
     stats.reset();
-    EXPECT_EQ(StatsStore(StatsStoreFile::open(Location::file(url))).allRounds()->size(), 1u);
+    EXPECT_TRUE(testing::becomes(
+        [&] { return StatsStore(StatsStoreFile::open(Location::file(url))).allRounds()->size() == 1u; }));
 }
 
 TEST_F(StatsModelTest, AGarbageStoreInTheDataFolderIsSetAsideAndStatsStartFresh)
