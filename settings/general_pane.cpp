@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "notch/text_styles.h"
@@ -60,7 +61,10 @@ GeneralPane::GeneralPane(SettingsContext& context, QWidget* parent) : QWidget(pa
 
         auto* notes = new QWidget;
         auto* noteLayout = new QVBoxLayout(notes);
-        noteLayout->setContentsMargins(0, 0, 0, 0);
+        // Under the switch's title, past its box.
+        noteLayout->setContentsMargins(notes->style()->pixelMetric(QStyle::PM_IndicatorWidth)
+                + notes->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing),
+            4, 0, 6);
         error_ = callout({}, notes);
         QPalette red = error_->palette();
         red.setColor(QPalette::WindowText, QColor(220, 38, 38));

@@ -13,7 +13,7 @@ MinutesRow::MinutesRow(const QString& title, int minimum, int maximum, int value
     : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(0, 6, 0, 6);
     title_ = new QLabel(title, this);
     title_->setTextFormat(Qt::PlainText);
     field_ = new NumberField(title, {minimum, maximum}, NumberField::Unit::minutes, value, std::move(onChange), this);
