@@ -22,7 +22,9 @@ QToolButton* arrow(Qt::ArrowType type, const QString& title, QWidget* parent)
     button->setAutoRepeat(true);
     button->setAccessibleName(title);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setFixedSize(18, 12);
+    // Two small arrows stacked beside the box, at the style's own size for them.
+    button->setIconSize(QSize(9, 5));
+    button->setFixedSize(button->sizeHint());
     return button;
 }
 
