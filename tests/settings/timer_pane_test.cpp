@@ -9,6 +9,8 @@
 #include "settings/form_section.h"
 #include "settings/minutes_row.h"
 #include "settings/number_field.h"
+#include "settings/settings_root_view.h"
+#include "settings/settings_window_controller.h"
 #include "settings/timer_pane.h"
 #include "tests/settings/settings_rig_support.h"
 
@@ -109,6 +111,22 @@ TEST_F(TimerPaneTest, DigitsTypedWhenThePageGoesAwayAreStored)
     QTest::keyClicks(box, "60");
     pane.reset();
     EXPECT_EQ(rig.preferences.focusMinutes(), 60);
+}
+
+TEST_F(TimerPaneTest, DigitsTypedBeforeAnotherPaneOpensAreStored)
+{
+    SettingsWindowController controller(rig.context());
+    controller.show(SettingsPane::timer);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window()));
+    auto* pane = controller.rootView().page()->findChild<TimerPane*>();
+    ASSERT_NE(pane, nullptr);
+    QLineEdit* box = pane->longBreakRow()->field()->box();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "45");
+    controller.show(SettingsPane::smartPause);
+    EXPECT_EQ(rig.preferences.longBreakMinutes(), 45);
+    EXPECT_EQ(controller.rootView().page()->findChild<TimerPane*>(), nullptr);
 }
 
 TEST_F(TimerPaneTest, EachFlowSwitchWritesOncePerFlip)
