@@ -309,6 +309,7 @@ SettingsWindowController& AppModel::settingsWindow()
         context.telemetrySearchWords = &Edition::telemetrySearchWords;
         context.makeModeSettings = [this] { return new ModeSettingsView(*modes_, *this); };
         context.notifier = notifier;
+        context.loginItem = platform_.loginItem.get();
         settingsWindow_ = std::make_unique<SettingsWindowController>(std::move(context));
     }
     return *settingsWindow_;

@@ -38,6 +38,7 @@
 #include "platform/desktop_settings.h"
 #include "platform/hot_keys.h"
 #include "platform/key_layout.h"
+#include "platform/login_item.h"
 #include "platform/system_shortcuts.h"
 #include "platform/input_idle.h"
 #include "platform/notifications.h"
@@ -117,6 +118,8 @@ public:
         std::shared_ptr<KeyLayout> keyLayout;
         // Optional. The shortcuts the desktop keeps for itself; none when empty.
         std::shared_ptr<SystemShortcuts> systemShortcuts;
+        // Optional. Opens the program at login; the settings show no such switch when empty.
+        std::shared_ptr<LoginItem> loginItem;
         // Optional. Opens the desktop's privacy settings; false when it has none.
         std::function<bool()> openPrivacySettings;
         // Optional. The effect stage's seams to the desktop (input, screens,

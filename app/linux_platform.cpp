@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/mode_memory.h"
+#include "app/relaunch.h"
 #include "app/effect_makers.h"
 #include "effects/rain/rain_on_glass_surface.h"
 #include "effects/cloudyfog/cloudy_fog_scene.h"
@@ -35,6 +36,7 @@
 #include "platform/linux/qt_screens.h"
 #include "platform/linux/system_focus_clock.h"
 #include "platform/linux/timer_slack_activity.h"
+#include "platform/linux/xdg_autostart_login_item.h"
 #include "platform/linux/timerfd_wake_timer.h"
 #include "platform/linux/v4l_camera_devices.h"
 #include "platform/linux/x11_cover_window_system.h"
@@ -120,6 +122,7 @@ AppModel::Platform LinuxPlatform::make()
     platform.powerSources = std::make_shared<DbusPowerSources>();
     platform.keyLayout = std::make_shared<XkbKeyLayout>();
     platform.systemShortcuts = std::make_shared<GnomeSystemShortcuts>();
+    platform.loginItem = std::make_shared<XdgAutostartLoginItem>(Relaunch::executable());
     platform.openPrivacySettings = [] { return DesktopPrivacySettings::open(); };
 
     platform.stage.input = std::make_shared<X11ShowInput>();

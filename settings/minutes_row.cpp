@@ -2,40 +2,27 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSignalBlocker>
-#include <QSpinBox>
+#include <QLineEdit>
+
+#include "settings/number_field.h"
 
 namespace quillet {
 
 MinutesRow::MinutesRow(const QString& title, int minimum, int maximum, int value, std::function<void(int)> onChange,
     QWidget* parent)
-    : QWidget(parent), onChange_(std::move(onChange))
+    : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(0, 6, 0, 6);
     title_ = new QLabel(title, this);
     title_->setTextFormat(Qt::PlainText);
-    field_ = new QSpinBox(this);
-    field_->setRange(minimum, maximum);
-    field_->setValue(value);
-    field_->setAccessibleName(title);
-    // One write per finished entry, not one per digit typed.
-    field_->setKeyboardTracking(false);
-    title_->setBuddy(field_);
+    field_ = new NumberField(title, {minimum, maximum}, NumberField::Unit::minutes, value, std::move(onChange), this);
+    title_->setBuddy(field_->box());
     row->addWidget(title_, 1);
     row->addWidget(field_, 0);
-    connect(field_, &QSpinBox::valueChanged, this, [this](int minutes) {
-        if (onChange_)
-            onChange_(minutes);
-    });
 }
 
-void MinutesRow::setValue(int minutes)
-{
-    const QSignalBlocker quiet(field_);
-    field_->setValue(minutes);
-}
-
+void MinutesRow::setValue(int minutes) { field_->setValue(minutes); }
 int MinutesRow::value() const { return field_->value(); }
 QString MinutesRow::title() const { return title_->text(); }
 

@@ -1,6 +1,6 @@
 // A settings row with a title and a number field of minutes kept within a
 // closed range. The value it shows comes from outside (setValue); what the
-// user enters goes out through onChange, already within the range.
+// user commits goes out through onChange, already within the range.
 #pragma once
 
 #include <QString>
@@ -9,9 +9,10 @@
 #include <functional>
 
 class QLabel;
-class QSpinBox;
 
 namespace quillet {
+
+class NumberField;
 
 class MinutesRow : public QWidget {
     Q_OBJECT
@@ -24,12 +25,11 @@ public:
     void setValue(int minutes);
     int value() const;
     QString title() const;
-    QSpinBox* field() const { return field_; }
+    NumberField* field() const { return field_; }
 
 private:
     QLabel* title_ = nullptr;
-    QSpinBox* field_ = nullptr;
-    std::function<void(int)> onChange_;
+    NumberField* field_ = nullptr;
 };
 
 } // namespace quillet

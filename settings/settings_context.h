@@ -16,6 +16,7 @@
 
 namespace quillet {
 
+class LoginItem;
 class Preferences;
 
 struct SettingsContext {
@@ -28,6 +29,8 @@ struct SettingsContext {
     std::function<QStringList()> telemetrySearchWords;
     // The timer pane's mode section; the pane owns what it returns.
     std::function<QWidget*()> makeModeSettings;
+    // Whether the desktop opens the program at login; none hides the switch.
+    LoginItem* loginItem = nullptr;
     // Tells when the mode or the display options change; owned by the app.
     SettingsNotifier* notifier = nullptr;
 };

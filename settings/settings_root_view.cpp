@@ -19,6 +19,9 @@
 #include <QVBoxLayout>
 
 #include "notch/text_styles.h"
+#include "settings/general_pane.h"
+#include "settings/smart_pause_pane.h"
+#include "settings/timer_pane.h"
 #include "preferences/preferences.h"
 #include "settings/settings_context.h"
 #include "settings/settings_navigation.h"
@@ -249,9 +252,13 @@ QWidget* SettingsRootView::makePage(const PageKey& key)
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(20, 8, 20, 20);
     layout->setSpacing(12);
-    if (key.kind == PageKind::pane && key.pane == SettingsPane::timer && context_.makeModeSettings) {
-        if (QWidget* modes = context_.makeModeSettings())
-            layout->addWidget(modes);
+    if (key.kind == PageKind::pane) {
+        switch (key.pane) {
+        case SettingsPane::general: layout->addWidget(new GeneralPane(context_, content)); break;
+        case SettingsPane::timer: layout->addWidget(new TimerPane(context_, content)); break;
+        case SettingsPane::smartPause: layout->addWidget(new SmartPausePane(context_, content)); break;
+        default: break;
+        }
     }
     layout->addStretch(1);
     area->setWidget(content);
@@ -280,6 +287,9 @@ void SettingsRootView::showPage(const PageKey& key)
     const bool still = context_.displayOptions && context_.displayOptions().reduceMotion;
     // Only pages inside one pane move; a new pane simply replaces the old.
     if (!old || !samePane || still || !isVisible()) {
+        // Hidden first, so digits typed in a field of the old page go in.
+        if (old)
+            old->hide();
         delete old;
         return;
     }
@@ -312,6 +322,8 @@ void SettingsRootView::finishSlide()
         group->stop();
         group->deleteLater();
     }
+    if (leaving_)
+        leaving_->hide();
     delete leaving_.data();
     if (page_)
         page_->setGeometry(stage_->rect());

@@ -121,9 +121,38 @@ QPainterPath chevron(bool left)
     return stroked(polyline({{tail, 0.18}, {tip, 0.5}, {tail, 0.82}}), 0.11);
 }
 
+// A keyboard: a rounded slab with three rows of keys cut out, the space bar below.
+QPainterPath keyboard()
+{
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.addRoundedRect(QRectF(0.04, 0.22, 0.92, 0.56), 0.08, 0.08);
+    for (int row = 0; row < 2; ++row) {
+        for (int key = 0; key < 6; ++key)
+            path.addRoundedRect(QRectF(0.12 + key * 0.13, 0.31 + row * 0.13, 0.09, 0.08), 0.015, 0.015);
+    }
+    path.addRoundedRect(QRectF(0.25, 0.58, 0.5, 0.09), 0.02, 0.02);
+    return path;
+}
+
+// A film camera: a rounded body with a lens wedge at its right.
+QPainterPath videoFill()
+{
+    QPainterPath path = rounded(0.04, 0.27, 0.62, 0.46, 0.1);
+    QPainterPath lens;
+    lens.moveTo(0.7, 0.44);
+    lens.lineTo(0.96, 0.3);
+    lens.lineTo(0.96, 0.7);
+    lens.lineTo(0.7, 0.56);
+    lens.closeSubpath();
+    return path.united(lens);
+}
+
 using Drawing = QPainterPath (*)();
 
-constexpr std::array<std::pair<std::string_view, Drawing>, 8> kDrawings {{
+constexpr std::array<std::pair<std::string_view, Drawing>, 10> kDrawings {{
+    {"keyboard", keyboard},
+    {"video.fill", videoFill},
     {"pause.circle.fill", pauseCircleFill},
     {"chart.bar.fill", chartBarFill},
     {"macbook", laptop},

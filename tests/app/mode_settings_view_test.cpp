@@ -6,11 +6,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <QSpinBox>
 #include <QMouseEvent>
 
 #include "app/mode_settings_view.h"
 #include "settings/minutes_row.h"
+#include "settings/number_field.h"
 #include "tests/app/app_harness_support.h"
 #include "tests/support/renders.h"
 
@@ -145,8 +145,8 @@ TEST_F(ReminderViewTest, RowsAndSwitchWriteIntoTheModes)
     EXPECT_EQ(view.breakRow()->field()->minimum(), 1);
     EXPECT_EQ(view.breakRow()->field()->maximum(), 30);
 
-    view.workRow()->field()->setValue(40);
-    view.breakRow()->field()->setValue(500); // the field keeps it in range
+    view.workRow()->field()->applyValue(40);
+    view.breakRow()->field()->applyValue(500); // the field keeps it in range
     EXPECT_EQ(modes().workMinutes(), 40);
     EXPECT_EQ(modes().breakMinutes(), 30);
     // The timer follows the new lengths.

@@ -88,13 +88,15 @@ TEST_P(SettingsWindowFitTest, EveryPanePickedInTheSidebarShowsWhole)
     EXPECT_NE(app.model->modes().mode(), GetParam());
     EXPECT_EQ(cutOrOverlapping(window), std::vector<std::string> {});
     // At the smallest size the rows wrap and narrow, but none reaches past
-    // the window's edge.
+    // the window's side; a long pane scrolls, so rows may lie below it.
     window.resize(SettingsWindowController::kMinimumSize);
     drainEvents();
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if ((qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) && w->isVisibleTo(&window)) {
-            EXPECT_TRUE(window.rect().contains(QRect(w->mapTo(&window, QPoint()), w->size())))
-                << w->metaObject()->className() << " " << w->objectName().toStdString();
+            const int left = w->mapTo(&window, QPoint()).x();
+            EXPECT_TRUE(left >= 0 && left + w->width() <= window.width())
+                << w->metaObject()->className() << " " << w->objectName().toStdString() << " at x " << left << ", "
+                << w->width() << " wide";
         }
     }
 }

@@ -2,6 +2,12 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <algorithm>
+
+#include "settings/number_field.h"
 
 namespace quillet::testing {
 
@@ -25,6 +31,7 @@ SettingsContext SettingsRig::context()
         return label;
     };
     c.notifier = &notifier;
+    c.loginItem = &login;
     return c;
 }
 
@@ -38,6 +45,20 @@ void SettingsRig::setReduceMotion(bool on)
 {
     display.reduceMotion = on;
     emit notifier.displayOptionsChanged();
+}
+
+void typeInto(NumberField* field, const char* keys)
+{
+    field->box()->selectAll();
+    QTest::keyClicks(field->box(), keys);
+    QTest::keyClick(field->box(), Qt::Key_Return);
+}
+
+std::vector<Setting> changesOf(const std::vector<Setting>& heard, Setting setting)
+{
+    std::vector<Setting> out;
+    std::copy_if(heard.begin(), heard.end(), std::back_inserter(out), [&](Setting s) { return s == setting; });
+    return out;
 }
 
 void settle()
