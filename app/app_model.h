@@ -32,6 +32,7 @@
 #include "notch/breadcrumb.h"
 #include "notch/notch_effects.h"
 #include "platform/activity.h"
+#include "platform/app_info.h"
 #include "platform/announcer.h"
 #include "platform/cover_window_system.h"
 #include "platform/desktop_picture.h"
@@ -133,6 +134,11 @@ public:
         // Optional. The effects' own drawings; every maker left empty draws
         // nothing.
         SceneCatalogue::Makers effectMakers;
+        // Optional. The usage telemetry's long waits, which must count time
+        // asleep; a timerfd on the boot clock when empty.
+        std::unique_ptr<WakeTimer> usageWake;
+        // Optional. The build settings; AppInfo::current() when empty.
+        std::optional<AppInfo> appInfo;
     };
 
     // `modes`: a ready-made mode store, else one on the settings with the
@@ -143,6 +149,8 @@ public:
 
     const FocusClockPtr& clock() const { return clock_; }
     Preferences& preferences() { return *preferences_; }
+    QSettings& defaults() { return *defaults_; }
+    const Schedule& schedule() const { return platform_.schedule; }
     AccessibilityOptions& accessibility() { return *accessibility_; }
     BreakModes& modes() { return *modes_; }
     TimerController& timer() { return *timer_; }
