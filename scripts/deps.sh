@@ -20,6 +20,7 @@ QUILLET_TEST_PACKAGES=(
   xserver-xorg-core xserver-xorg-video-dummy
   pulseaudio pulseaudio-utils
   x11-xkb-utils libglib2.0-bin
+  openssl python3
 )
 
 quillet_install_packages() {
