@@ -194,7 +194,7 @@ void AppModel::wire()
     effectShortcut_->start();
     smartPause_->start();
 
-    usage_ = UsageWiring::makeLive(*this, platform_.appInfo ? *platform_.appInfo : AppInfo::current(),
+    usage_ = UsageWiring::makeLive(usageSources(), platform_.appInfo ? *platform_.appInfo : AppInfo::current(),
         std::move(platform_.usageWake));
     effects_->onPlayed = [this](ScreenEffect effect) {
         if (usage_)
@@ -206,6 +206,11 @@ void AppModel::wire()
     };
     effects_->stage().onFellBack = effects_->onFellBack;
     usage_->start();
+}
+
+UsageWiring::Sources AppModel::usageSources()
+{
+    return {*defaults_, *preferences_, *modes_, *screenRecording_, *platform_.screens, clock_, platform_.schedule};
 }
 
 AppModel::~AppModel()

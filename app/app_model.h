@@ -17,6 +17,7 @@
 #include "core/app_command.h"
 #include "app/break_modes.h"
 #include "app/mode_provider.h"
+#include "app/usage_wiring.h"
 #include "preferences/preferences.h"
 #include "core/focus_clock.h"
 #include "core/focus_plan.h"
@@ -150,7 +151,8 @@ public:
     const FocusClockPtr& clock() const { return clock_; }
     Preferences& preferences() { return *preferences_; }
     QSettings& defaults() { return *defaults_; }
-    const Schedule& schedule() const { return platform_.schedule; }
+    // What the usage telemetry reads of the program.
+    UsageWiring::Sources usageSources();
     AccessibilityOptions& accessibility() { return *accessibility_; }
     BreakModes& modes() { return *modes_; }
     TimerController& timer() { return *timer_; }

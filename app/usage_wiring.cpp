@@ -5,7 +5,10 @@
 #include <QStringList>
 #include <QSysInfo>
 
-#include "app/app_model.h"
+#include "app/break_modes.h"
+#include "effects/screen_recording_access.h"
+#include "platform/screens.h"
+#include "preferences/preferences.h"
 #include "core/usage_text.h"
 #include "platform/linux/timerfd_wake_timer.h"
 #include "telemetry/usage_batch_sender.h"
@@ -43,29 +46,39 @@ std::pair<std::string, std::string> languageAndRegion(const QString& localeName)
     return {sanitizeUsageText(language.toStdString()), sanitizeUsageText(region.toStdString())};
 }
 
-UsageContext appContext(AppModel& model, const AppInfo& info, const QString& localeName)
+namespace {
+
+// A camera notch: a top inset with room left between the two side areas.
+bool hasNotch(const ScreenInfo& s)
+{
+    return s.safeAreaTopInset > 0 && s.auxiliaryTopLeft && s.auxiliaryTopRight
+        && s.frame.width - s.auxiliaryTopLeft->width - s.auxiliaryTopRight->width > 0;
+}
+
+} // namespace
+
+UsageContext appContext(const Sources& sources, const AppInfo& info, const QString& localeName)
 {
     UsageContext context;
     context.appVersion = sanitizeUsageText(info.shortVersion);
     context.build = sanitizeUsageText(info.build);
     context.osVersion = osVersion(QSysInfo::productVersion());
-    const auto screens = model.screens().screens();
-    context.notch = std::any_of(screens.begin(), screens.end(),
-        [](const ScreenInfo& s) { return !AppModel::anyScreenWithoutNotch({s}); });
+    const auto screens = sources.screens.screens();
+    context.notch = std::any_of(screens.begin(), screens.end(), hasNotch);
     context.displays = std::int64_t(screens.size());
     std::tie(context.language, context.region) = languageAndRegion(localeName);
     context.dev = false;
     return context;
 }
 
-UsageSettings appSettings(AppModel& model)
+UsageSettings appSettings(const Sources& sources)
 {
-    const Preferences& p = model.preferences();
+    const Preferences& p = sources.preferences;
     UsageSettings settings;
-    const auto mode = model.modes().mode();
+    const auto mode = sources.modes.mode();
     settings.mode = !mode ? UsageMode::notChosen
                           : (*mode == BreakMode::breakReminder ? UsageMode::breakReminder : UsageMode::pomodoro);
-    const auto reminder = model.modes().reminderMinutes();
+    const auto reminder = sources.modes.reminderMinutes();
     if (mode == BreakMode::breakReminder && reminder) {
         settings.workMinutes = reminder->work;
         settings.breakMinutes = reminder->rest;
@@ -81,13 +94,12 @@ UsageSettings appSettings(AppModel& model)
     settings.notchLine = p.focusLineOn();
     settings.companion = p.companionOn();
     settings.screenRecording
-        = fromString<UsageRecording>(toString(model.screenRecording().status())).value_or(UsageRecording::notAsked);
+        = fromString<UsageRecording>(toString(sources.screenRecording.status())).value_or(UsageRecording::notAsked);
     return settings;
 }
 
-std::unique_ptr<UsageTelemetry> makeLive(AppModel& model, const AppInfo& info, std::unique_ptr<WakeTimer> wake)
+std::unique_ptr<UsageTelemetry> makeLive(const Sources& sources, const AppInfo& info, std::unique_ptr<WakeTimer> wake)
 {
-    QPointer<AppModel> weak(&model);
     const std::string key = collectingKey(info);
 
     UsageBatchSender::Options options;
@@ -96,22 +108,21 @@ std::unique_ptr<UsageTelemetry> makeLive(AppModel& model, const AppInfo& info, s
     options.agent = QByteArray::fromStdString(agent(info));
     if (!info.extraCaFile.empty())
         options.extraCas = QSslCertificate::fromPath(QString::fromStdString(info.extraCaFile));
-    FocusClockPtr clock = model.clock();
+    const FocusClockPtr clock = sources.clock;
     options.unixNow = [clock] { return clock->date().unixTime(); };
 
     UsageTelemetry::Parts parts;
-    parts.defaults = &model.defaults();
+    parts.defaults = &sources.defaults;
     parts.file = DataFolder::usageStateFile();
     parts.sender = std::make_unique<UsageBatchSender>(std::move(options));
     parts.key = key;
     parts.calendar = [] { return SystemCalendar::current(); };
     parts.now = [clock] { return clock->date(); };
-    parts.context = [weak, info] {
-        return weak ? appContext(*weak, info, QLocale::system().name()) : UsageContext {};
-    };
-    parts.settings = [weak] { return weak ? appSettings(*weak) : UsageSettings {}; };
-    parts.cameFromEarlierVersion = [weak] { return weak && weak->preferences().welcomeSeen(); };
-    parts.schedule = model.schedule();
+    parts.context = [sources, info] { return appContext(sources, info, QLocale::system().name()); };
+    parts.settings = [sources] { return appSettings(sources); };
+    Preferences* preferences = &sources.preferences;
+    parts.cameFromEarlierVersion = [preferences] { return preferences->welcomeSeen(); };
+    parts.schedule = sources.schedule;
     parts.wake = wake ? std::move(wake) : std::make_unique<TimerfdWakeTimer>();
     return std::make_unique<UsageTelemetry>(std::move(parts));
 }

@@ -2,13 +2,15 @@
 // about the program and the machine, the state file and the HTTPS sender.
 #pragma once
 
-#include <QPointer>
+#include <QSettings>
 #include <QString>
 
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "core/focus_clock.h"
+#include "core/task.h"
 #include "core/usage_counts.h"
 #include "platform/app_info.h"
 #include "platform/wake_timer.h"
@@ -16,9 +18,24 @@
 
 namespace quillet {
 
-class AppModel;
+class BreakModes;
+class Preferences;
+class ScreenRecordingAccess;
+class Screens;
 
 namespace UsageWiring {
+
+// What the live telemetry reads of the program. Everything here outlives the
+// telemetry: the model made it before the telemetry and takes it apart after.
+struct Sources {
+    QSettings& defaults;
+    Preferences& preferences;
+    BreakModes& modes;
+    ScreenRecordingAccess& screenRecording;
+    Screens& screens;
+    FocusClockPtr clock;
+    Schedule schedule;
+};
 
 // The short version as reported: sanitised, "0" when nothing fit.
 std::string shortVersion(const AppInfo& info);
@@ -32,11 +49,10 @@ std::string osVersion(const QString& productVersion);
 // "de_DE" gives "de" and "DE"; "C" gives "C" and "".
 std::pair<std::string, std::string> languageAndRegion(const QString& localeName);
 
-UsageContext appContext(AppModel& model, const AppInfo& info, const QString& localeName);
-UsageSettings appSettings(AppModel& model);
+UsageContext appContext(const Sources& sources, const AppInfo& info, const QString& localeName);
+UsageSettings appSettings(const Sources& sources);
 
-// The functions made here hold the model weakly: it owns the telemetry.
-std::unique_ptr<UsageTelemetry> makeLive(AppModel& model, const AppInfo& info, std::unique_ptr<WakeTimer> wake);
+std::unique_ptr<UsageTelemetry> makeLive(const Sources& sources, const AppInfo& info, std::unique_ptr<WakeTimer> wake);
 
 } // namespace UsageWiring
 } // namespace quillet

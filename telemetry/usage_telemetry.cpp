@@ -7,7 +7,7 @@
 
 #include "core/usage_report.h"
 #include "platform/log.h"
-#include "preferences/usage_keys.h"
+#include "telemetry/usage_keys.h"
 
 namespace quillet {
 

@@ -49,7 +49,7 @@ TEST(UsageWiring, TheKeyCountsOnlyWithAPlainHttpsHost)
         AppHarness::Options options;
         options.settings = [](QSettings& s) { s.setValue("usageNoticeShown", true); };
         AppHarness app(options);
-        auto usage = UsageWiring::makeLive(*app.model, info, std::make_unique<FakeWakeTimer>());
+        auto usage = UsageWiring::makeLive(app.model->usageSources(), info, std::make_unique<FakeWakeTimer>());
         EXPECT_EQ(usage->canCollect(), row.collects) << row.host;
     }
 }
@@ -63,7 +63,7 @@ TEST(UsageWiring, TheContextCountsScreensAndSplitsTheLocale)
     info.shortVersion = "1.4.2";
     info.build = "142";
 
-    const UsageContext german = UsageWiring::appContext(*app.model, info, "de_DE");
+    const UsageContext german = UsageWiring::appContext(app.model->usageSources(), info, "de_DE");
     EXPECT_EQ(german.displays, 2);
     EXPECT_FALSE(german.notch);
     EXPECT_EQ(german.language, "de");
@@ -71,7 +71,7 @@ TEST(UsageWiring, TheContextCountsScreensAndSplitsTheLocale)
     EXPECT_EQ(german.appVersion, "1.4.2");
     EXPECT_EQ(german.build, "142");
 
-    const UsageContext plain = UsageWiring::appContext(*app.model, info, "C");
+    const UsageContext plain = UsageWiring::appContext(app.model->usageSources(), info, "C");
     EXPECT_EQ(plain.language, "C");
     EXPECT_FALSE(plain.reportProperties().contains("region"));
 
@@ -88,7 +88,7 @@ TEST(UsageWiring, TheBreakReminderReportsItsOwnMinutes)
     AppHarness app(options);
     app.model->modes().setWorkMinutes(50);
     app.model->preferences().setFocusMinutes(40);
-    const UsageSettings settings = UsageWiring::appSettings(*app.model);
+    const UsageSettings settings = UsageWiring::appSettings(app.model->usageSources());
     EXPECT_EQ(settings.mode, UsageMode::breakReminder);
     EXPECT_EQ(settings.workMinutes, 50);
     EXPECT_EQ(settings.breakMinutes, app.model->modes().reminderMinutes()->rest);
@@ -96,8 +96,8 @@ TEST(UsageWiring, TheBreakReminderReportsItsOwnMinutes)
 
     AppHarness pomodoro;
     pomodoro.model->preferences().setFocusMinutes(40);
-    EXPECT_EQ(UsageWiring::appSettings(*pomodoro.model).workMinutes, 40);
-    EXPECT_EQ(UsageWiring::appSettings(*pomodoro.model).mode, UsageMode::pomodoro);
+    EXPECT_EQ(UsageWiring::appSettings(pomodoro.model->usageSources()).workMinutes, 40);
+    EXPECT_EQ(UsageWiring::appSettings(pomodoro.model->usageSources()).mode, UsageMode::pomodoro);
 }
 
 } // namespace
