@@ -13,6 +13,7 @@
 #include "app/effect_makers.h"
 #include "app/mode_settings_view.h"
 #include "app/timer_fan_out.h"
+#include "app/usage_wiring.h"
 #include "effects/hardware_reader.h"
 #include "platform/log.h"
 #include "platform/main_schedule.h"
@@ -193,7 +194,8 @@ void AppModel::wire()
     effectShortcut_->start();
     smartPause_->start();
 
-    usage_ = UsageTelemetry::makeLive(*preferences_);
+    usage_ = UsageWiring::makeLive(usageSources(), platform_.appInfo ? *platform_.appInfo : AppInfo::current(),
+        std::move(platform_.usageWake));
     effects_->onPlayed = [this](ScreenEffect effect) {
         if (usage_)
             usage_->countEffect(effect);
@@ -204,6 +206,11 @@ void AppModel::wire()
     };
     effects_->stage().onFellBack = effects_->onFellBack;
     usage_->start();
+}
+
+UsageWiring::Sources AppModel::usageSources()
+{
+    return {*defaults_, *preferences_, *modes_, *screenRecording_, *platform_.screens, clock_, platform_.schedule};
 }
 
 AppModel::~AppModel()

@@ -17,6 +17,7 @@
 #include "core/app_command.h"
 #include "app/break_modes.h"
 #include "app/mode_provider.h"
+#include "app/usage_wiring.h"
 #include "preferences/preferences.h"
 #include "core/focus_clock.h"
 #include "core/focus_plan.h"
@@ -32,6 +33,7 @@
 #include "notch/breadcrumb.h"
 #include "notch/notch_effects.h"
 #include "platform/activity.h"
+#include "platform/app_info.h"
 #include "platform/announcer.h"
 #include "platform/cover_window_system.h"
 #include "platform/desktop_picture.h"
@@ -140,6 +142,11 @@ public:
         // Optional. The effects' own drawings; every maker left empty draws
         // nothing.
         SceneCatalogue::Makers effectMakers;
+        // Optional. The usage telemetry's long waits, which must count time
+        // asleep; a timerfd on the boot clock when empty.
+        std::unique_ptr<WakeTimer> usageWake;
+        // Optional. The build settings; AppInfo::current() when empty.
+        std::optional<AppInfo> appInfo;
     };
 
     // `modes`: a ready-made mode store, else one on the settings with the
@@ -150,6 +157,9 @@ public:
 
     const FocusClockPtr& clock() const { return clock_; }
     Preferences& preferences() { return *preferences_; }
+    QSettings& defaults() { return *defaults_; }
+    // What the usage telemetry reads of the program.
+    UsageWiring::Sources usageSources();
     AccessibilityOptions& accessibility() { return *accessibility_; }
     BreakModes& modes() { return *modes_; }
     TimerController& timer() { return *timer_; }

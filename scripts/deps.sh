@@ -21,6 +21,7 @@ QUILLET_TEST_PACKAGES=(
   pulseaudio pulseaudio-utils
   x11-xkb-utils libglib2.0-bin
   desktop-file-utils dex
+  openssl python3
 )
 
 quillet_install_packages() {

@@ -481,8 +481,7 @@ TEST(AppCommandPerform, EscInABreakCountsAsAnEscEndedBreak)
     auto* usage = dynamic_cast<UsageTelemetry*>(app.model->usage());
     ASSERT_TRUE(usage);
     EXPECT_EQ(usage->escAt, app.clock->date());
-    EXPECT_THAT(linesOf(app.log, {QStringLiteral("telemetry")}),
-        ::testing::Contains("telemetry: Usage: count break end (skipped: true)"));
+    EXPECT_EQ(app.usageToday().breaksEsc, 1);
 }
 
 TEST(AppCommandPerform, EscInTheBreakReminder)

@@ -39,6 +39,7 @@
 #include "platform/fake/fake_system_events.h"
 #include "platform/fake/fake_system_shortcuts.h"
 #include "platform/fake/fake_wake_timer.h"
+#include "timer/data_folder.h"
 #include "platform/fake/log_capture.h"
 #include "tests/support/test_environment.h"
 
@@ -88,6 +89,13 @@ struct AppHarness {
         std::shared_ptr<ManualClock> clock;
     };
 
+    // The day's usage counts so far.
+    DailyCounts usageToday() const
+    {
+        auto* usage = dynamic_cast<UsageTelemetry*>(model->usage());
+        return usage && usage->state().today ? *usage->state().today : DailyCounts {};
+    }
+
     struct Wait {
         Duration at;
         std::function<void()> action;
@@ -101,6 +109,9 @@ struct AppHarness {
     {
         auto defaults = std::make_unique<QSettings>(
             QString::fromStdString((folder / "Quillet.conf").string()), QSettings::IniFormat);
+        // Counting on, as after the intro's notice; each model starts with no counts.
+        defaults->setValue(QStringLiteral("usageNoticeShown"), true);
+        std::filesystem::remove(DataFolder::usageStateFile());
         if (options.settings)
             options.settings(*defaults);
         // Refused: the user was asked before and capture still fails.
@@ -176,6 +187,13 @@ struct AppHarness {
             return false;
         };
         platform.defaults = std::move(defaults);
+        // A key and a host nothing listens on: counts are kept, sends fail.
+        AppInfo info;
+        info.shortVersion = "1.0";
+        info.usageHost = "https://127.0.0.1:1";
+        info.usageKey = "phc_test";
+        platform.appInfo = info;
+        platform.usageWake = std::make_unique<FakeWakeTimer>();
         platform.timerState = options.timerStore ? options.timerStore : timerState;
         Stats::Options statsOptions;
         statsOptions.now = [c = clock] { return c->date(); };

@@ -424,6 +424,9 @@ TEST(AppModelErase, EverythingGoesAndTheIdleTimerIsNotReset)
         bool askEnded = false;
         app.model->breadcrumb().onAskEnded = [&](bool) { askEnded = true; };
 
+        const QString oldId = app.model->defaults().value(QStringLiteral("usageInstallID")).toString();
+        ASSERT_FALSE(oldId.isEmpty());
+        ASSERT_TRUE(std::filesystem::exists(DataFolder::usageStateFile()));
         app.log.clear();
         const int removals = app.deliveredRemovals();
         app.perform(K::eraseAllData);
@@ -448,8 +451,13 @@ TEST(AppModelErase, EverythingGoesAndTheIdleTimerIsNotReset)
         EXPECT_TRUE(std::filesystem::exists(data / "break-cover.lock"));
         EXPECT_EQ(app.log.messages(QStringLiteral("app")).back(),
             QStringLiteral("All data erased: settings, stats and notes, the timer"));
-        EXPECT_THAT(linesOf(app.log, {QStringLiteral("telemetry")}),
-            ElementsAre("telemetry: Usage: erase", "telemetry: Usage: activate (collecting: false)"));
+        // A new identity with nothing of the old one: no first launch again.
+        const QString newId = app.model->defaults().value(QStringLiteral("usageInstallID")).toString();
+        EXPECT_FALSE(newId.isEmpty());
+        EXPECT_NE(newId, oldId);
+        auto* usage = dynamic_cast<UsageTelemetry*>(app.model->usage());
+        ASSERT_TRUE(usage);
+        EXPECT_TRUE(usage->state().queue.empty());
     }
 }
 

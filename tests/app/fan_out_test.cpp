@@ -25,11 +25,11 @@ std::function<void(QSettings&)> settings(std::vector<std::pair<const char*, QVar
 std::vector<std::string> fanOut(const LogCapture& log)
 {
     std::vector<std::string> out;
-    for (const auto& line : linesOf(log, {"app", "alerts", "effects", "breadcrumb", "stats", "updates", "telemetry", "timer"})) {
+    for (const auto& line : linesOf(log, {"app", "alerts", "effects", "breadcrumb", "stats", "updates", "timer"})) {
         auto has = [&](const char* prefix) { return line.rfind(prefix, 0) == 0; };
         if (has("app: Announcing: ") || has("app: Command: ") || has("alerts: Alerts events: ")
             || has("alerts: Alerts system change: ") || has("effects: Focus events: ") || has("breadcrumb: ")
-            || has("stats: Storing round") || has("updates: Updater: focus ended") || has("telemetry: Usage: count")
+            || has("stats: Storing round") || has("updates: Updater: focus ended")
             || has("timer: Event: ") || has("timer: Mac "))
             out.push_back(line);
     }
@@ -53,8 +53,9 @@ TEST(FanOutScenario, FocusEndWithAutoStart)
             "alerts: Alerts events: 5",
             "effects: Focus events: focusEnding, goalReached, phaseEnded(focus, completed), sessionRecorded(round 1, "
             "completed, 1500.000s of 1500.000s), phaseStarted(shortBreak)",
-            "telemetry: Usage: count effect snowfall", "stats: Storing round 1 (completed, 25 min)",
-            "updates: Updater: focus ended", "telemetry: Usage: count focus round"));
+            "stats: Storing round 1 (completed, 25 min)", "updates: Updater: focus ended"));
+    EXPECT_EQ(app.usageToday().focusRounds, 1);
+    EXPECT_EQ(app.usageToday().effects.at("snowfall"), 1);
     EXPECT_THAT(app.announcer->spoken, ElementsAre("Focus started. Round 1 of 4.", "Short break started."));
     EXPECT_EQ(app.storedRounds(), 1);
 }
@@ -77,9 +78,9 @@ TEST(FanOutScenario, FocusEndWithTheNoteHeld)
             "app: Announcing: Round 1 done. Start your break when you're ready.", "alerts: Alerts events: 4",
             "effects: Focus events: focusEnding, goalReached, phaseEnded(focus, completed), sessionRecorded(round 1, "
             "completed, 1500.000s of 1500.000s)",
-            "telemetry: Usage: count effect snowfall", "breadcrumb: Asking about round 1",
+            "breadcrumb: Asking about round 1",
             "stats: Storing round 1 (completed, 25 min)", "updates: Updater: focus ended",
-            "telemetry: Usage: count focus round", "app: Command: saveBreadcrumb",
+            "app: Command: saveBreadcrumb",
             "breadcrumb: Note saved for round 1 (5 characters): saved", "app: Command: start",
             "timer: Event: phaseStarted(shortBreak)", "app: Announcing: Short break started.",
             "alerts: Alerts events: 1", "effects: Focus events: phaseStarted(shortBreak)"));
@@ -106,7 +107,9 @@ TEST(FanOutScenario, BreakSkippedByEscShowsTheNoteBack)
             "alerts: Alerts events: 0", "effects: Focus events: ", "app: Command: skip", "timer: Event: phaseEnded(shortBreak, skipped)", "timer: Event: phaseStarted(focus)",
             "app: Announcing: Focus started. Round 2 of 4.", "alerts: Alerts events: 2",
             "effects: Focus events: phaseEnded(shortBreak, skipped), phaseStarted(focus)",
-            "breadcrumb: Showing back round 1's note", "telemetry: Usage: count break end (skipped: true)"));
+            "breadcrumb: Showing back round 1's note"));
+    EXPECT_EQ(app.usageToday().breaksEsc, 1);
+    EXPECT_EQ(app.usageToday().breaksSkipped, 0);
     EXPECT_EQ(app.phase(), P::focus);
     EXPECT_TRUE(app.model->timer().engine().isRunning());
 }
@@ -195,8 +198,7 @@ TEST(FanOutReminder, AFinishedWorkStretchIsNeitherRecordedNorCounted)
     EXPECT_TRUE(app.log.messages(QStringLiteral("stats")).empty());
     EXPECT_TRUE(app.log.messages(QStringLiteral("breadcrumb")).empty());
     EXPECT_FALSE(app.model->breadcrumb().askedRound());
-    const auto usage = linesOf(app.log, {QStringLiteral("telemetry")});
-    EXPECT_EQ(std::count(usage.begin(), usage.end(), "telemetry: Usage: count focus round"), 0);
+    EXPECT_EQ(app.usageToday().focusRounds, 0);
     EXPECT_EQ(app.storedRounds(), 0);
     // The reminder's own words are spoken.
     ASSERT_FALSE(app.announcer->spoken.isEmpty());
@@ -235,12 +237,12 @@ TEST(FanOutUsage, BreakEndsCountByHowTheyEnded)
     struct Case {
         const char* name;
         std::function<void(AppHarness&)> end;
-        std::vector<std::string> counted;
+        std::int64_t finished, skipped;
     };
     const Case cases[] = {
-        {"completed", [](AppHarness& a) { a.finishPhase(); }, {"telemetry: Usage: count break end (skipped: false)"}},
-        {"skipped", [](AppHarness& a) { a.perform(K::skip); }, {"telemetry: Usage: count break end (skipped: true)"}},
-        {"stopped", [](AppHarness& a) { a.perform(K::stop); }, {}},
+        {"completed", [](AppHarness& a) { a.finishPhase(); }, 1, 0},
+        {"skipped", [](AppHarness& a) { a.perform(K::skip); }, 0, 1},
+        {"stopped", [](AppHarness& a) { a.perform(K::stop); }, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,13 +250,10 @@ TEST(FanOutUsage, BreakEndsCountByHowTheyEnded)
         app.perform(K::start);
         app.perform(K::skip);
         ASSERT_EQ(app.phase(), P::shortBreak);
-        app.log.clear();
         c.end(app);
-        std::vector<std::string> counted;
-        for (const auto& l : linesOf(app.log, {QStringLiteral("telemetry")}))
-            if (l.rfind("telemetry: Usage: count break end", 0) == 0)
-                counted.push_back(l);
-        EXPECT_THAT(counted, ElementsAreArray(c.counted));
+        EXPECT_EQ(app.usageToday().breaksFinished, c.finished);
+        EXPECT_EQ(app.usageToday().breaksSkipped, c.skipped);
+        EXPECT_EQ(app.usageToday().breaksEsc, 0);
     }
 }
 
