@@ -210,7 +210,8 @@ void AppModel::wire()
 
 UsageWiring::Sources AppModel::usageSources()
 {
-    return {*defaults_, *preferences_, *modes_, *screenRecording_, *platform_.screens, clock_, platform_.schedule};
+    return {*defaults_, *preferences_, *modes_, *screenRecording_, *platform_.screens, clock_, platform_.schedule,
+        platform_.loginItem.get()};
 }
 
 AppModel::~AppModel()

@@ -89,7 +89,7 @@ UsageSettings appSettings(const Sources& sources)
     settings.effect = usageEffectWord(p.afterFocusEffect());
     settings.smartPause = p.smartPause();
     settings.autoStart = p.autoStartNext();
-    settings.openAtLogin = false; // no login item model yet
+    settings.openAtLogin = sources.loginItem && sources.loginItem->look().status == LoginItem::Status::on;
     settings.sound = p.soundEnabled();
     settings.notchLine = p.focusLineOn();
     settings.companion = p.companionOn();

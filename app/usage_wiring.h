@@ -13,6 +13,7 @@
 #include "core/task.h"
 #include "core/usage_counts.h"
 #include "platform/app_info.h"
+#include "platform/login_item.h"
 #include "platform/wake_timer.h"
 #include "telemetry/usage_telemetry.h"
 
@@ -35,6 +36,8 @@ struct Sources {
     Screens& screens;
     FocusClockPtr clock;
     Schedule schedule;
+    // None: open at login reads as off.
+    const LoginItem* loginItem = nullptr;
 };
 
 // The short version as reported: sanitised, "0" when nothing fit.

@@ -24,6 +24,7 @@
 #include "platform/fake/fake_activity.h"
 #include "platform/fake/fake_announcer.h"
 #include "platform/fake/fake_cover_window_system.h"
+#include "platform/fake/fake_login_item.h"
 #include "platform/fake/fake_desktop_settings.h"
 #include "platform/fake/fake_hot_keys.h"
 #include "platform/fake/fake_in_use_signal.h"
@@ -181,6 +182,9 @@ struct AppHarness {
         auto fakeCoverWindows = std::make_shared<FakeCoverWindowSystem>();
         coverWindows = fakeCoverWindows.get();
         platform.coverWindows = fakeCoverWindows;
+        auto fakeLogin = std::make_shared<FakeLoginItem>();
+        loginItem = fakeLogin.get();
+        platform.loginItem = fakeLogin;
         platform.screenGrabber = std::make_shared<FakeScreenGrabber>();
         platform.openPrivacySettings = [this] {
             ++privacySettingsOpened;
@@ -311,6 +315,7 @@ struct AppHarness {
     FakeKeyLayout* keyLayout = nullptr;
     FakeSystemShortcuts* systemShortcuts = nullptr;
     FakeCoverWindowSystem* coverWindows = nullptr;
+    FakeLoginItem* loginItem = nullptr;
     int privacySettingsOpened = 0;
     std::vector<Wait> waits;
     int terminations = 0;

@@ -93,6 +93,9 @@ TEST(UsageWiring, TheBreakReminderReportsItsOwnMinutes)
     EXPECT_EQ(settings.workMinutes, 50);
     EXPECT_EQ(settings.breakMinutes, app.model->modes().reminderMinutes()->rest);
     EXPECT_EQ(settings.screenRecording, UsageRecording::allowed);
+    EXPECT_FALSE(settings.openAtLogin);
+    app.loginItem->current.status = LoginItem::Status::on;
+    EXPECT_TRUE(UsageWiring::appSettings(app.model->usageSources()).openAtLogin);
 
     AppHarness pomodoro;
     pomodoro.model->preferences().setFocusMinutes(40);
