@@ -20,11 +20,16 @@
 
 #include "notch/text_styles.h"
 #include "preferences/preferences.h"
+#include "settings/about_pane.h"
+#include "settings/chime_picker_page.h"
 #include "settings/settings_context.h"
 #include "settings/settings_navigation.h"
 #include "settings/settings_sidebar.h"
 #include "settings/settings_symbols.h"
 #include "settings/settings_texts.h"
+#include "settings/sound_pane.h"
+#include "settings/stats_pane.h"
+#include "settings/telemetry_pane.h"
 
 namespace quillet {
 namespace {
@@ -240,6 +245,14 @@ void SettingsRootView::refreshSidebar()
 
 QWidget* SettingsRootView::makePage(const PageKey& key)
 {
+    if (key.kind == PageKind::chimes) {
+        // The chime page scrolls by itself, under a header that may stay put.
+        auto* chimes = new ChimePickerPage(context_, stage_);
+        auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), chimes);
+        esc->setContext(Qt::WindowShortcut);
+        connect(esc, &QShortcut::activated, &navigation_, &SettingsNavigation::back);
+        return chimes;
+    }
     auto* area = new QScrollArea(stage_);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
@@ -252,6 +265,14 @@ QWidget* SettingsRootView::makePage(const PageKey& key)
     if (key.kind == PageKind::pane && key.pane == SettingsPane::timer && context_.makeModeSettings) {
         if (QWidget* modes = context_.makeModeSettings())
             layout->addWidget(modes);
+    } else if (key.kind == PageKind::pane) {
+        switch (key.pane) {
+        case SettingsPane::sound: layout->addWidget(new SoundPane(context_, navigation_, content)); break;
+        case SettingsPane::stats: layout->addWidget(new StatsPane(context_, content)); break;
+        case SettingsPane::about: layout->addWidget(new AboutPane(context_, content)); break;
+        case SettingsPane::telemetry: layout->addWidget(new TelemetryPane(context_, content)); break;
+        default: break;
+        }
     }
     layout->addStretch(1);
     area->setWidget(content);
