@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "notch/text_styles.h"
 
 namespace quillet {
@@ -36,6 +38,9 @@ CardSection::CardSection(const QString& header, QWidget* parent) : QWidget(paren
 void CardSection::addRow(QWidget* row)
 {
     row->setParent(box_);
+    // Bare controls get the height of a titled row.
+    if (!row->layout())
+        row->setMinimumHeight(std::max(row->sizeHint().height(), 32));
     rows_->addWidget(row);
 }
 

@@ -1,6 +1,7 @@
 #include "settings/chime_picker_page.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -105,6 +106,13 @@ void ChimePickerPage::resizeEvent(QResizeEvent* event)
     if (ChimePickerLayout::isTall(height()) != tall_ || event->oldSize().width() != width())
         rebuild();
     if (!startShown_ && isVisible())
+        scrollToStart();
+}
+
+void ChimePickerPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!startShown_)
         scrollToStart();
 }
 
@@ -283,8 +291,12 @@ void ChimePickerPage::scrollToStart()
         return;
     // Centred once the rows have their places.
     QTimer::singleShot(0, this, [this] {
-        if (startRow_ && scroll_)
-            scroll_->ensureWidgetVisible(startRow_, 0, scroll_->viewport()->height() / 2);
+        if (!startRow_ || !scroll_)
+            return;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QPoint at = startRow_->mapTo(scroll_->widget(), QPoint());
+        const int middle = at.y() + startRow_->height() / 2 - scroll_->viewport()->height() / 2;
+        scroll_->verticalScrollBar()->setValue(middle);
     });
 }
 

@@ -115,6 +115,11 @@ QWidget* SoundPane::build()
     line->setSpacing(10);
     QPushButton* capsule = chooseButton(name, chosen);
     capsule->setFont(TextStyles::font(TextStyles::Style::callout, QFont::DemiBold));
+    capsule->setFlat(true);
+    capsule->setFixedHeight(24);
+    capsule->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 12px; padding: 0 11px;"
+                                          " background: rgba(128, 128, 128, 0.22); }"
+                                          " QPushButton:pressed { background: rgba(128, 128, 128, 0.38); }"));
     connect(capsule, &QPushButton::clicked, this, openChimes);
     line->addWidget(capsule);
     QLabel* detail = CardSection::secondary(ChimeTexts::detail(selection), chosen, true);
