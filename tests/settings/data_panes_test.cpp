@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -40,9 +42,11 @@ SessionRecord roundEnding(WallDate endedAt, int minutes)
         PhaseEnding::completed, std::nullopt};
 }
 
-std::unique_ptr<Stats> statsFor(const fs::path& file, const QLocale& locale)
+std::unique_ptr<Stats> statsFor(
+    const fs::path& file, const QLocale& locale, std::chrono::milliseconds busy = std::chrono::seconds(3))
 {
     Stats::Options o;
+    o.busyTimeout = busy;
     o.now = [] { return kSundayNoon; };
     const DayCalendar::Weekday first = WeekdayNumbering::fromIso(int(locale.firstDayOfWeek()));
     o.calendar = [first] { return DayCalendar::fixed(0, first); };
@@ -99,25 +103,43 @@ TEST(StatsPane, DashesUntilTheFirstReadThenTheWeekTheLocaleStarts)
     }
 }
 
-TEST(StatsPane, ADamagedStoreKeepsTheDashesAndNothingFails)
+TEST(StatsPane, ADamagedStoreShowsAFreshStartAndALockedOneKeepsTheLastFigures)
 {
-    const fs::path file = quillet::testing::throwawayHome() / "damaged" / "Stats.store";
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << std::string(4096, '\x7f');
     const QLocale locale(QStringLiteral("en_GB"));
-    auto stats = statsFor(file, locale);
     SettingsRig rig;
     SettingsContext ctx = rig.context();
-    ctx.services.stats = stats.get();
     ctx.services.locale = [locale] { return locale; };
-    StatsPane pane(ctx);
-    settle(*stats);
-    if (stats->isLoaded()) {
-        // The damaged file was set aside and a fresh store read: zeros.
+    {
+        const fs::path file = quillet::testing::throwawayHome() / "damaged" / "Stats.store";
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << std::string(4096, '\x7f');
+        auto stats = statsFor(file, locale);
+        ctx.services.stats = stats.get();
+        StatsPane pane(ctx);
+        settle(*stats);
         EXPECT_EQ(text(pane, "weekRounds"), "0");
-    } else {
-        EXPECT_EQ(text(pane, "weekRounds"), QStringLiteral("\u2013"));
     }
+    const fs::path file = quillet::testing::throwawayHome() / "locked" / "Stats.store";
+    auto stats = statsFor(file, locale, std::chrono::milliseconds(50));
+    ctx.services.stats = stats.get();
+    StatsPane pane(ctx);
+    stats->recordOnce(std::vector<SessionRecord> {roundEnding(kSundayNoon.plusSeconds(-60), 25)});
+    settle(*stats);
+    ASSERT_EQ(text(pane, "todayRounds"), "1");
+
+    // Another process holds the store while a round comes in and is read.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    stats->recordOnce(std::vector<SessionRecord> {roundEnding(kSundayNoon.plusSeconds(-30), 25)});
+    settle(*stats);
+    EXPECT_EQ(text(pane, "todayRounds"), "1");
+    EXPECT_EQ(text(pane, "todayFocused").remove(QChar(0x202F)).remove(' '), "25m");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    stats->refresh();
+    settle(*stats);
+    EXPECT_EQ(text(pane, "todayRounds"), "1"); // the locked write was dropped, and said so in the log
 }
 
 struct AboutRig : SettingsRig {
