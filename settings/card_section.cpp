@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "notch/text_styles.h"
+#include "settings/heading_label.h"
 
 namespace quillet {
 
@@ -17,8 +18,7 @@ CardSection::CardSection(const QString& header, QWidget* parent) : QWidget(paren
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    header_ = new QLabel(header, this);
-    header_->setTextFormat(Qt::PlainText);
+    header_ = new HeadingLabel(header, this);
     header_->setFont(TextStyles::font(TextStyles::Style::footnote, QFont::DemiBold));
     header_->setContentsMargins(10, 0, 10, 0);
     header_->setVisible(!header.isEmpty());

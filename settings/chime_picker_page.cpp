@@ -19,6 +19,7 @@
 #include "settings/chime_player.h"
 #include "settings/chime_row.h"
 #include "settings/chime_texts.h"
+#include "settings/heading_label.h"
 #include "settings/pane_symbols.h"
 #include "settings/settings_context.h"
 #include "settings/settings_texts.h"
@@ -29,8 +30,7 @@ namespace {
 
 QLabel* heading(const QString& text, TextStyles::Style style, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    auto* label = new HeadingLabel(text, parent);
     label->setFont(TextStyles::font(style, QFont::DemiBold));
     return label;
 }

@@ -275,6 +275,13 @@ TEST(TelemetryPane, TurningOffErasesAndWithoutLiveTelemetryThePaneIsEmpty)
     EXPECT_THAT(calls, ElementsAre("off", "erase", "on"));
     const auto links = pane.findChildren<SettingsLinkRow*>();
     ASSERT_EQ(links.size(), 1);
+    int headings = 0;
+    for (QLabel* label : pane.findChildren<QLabel*>()) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
+        if (a && a->role() == QAccessible::Heading && !a->text(QAccessible::Name).isEmpty())
+            ++headings;
+    }
+    EXPECT_EQ(headings, 2); // "What is shared", "Never shared"
     EXPECT_EQ(links[0]->destination(), ctx.services.privacyPolicy);
 }
 
