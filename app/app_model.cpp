@@ -318,6 +318,37 @@ SettingsWindowController& AppModel::settingsWindow()
         context.makeModeSettings = [this] { return new ModeSettingsView(*modes_, *this); };
         context.notifier = notifier;
         context.loginItem = platform_.loginItem.get();
+        PaneServices& services = context.services;
+        services.perform = [this](const AppCommand& command) { perform(command); };
+        services.chime = &alerts_->chime();
+        services.stats = stats_.get();
+        services.notificationAccess = [this] { return alerts_->access(); };
+        services.refreshNotificationAccess = [this] { alerts_->refreshAccess(); };
+        services.watchNotificationAccess = [this](QObject* receiver, std::function<void()> changed) {
+            connect(alerts_.get(), &Alerts::accessChanged, receiver, std::move(changed));
+        };
+        services.resetSettings = [this] {
+            preferences_->reset();
+            modes_->reset();
+        };
+        services.makeAboutRows = [] { return Edition::makeAboutRows(); };
+        services.privacyPolicy = Edition::aboutRows().front().destination;
+#ifdef QUILLET_BUILD
+        services.build = QStringLiteral(QUILLET_BUILD);
+#endif
+        // The pane stays empty while the telemetry collects nothing.
+        if (usage_->canCollect()) {
+            services.usage = UsageSharing {
+                [this] { return defaults_->value(QStringLiteral("usageSharing"), true).toBool(); },
+                [this](bool on) {
+                    defaults_->setValue(QStringLiteral("usageSharing"), on);
+                    defaults_->sync();
+                    if (on)
+                        usage_->activate();
+                },
+                [this] { usage_->erase(); },
+            };
+        }
         settingsWindow_ = std::make_unique<SettingsWindowController>(std::move(context));
     }
     return *settingsWindow_;

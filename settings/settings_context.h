@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/display_options.h"
+#include "settings/pane_services.h"
 #include "settings/settings_notifier.h"
 #include "timer/reminder_words.h"
 
@@ -33,6 +34,7 @@ struct SettingsContext {
     LoginItem* loginItem = nullptr;
     // Tells when the mode or the display options change; owned by the app.
     SettingsNotifier* notifier = nullptr;
+    PaneServices services;
 };
 
 } // namespace quillet

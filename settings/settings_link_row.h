@@ -1,17 +1,17 @@
-// A settings row that opens a web address when clicked.
+// A settings row that opens a web address: the title on the leading side, an
+// outward arrow on the trailing side, and the whole row clickable. Read out
+// as a link named by its title; the arrow is only drawn.
 #pragma once
 
+#include <QAbstractButton>
 #include <QString>
 #include <QUrl>
-#include <QWidget>
 
 #include <functional>
 
-class QPushButton;
-
 namespace quillet {
 
-class SettingsLinkRow : public QWidget {
+class SettingsLinkRow : public QAbstractButton {
     Q_OBJECT
 
 public:
@@ -20,14 +20,17 @@ public:
     // `open` defaults to the desktop's way of opening an address.
     SettingsLinkRow(const QString& title, QUrl destination, Open open = {}, QWidget* parent = nullptr);
 
-    QString title() const;
+    QString title() const { return text(); }
     const QUrl& destination() const { return destination_; }
-    QPushButton* button() const { return button_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QUrl destination_;
     Open open_;
-    QPushButton* button_ = nullptr;
 };
 
 } // namespace quillet

@@ -23,11 +23,16 @@
 #include "settings/smart_pause_pane.h"
 #include "settings/timer_pane.h"
 #include "preferences/preferences.h"
+#include "settings/about_pane.h"
+#include "settings/chime_picker_page.h"
 #include "settings/settings_context.h"
 #include "settings/settings_navigation.h"
 #include "settings/settings_sidebar.h"
 #include "settings/settings_symbols.h"
 #include "settings/settings_texts.h"
+#include "settings/sound_pane.h"
+#include "settings/stats_pane.h"
+#include "settings/telemetry_pane.h"
 
 namespace quillet {
 namespace {
@@ -243,6 +248,14 @@ void SettingsRootView::refreshSidebar()
 
 QWidget* SettingsRootView::makePage(const PageKey& key)
 {
+    if (key.kind == PageKind::chimes) {
+        // The chime page scrolls by itself, under a header that may stay put.
+        auto* chimes = new ChimePickerPage(context_, stage_);
+        auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), chimes);
+        esc->setContext(Qt::WindowShortcut);
+        connect(esc, &QShortcut::activated, &navigation_, &SettingsNavigation::back);
+        return chimes;
+    }
     auto* area = new QScrollArea(stage_);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
@@ -257,6 +270,10 @@ QWidget* SettingsRootView::makePage(const PageKey& key)
         case SettingsPane::general: layout->addWidget(new GeneralPane(context_, content)); break;
         case SettingsPane::timer: layout->addWidget(new TimerPane(context_, content)); break;
         case SettingsPane::smartPause: layout->addWidget(new SmartPausePane(context_, content)); break;
+        case SettingsPane::sound: layout->addWidget(new SoundPane(context_, navigation_, content)); break;
+        case SettingsPane::stats: layout->addWidget(new StatsPane(context_, content)); break;
+        case SettingsPane::about: layout->addWidget(new AboutPane(context_, content)); break;
+        case SettingsPane::telemetry: layout->addWidget(new TelemetryPane(context_, content)); break;
         default: break;
         }
     }

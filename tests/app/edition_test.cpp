@@ -215,7 +215,7 @@ TEST(EditionAboutRows, PrivacyThenSupportOnTheSite)
     const auto links = group->findChildren<SettingsLinkRow*>();
     ASSERT_EQ(links.size(), 2);
     for (SettingsLinkRow* link : links) {
-        link->button()->click();
+        link->click();
     }
     EXPECT_THAT(opened, ElementsAre(rows[0].destination, rows[1].destination));
     EXPECT_EQ(links[0]->title(), rows[0].title);
