@@ -140,3 +140,52 @@ TEST(EffectCatalog, ReminderWordsReplaceOnlyTheRandomDetail)
 
 } // namespace
 } // namespace quillet
+
+#include "core/effect_picker_layout.h"
+
+namespace quillet {
+namespace {
+
+TEST(EffectPickerLayout, PinsTheSelectionOnlyWhenThereIsRoom)
+{
+    struct Case {
+        EffectPicker picker;
+        double w, h;
+        bool pinned;
+    };
+    const Case cases[] {
+        {EffectPicker::screenEffect, 539, 2000, false},
+        {EffectPicker::screenEffect, 540, 480, true},
+        {EffectPicker::look, 539, 480, true},
+        {EffectPicker::companion, 900, 479, false},
+        {EffectPicker::look, 900, 479, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EffectPickerLayout::at(c.picker, c.w, c.h).pinned, c.pinned) << toString(c.picker) << c.w << "x" << c.h;
+}
+
+TEST(EffectPickerLayout, GridAndPreviewSizes)
+{
+    // One column: the whole grid width for the tile.
+    const auto narrow = EffectPickerLayout::at(EffectPicker::screenEffect, 300, 300);
+    EXPECT_EQ(narrow.columns, 1);
+    EXPECT_DOUBLE_EQ(narrow.tileWidth, 228);
+    EXPECT_DOUBLE_EQ(narrow.pictureHeight, 228 / 1.6);
+    // No room at all: tiles of size zero, never negative.
+    const auto none = EffectPickerLayout::at(EffectPicker::look, 50, 300);
+    EXPECT_DOUBLE_EQ(none.gridWidth, 0);
+    EXPECT_DOUBLE_EQ(none.tileWidth, 0);
+    EXPECT_DOUBLE_EQ(none.pictureHeight, 0);
+    // Two look columns over 400 points: (400 - 12) / 2 wide, aspect 3.
+    const auto look = EffectPickerLayout::at(EffectPicker::look, 472, 600);
+    EXPECT_EQ(look.columns, 2);
+    EXPECT_DOUBLE_EQ(look.tileWidth, 194);
+    EXPECT_DOUBLE_EQ(look.pictureHeight, 194 / 3.0);
+    // A preview of exactly 500 stands beside its texts.
+    EXPECT_TRUE(EffectPickerLayout::at(EffectPicker::look, 540, 600).previewSideBySide);
+    EXPECT_FALSE(EffectPickerLayout::at(EffectPicker::look, 553, 300).previewSideBySide);
+    EXPECT_TRUE(EffectPickerLayout::at(EffectPicker::look, 554, 300).previewSideBySide);
+}
+
+} // namespace
+} // namespace quillet
