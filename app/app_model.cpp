@@ -309,6 +309,14 @@ SettingsWindowController& AppModel::settingsWindow()
         context.telemetrySearchWords = &Edition::telemetrySearchWords;
         context.makeModeSettings = [this] { return new ModeSettingsView(*modes_, *this); };
         context.notifier = notifier;
+        context.perform = [this](const AppCommand& command) { perform(command); };
+        context.screenRecording = screenRecording_.get();
+        context.openPrivacySettings = platform_.openPrivacySettings;
+        context.canOpenPrivacySettings = platform_.hasPrivacySettings;
+        context.effectShortcut = effectShortcut_.get();
+        context.keyLayout = platform_.keyLayout.get();
+        context.systemShortcuts = platform_.systemShortcuts.get();
+        context.hasScreenWithoutNotch = [this] { return hasScreenWithoutNotch_; };
         settingsWindow_ = std::make_unique<SettingsWindowController>(std::move(context));
     }
     return *settingsWindow_;

@@ -121,6 +121,7 @@ AppModel::Platform LinuxPlatform::make()
     platform.keyLayout = std::make_shared<XkbKeyLayout>();
     platform.systemShortcuts = std::make_shared<GnomeSystemShortcuts>();
     platform.openPrivacySettings = [] { return DesktopPrivacySettings::open(); };
+    platform.hasPrivacySettings = [] { return DesktopPrivacySettings::exists(); };
 
     platform.stage.input = std::make_shared<X11ShowInput>();
     platform.stage.hasCompositor = [] { return X11WindowHints().hasCompositor(); };

@@ -10,13 +10,18 @@
 #include <functional>
 #include <optional>
 
+#include "core/app_command.h"
 #include "core/display_options.h"
 #include "settings/settings_notifier.h"
 #include "timer/reminder_words.h"
 
 namespace quillet {
 
+class KeyLayout;
+class PlayEffectShortcut;
 class Preferences;
+class ScreenRecordingAccess;
+class SystemShortcuts;
 
 struct SettingsContext {
     Preferences* preferences = nullptr;
@@ -30,6 +35,19 @@ struct SettingsContext {
     std::function<QWidget*()> makeModeSettings;
     // Tells when the mode or the display options change; owned by the app.
     SettingsNotifier* notifier = nullptr;
+
+    // Carries out a user action, as the menus and the island do.
+    std::function<void(const AppCommand&)> perform;
+    ScreenRecordingAccess* screenRecording = nullptr;
+    // The desktop's privacy page: whether it has one, and opening it (false
+    // when nothing opened).
+    std::function<bool()> canOpenPrivacySettings;
+    std::function<bool()> openPrivacySettings;
+    // For the play-effect shortcut's recorder; no row without `effectShortcut`.
+    PlayEffectShortcut* effectShortcut = nullptr;
+    KeyLayout* keyLayout = nullptr;
+    SystemShortcuts* systemShortcuts = nullptr;
+    std::function<bool()> hasScreenWithoutNotch;
 };
 
 } // namespace quillet

@@ -189,3 +189,27 @@ TEST(EffectPickerLayout, GridAndPreviewSizes)
 
 } // namespace
 } // namespace quillet
+
+#include "core/recording_row_rule.h"
+
+namespace quillet {
+namespace {
+
+TEST(RecordingRowRule, RowByEffectAndStatus)
+{
+    using S = ScreenRecordingStatus;
+    using Row = std::optional<std::optional<ScreenEffect>>;
+    const Row off = std::nullopt;
+    const Row random = std::optional<ScreenEffect>();
+    for (const S status : {S::allowed, S::notAsked, S::denied, S::needsRestart}) {
+        EXPECT_EQ(RecordingRowRule::rowFor(off, status), off) << toString(status);
+        EXPECT_EQ(RecordingRowRule::rowFor(random, status), status == S::allowed ? off : random) << toString(status);
+        for (const ScreenEffect e : allCases<ScreenEffect>()) {
+            const Row expected = needsScreenRecording(e) ? Row(e) : off;
+            EXPECT_EQ(RecordingRowRule::rowFor(Row(e), status), expected) << toString(e) << " " << toString(status);
+        }
+    }
+}
+
+} // namespace
+} // namespace quillet
