@@ -11,6 +11,7 @@
 #include "core/effect_picker.h"
 #include "notch/text_styles.h"
 #include "preferences/preferences.h"
+#include "settings/effect_choice_row.h"
 #include "settings/effect_picker_page.h"
 #include "settings/look_tile.h"
 #include "settings/pane_section.h"
@@ -24,7 +25,7 @@ namespace {
 
 QString local(std::string_view key) { return SettingsTexts::localized(key); }
 
-QWidget* group(const QString& heading, QCheckBox* toggle, QLabel* detail, QPushButton* look, QWidget* parent)
+QWidget* group(const QString& heading, QCheckBox* toggle, QLabel* detail, EffectChoiceRow* look, QWidget* parent)
 {
     auto* column = new QWidget(parent);
     auto* layout = new QVBoxLayout(column);
@@ -46,14 +47,6 @@ QWidget* group(const QString& heading, QCheckBox* toggle, QLabel* detail, QPushB
     return column;
 }
 
-// "Look" with the chosen title; opens the picker.
-QPushButton* lookRow(QWidget* parent)
-{
-    auto* button = new QPushButton(parent);
-    button->setAccessibleDescription(SettingsTexts::localized("Opens the choices"));
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 
 } // namespace
 
@@ -112,16 +105,16 @@ NotchPane::NotchPane(SettingsContext& context, SettingsNavigation& navigation, Q
             context_.perform(AppCommand::setLineOn(on));
     });
     lineDetail_ = PaneSection::note({}, this);
-    lineLook_ = lookRow(this);
-    connect(lineLook_, &QPushButton::clicked, this, [this] { navigation_.openPicker(EffectPicker::look); });
+    lineLook_ = new EffectChoiceRow(local("Look"), this);
+    connect(lineLook_, &EffectChoiceRow::clicked, this, [this] { navigation_.openPicker(EffectPicker::look); });
     companionOn_ = new QCheckBox(local("Show a companion"), this);
     connect(companionOn_, &QCheckBox::toggled, this, [this](bool on) {
         if (context_.perform)
             context_.perform(AppCommand::setCompanionOn(on));
     });
     QLabel* companionDetail = PaneSection::note(local("A small picture beside the notch while the timer runs."), this);
-    companionLook_ = lookRow(this);
-    connect(companionLook_, &QPushButton::clicked, this, [this] { navigation_.openPicker(EffectPicker::companion); });
+    companionLook_ = new EffectChoiceRow(local("Look"), this);
+    connect(companionLook_, &EffectChoiceRow::clicked, this, [this] { navigation_.openPicker(EffectPicker::companion); });
     pair_->addWidget(group(local("Line"), lineOn_, lineDetail_, lineLook_, pairHolder), 1, Qt::AlignTop);
     pairDivider_ = new QFrame(pairHolder);
     pair_->addWidget(pairDivider_);
@@ -207,12 +200,10 @@ void NotchPane::refresh()
     lineOn_->setChecked(p.focusLineOn());
     lineDetail_->setText(words && !words->lineRowDetail.isEmpty() ? words->lineRowDetail : local("Grows as the focus runs."));
     const QString lookTitle = local(chosenOption(EffectPicker::look, EffectPickerPage::choices(p)).title());
-    lineLook_->setText(local("Look") + QStringLiteral(": ") + lookTitle);
-    lineLook_->setAccessibleName(local("Look"));
+    lineLook_->setValue(lookTitle);
     companionOn_->setChecked(p.companionOn());
     const QString companionTitle = local(chosenOption(EffectPicker::companion, EffectPickerPage::choices(p)).title());
-    companionLook_->setText(local("Look") + QStringLiteral(": ") + companionTitle);
-    companionLook_->setAccessibleName(local("Look"));
+    companionLook_->setValue(companionTitle);
 
     const bool pill = !context_.hasScreenWithoutNotch || context_.hasScreenWithoutNotch();
     pillHiding_->setEnabled(pill);

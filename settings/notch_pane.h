@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace quillet {
 
+class EffectChoiceRow;
 class LookTile;
 class PaneSection;
 class SettingsNavigation;
@@ -35,9 +36,9 @@ public:
     const std::vector<LookTile*>& lookTiles() const { return tiles_; }
     QCheckBox* lineSwitch() const { return lineOn_; }
     QLabel* lineDetail() const { return lineDetail_; }
-    QPushButton* lineLook() const { return lineLook_; }
+    EffectChoiceRow* lineLook() const { return lineLook_; }
     QCheckBox* companionSwitch() const { return companionOn_; }
-    QPushButton* companionLook() const { return companionLook_; }
+    EffectChoiceRow* companionLook() const { return companionLook_; }
     bool isWide() const { return wide_; }
     QComboBox* pillHiding() const { return pillHiding_; }
     QLabel* pillDetail() const { return pillDetail_; }
@@ -62,9 +63,9 @@ private:
     bool wide_ = true;
     QCheckBox* lineOn_ = nullptr;
     QLabel* lineDetail_ = nullptr;
-    QPushButton* lineLook_ = nullptr;
+    EffectChoiceRow* lineLook_ = nullptr;
     QCheckBox* companionOn_ = nullptr;
-    QPushButton* companionLook_ = nullptr;
+    EffectChoiceRow* companionLook_ = nullptr;
     QComboBox* pillHiding_ = nullptr;
     QLabel* pillDetail_ = nullptr;
     QCheckBox* fullScreen_ = nullptr;

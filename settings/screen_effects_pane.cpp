@@ -12,6 +12,7 @@
 #include "effects/screen_recording_access.h"
 #include "notch/text_styles.h"
 #include "preferences/preferences.h"
+#include "settings/effect_choice_row.h"
 #include "settings/effect_picker_page.h"
 #include "settings/pane_section.h"
 #include "settings/screen_recording_row.h"
@@ -63,28 +64,8 @@ ScreenEffectsPane::ScreenEffectsPane(SettingsContext& context, SettingsNavigatio
     capsuleRow->addWidget(try_);
     chosen->addRow(capsule);
 
-    // The whole row opens the picker, as its name says.
-    choose_ = new QPushButton(chosen);
-    choose_->setFlat(true);
-    choose_->setAccessibleName(local("Choose Effect"));
-    choose_->setAccessibleDescription(local("Opens the choices"));
-    choose_->setCursor(Qt::PointingHandCursor);
-    auto* chooseLayout = new QHBoxLayout(choose_);
-    chooseLayout->setContentsMargins(0, 4, 0, 4);
-    auto* chooseText = new QVBoxLayout;
-    chooseText->setSpacing(2);
-    auto* chooseTitle = new QLabel(local("Choose Effect"), choose_);
-    chooseText->addWidget(chooseTitle);
-    chooseDetail_ = PaneSection::note({}, choose_);
-    chooseText->addWidget(chooseDetail_);
-    chooseLayout->addLayout(chooseText, 1);
-    chooseValue_ = new QLabel(choose_);
-    chooseValue_->setForegroundRole(QPalette::PlaceholderText);
-    chooseLayout->addWidget(chooseValue_);
-    chooseLayout->addWidget(new QLabel(QStringLiteral("›"), choose_));
-    for (QLabel* label : choose_->findChildren<QLabel*>())
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(choose_, &QPushButton::clicked, this, openPicker);
+    choose_ = new EffectChoiceRow(local("Choose Effect"), chosen);
+    connect(choose_, &EffectChoiceRow::clicked, this, openPicker);
     chosen->addRow(choose_);
     layout->addWidget(chosen);
 
@@ -131,11 +112,11 @@ void ScreenEffectsPane::refresh()
     const std::optional<ReminderWords> words = context_.reminderWords ? context_.reminderWords() : std::nullopt;
     const EffectOption shown = chosenOption(EffectPicker::screenEffect, EffectPickerPage::choices(p));
     name_->setText(local(shown.title()));
-    chooseValue_->setText(local(shown.title()));
+    choose_->setValue(local(shown.title()));
     QString note = shown.stayNote() ? local(*shown.stayNote()) : QString();
     if (words && shown.isRandom())
         note = words->randomSentence;
-    chooseDetail_->setText(note);
+    choose_->setDetail(note);
     {
         const QSignalBlocker block(on_);
         on_->setChecked(p.screenEffectOn());

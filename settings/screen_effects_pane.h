@@ -16,6 +16,7 @@ class QToolButton;
 
 namespace quillet {
 
+class EffectChoiceRow;
 class PaneSection;
 class ScreenRecordingRow;
 class SettingsNavigation;
@@ -30,8 +31,7 @@ public:
 
     QPushButton* nameButton() const { return name_; }
     QToolButton* tryButton() const { return try_; }
-    QPushButton* chooseRow() const { return choose_; }
-    QLabel* chooseDetail() const { return chooseDetail_; }
+    EffectChoiceRow* chooseRow() const { return choose_; }
     QCheckBox* effectSwitch() const { return on_; }
     // Null while the chosen effect needs no row.
     ScreenRecordingRow* recordingRow() const { return recording_; }
@@ -48,9 +48,7 @@ private:
     SettingsNavigation& navigation_;
     QPushButton* name_ = nullptr;
     QToolButton* try_ = nullptr;
-    QPushButton* choose_ = nullptr;
-    QLabel* chooseValue_ = nullptr;
-    QLabel* chooseDetail_ = nullptr;
+    EffectChoiceRow* choose_ = nullptr;
     QCheckBox* on_ = nullptr;
     PaneSection* additional_ = nullptr;
     ScreenRecordingRow* recording_ = nullptr;
