@@ -24,6 +24,7 @@
 #include "settings/screen_effects_pane.h"
 #include "settings/screen_recording_row.h"
 #include "settings/settings_navigation.h"
+#include "settings/settings_search.h"
 #include "tests/settings/settings_rig_support.h"
 
 namespace quillet {
@@ -382,6 +383,46 @@ TEST(LookTile, DrawsTheSelectedBorderInTheAccentColour)
     };
     EXPECT_GT(accentShare(pane->lookTiles()[1]), 0.9);
     EXPECT_LT(accentShare(pane->lookTiles()[0]), 0.1);
+}
+
+// Every heading and row title of the two panes finds its pane, so what the
+// user reads there can be searched for.
+TEST(EffectPanes, TheSearchFindsEveryRowOfThePanes)
+{
+    EffectRig r;
+    r.navigation.setPane(SettingsPane::notch);
+    const SettingsSearch search({});
+    auto titles = [](QWidget* pane) {
+        QStringList out;
+        for (PaneSection* s : pane->findChildren<PaneSection*>())
+            if (!s->header()->text().isEmpty())
+                out << s->header()->text();
+        for (QCheckBox* c : pane->findChildren<QCheckBox*>())
+            out << c->text();
+        // The two "Look" rows are found under their groups' names.
+        for (EffectChoiceRow* row : pane->findChildren<EffectChoiceRow*>())
+            if (row->accessibleName() != "Look")
+                out << row->accessibleName();
+        for (LookTile* tile : pane->findChildren<LookTile*>())
+            out << tile->text();
+        return out;
+    };
+    // Each pane's window goes when the next one shows: read its titles first.
+    const QStringList notchTitles = titles(r.show<NotchPane>(600, 900, r.context, r.navigation));
+    const QStringList effectTitles = titles(r.show<ScreenEffectsPane>(600, 900, r.context, r.navigation));
+    const std::pair<SettingsPane, QStringList> panes[] {
+        {SettingsPane::notch, notchTitles + QStringList {"Show on notch"}},
+        {SettingsPane::screenEffects, effectTitles + QStringList {"Try it"}},
+    };
+    for (const auto& [pane, all] : panes) {
+        EXPECT_GE(all.size(), 5);
+        for (const QString& title : all) {
+            bool found = false;
+            for (const SettingsGroup& g : search.results(title, {}, nullptr))
+                found = found || std::find(g.panes.begin(), g.panes.end(), pane) != g.panes.end();
+            EXPECT_TRUE(found) << toString(pane) << ": " << title.toStdString();
+        }
+    }
 }
 
 } // namespace
