@@ -31,6 +31,8 @@ QLabel* heading(const QString& text, TextStyles::Style style, QWidget* parent)
 
 QString local(std::string_view key) { return SettingsTexts::localized(key); }
 
+constexpr int kMostColumns = 5;
+
 } // namespace
 
 EffectChoices EffectPickerPage::choices(const Preferences& p)
@@ -76,7 +78,17 @@ EffectPickerPage::EffectPickerPage(SettingsContext& context, EffectPicker picker
 
 void EffectPickerPage::buildSelection()
 {
-    selection_ = new QWidget(this);
+    // The block and its divider move together between pinned and scrolling.
+    block_ = new QWidget(this);
+    auto* blockLayout = new QVBoxLayout(block_);
+    blockLayout->setContentsMargins(0, 0, 0, 0);
+    blockLayout->setSpacing(0);
+    selection_ = new QWidget(block_);
+    blockLayout->addWidget(selection_);
+    auto* divider = new QFrame(block_);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    blockLayout->addWidget(divider);
     selection_->setObjectName(QStringLiteral("currentSelection"));
     selection_->setAutoFillBackground(true);
     QPalette tinted = selection_->palette();
@@ -106,10 +118,6 @@ void EffectPickerPage::buildSelection()
 
 void EffectPickerPage::buildList()
 {
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setObjectName(QStringLiteral("selectionDivider"));
     auto* list = new QWidget(this);
     auto* layout = new QVBoxLayout(list);
     layout->setContentsMargins(20, 20, 6, 20);
@@ -180,7 +188,6 @@ void EffectPickerPage::buildList()
         box->addRow(gridHolder);
         layout->addWidget(box);
     }
-    inner_->addWidget(divider);
     inner_->addWidget(list);
 }
 
@@ -261,12 +268,12 @@ void EffectPickerPage::relayout()
     if (pinChanged) {
         // Pinned, the selection stands above the scroll view; else it scrolls
         // with the list.
-        outer_->removeWidget(selection_);
-        inner_->removeWidget(selection_);
+        outer_->removeWidget(block_);
+        inner_->removeWidget(block_);
         if (layout_.pinned)
-            outer_->insertWidget(0, selection_);
+            outer_->insertWidget(0, block_);
         else
-            inner_->insertWidget(0, selection_);
+            inner_->insertWidget(0, block_);
     }
     if (columnsChanged) {
         for (Grid& g : grids_) {
@@ -274,7 +281,9 @@ void EffectPickerPage::relayout()
                 g.layout->removeWidget(t);
             for (size_t i = 0; i < g.tiles.size(); ++i)
                 g.layout->addWidget(g.tiles[i], static_cast<int>(i) / layout_.columns, static_cast<int>(i) % layout_.columns);
-            for (int c = 0; c < g.layout->columnCount(); ++c)
+            // Empty columns keep their share, so a short row's tiles stay
+            // as wide as a full row's.
+            for (int c = 0; c < kMostColumns; ++c)
                 g.layout->setColumnStretch(c, c < layout_.columns ? 1 : 0);
         }
     }

@@ -77,6 +77,7 @@ private:
     QVBoxLayout* outer_ = nullptr;
     QVBoxLayout* inner_ = nullptr;
     QScrollArea* scroll_ = nullptr;
+    QWidget* block_ = nullptr;
     QWidget* selection_ = nullptr;
     QLabel* explanation_ = nullptr;
     QLabel* shownTitle_ = nullptr;

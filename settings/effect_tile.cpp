@@ -28,6 +28,8 @@ EffectTile::EffectTile(const QString& id, const QString& title, const QString& h
         try_->setAccessibleName(SettingsTexts::localized("Try it") + QStringLiteral(" ") + title);
         try_->setToolTip(SettingsTexts::localized("Plays it now on this screen. Any click or key press ends it."));
         try_->setAutoRaise(true);
+        // Its own font: the tile's turns semibold when selected.
+        try_->setFont(TextStyles::font(TextStyles::Style::callout));
         connect(try_, &QToolButton::clicked, this, std::move(tryIt));
     }
 }
