@@ -317,6 +317,7 @@ SettingsWindowController& AppModel::settingsWindow()
         context.keyLayout = platform_.keyLayout.get();
         context.systemShortcuts = platform_.systemShortcuts.get();
         context.hasScreenWithoutNotch = [this] { return hasScreenWithoutNotch_; };
+        context.schedule = platform_.schedule;
         settingsWindow_ = std::make_unique<SettingsWindowController>(std::move(context));
     }
     return *settingsWindow_;

@@ -52,6 +52,7 @@ ScreenRecordingRow::ScreenRecordingRow(SettingsContext& context, std::optional<S
     why_->setAutoRaise(true);
     why_->setFixedSize(18, 18);
     connect(why_, &QToolButton::clicked, this, [this] { setWhyShown(true); });
+    why_->installEventFilter(this);
     line->addWidget(why_);
     line->addStretch(1);
     label->addLayout(line);
@@ -204,17 +205,55 @@ void ScreenRecordingRow::setWhyShown(bool shown)
     if (!shown) {
         qApp->removeEventFilter(this);
         note_->close();
+        // A closed note sends no leave.
+        pointerOnNote_ = false;
         return;
     }
     note_ = makeNote();
+    note_->installEventFilter(this);
     const QPoint under = why_->mapToGlobal(QPoint(why_->width() / 2, why_->height() + 4));
     note_->move(under.x() - kNoteWidth / 2, under.y());
     note_->show();
     qApp->installEventFilter(this);
 }
 
+void ScreenRecordingRow::setPointerOnWhy(bool on)
+{
+    if (on == pointerOnWhy_)
+        return;
+    pointerOnWhy_ = on;
+    hoverChanged();
+}
+
+void ScreenRecordingRow::setPointerOnNote(bool on)
+{
+    if (on == pointerOnNote_)
+        return;
+    pointerOnNote_ = on;
+    hoverChanged();
+}
+
+void ScreenRecordingRow::hoverChanged()
+{
+    // Each change starts the wait over; only a settled pointer acts.
+    hover_.cancel();
+    if (!context_.schedule)
+        return;
+    const bool over = pointerOnWhy_ || pointerOnNote_;
+    hover_ = Task::start(context_.schedule, over ? kOpenDelay : kCloseDelay, Duration {}, [this, over] {
+        setWhyShown(over);
+    });
+}
+
 bool ScreenRecordingRow::eventFilter(QObject* watched, QEvent* event)
 {
+    const bool enter = event->type() == QEvent::Enter;
+    if (enter || event->type() == QEvent::Leave) {
+        if (watched == why_)
+            setPointerOnWhy(enter);
+        else if (watched == note_)
+            setPointerOnNote(enter);
+    }
     if (event->type() == QEvent::MouseButtonPress && note_) {
         auto* widget = qobject_cast<QWidget*>(watched);
         const bool inside = widget && (widget == note_ || note_->isAncestorOf(widget) || widget == why_);

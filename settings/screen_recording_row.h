@@ -12,6 +12,7 @@
 
 #include "core/screen_effect.h"
 #include "core/screen_recording_status.h"
+#include "core/task.h"
 
 class QLabel;
 class QPushButton;
@@ -38,6 +39,14 @@ public:
     // The open note on why; null while closed.
     QWidget* whyNote() const { return note_; }
     void setWhyShown(bool shown);
+    // The pointer over the question mark or over the open note. Resting
+    // there opens the note after a moment; leaving both closes it.
+    void setPointerOnWhy(bool on);
+    void setPointerOnNote(bool on);
+    bool pointerOnNote() const { return pointerOnNote_; }
+
+    static constexpr Duration kOpenDelay = Duration::milliseconds(150);
+    static constexpr Duration kCloseDelay = Duration::milliseconds(300);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +55,7 @@ private:
     void refresh();
     void act();
     QWidget* makeNote();
+    void hoverChanged();
 
     SettingsContext& context_;
     std::optional<ScreenEffect> effect_;
@@ -56,6 +66,9 @@ private:
     QToolButton* why_ = nullptr;
     QPushButton* button_ = nullptr;
     QPointer<QWidget> note_;
+    bool pointerOnWhy_ = false;
+    bool pointerOnNote_ = false;
+    Task hover_;
 };
 
 } // namespace quillet

@@ -12,6 +12,7 @@
 
 #include "core/app_command.h"
 #include "core/display_options.h"
+#include "core/task.h"
 #include "settings/settings_notifier.h"
 #include "timer/reminder_words.h"
 
@@ -48,6 +49,8 @@ struct SettingsContext {
     KeyLayout* keyLayout = nullptr;
     SystemShortcuts* systemShortcuts = nullptr;
     std::function<bool()> hasScreenWithoutNotch;
+    // Timed waits on the main thread (hover delays); none disables them.
+    Schedule schedule;
 };
 
 } // namespace quillet

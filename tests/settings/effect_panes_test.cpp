@@ -15,6 +15,7 @@
 
 #include "effects/screen_recording_access.h"
 #include "platform/fake/fake_screen_capture_permission.h"
+#include "platform/fake/manual_schedule.h"
 #include "settings/effect_choice_row.h"
 #include "settings/effect_picker_page.h"
 #include "settings/effect_tile.h"
@@ -50,6 +51,7 @@ struct EffectRig {
             return hasPrivacyPage;
         };
         context.hasScreenWithoutNotch = [this] { return pillScreen; };
+        context.schedule = clock.schedule();
     }
 
     template <class W, class... A>
@@ -66,6 +68,7 @@ struct EffectRig {
     }
 
     SettingsRig rig;
+    ManualSchedule clock;
     FakeScreenCapturePermission permission;
     std::unique_ptr<ScreenRecordingAccess> access;
     SettingsContext context;
@@ -291,6 +294,49 @@ TEST(ScreenRecordingRow, TheWhyNoteOpensOnClickAndClosesOnAPressElsewhere)
     QTest::mousePress(r.window.get(), Qt::LeftButton, {}, QPoint(480, 110));
     settle();
     EXPECT_EQ(row->whyNote(), nullptr);
+}
+
+void pointer(QWidget* w, bool over)
+{
+    if (over) {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(w, &enter);
+    } else {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(w, &leave);
+    }
+}
+
+TEST(ScreenRecordingRow, TheWhyNoteFollowsAPointerThatRests)
+{
+    EffectRig r(S::notAsked);
+    auto* row = r.show<ScreenRecordingRow>(500, 120, r.context, ScreenEffect::realRipple);
+    // Passing over the question mark opens nothing.
+    pointer(row->whyButton(), true);
+    r.clock.advanceSeconds(0.1);
+    pointer(row->whyButton(), false);
+    r.clock.advanceSeconds(1);
+    EXPECT_EQ(row->whyNote(), nullptr);
+    // Resting on it does; moving onto the note in time keeps it open.
+    pointer(row->whyButton(), true);
+    r.clock.advanceSeconds(0.2);
+    ASSERT_NE(row->whyNote(), nullptr);
+    EXPECT_TRUE(shows(row->whyNote(), "Until you allow it, a simpler version plays."));
+    pointer(row->whyButton(), false);
+    r.clock.advanceSeconds(0.2);
+    pointer(row->whyNote(), true);
+    r.clock.advanceSeconds(1);
+    ASSERT_NE(row->whyNote(), nullptr);
+    EXPECT_TRUE(row->pointerOnNote());
+    // Away from both for 0.3 s closes it, and the note's pointer is cleared.
+    QWidget* note = row->whyNote();
+    pointer(note, false);
+    r.clock.advanceSeconds(0.29);
+    EXPECT_NE(row->whyNote(), nullptr);
+    r.clock.advanceSeconds(0.02);
+    settle();
+    EXPECT_EQ(row->whyNote(), nullptr);
+    EXPECT_FALSE(row->pointerOnNote());
 }
 
 TEST(NotchPane, RowsWriteTheStoreAtOnceAndItSurvivesARestart)
