@@ -136,10 +136,11 @@ void ScreenRecordingRow::act()
         if (context_.perform)
             context_.perform(AppCommand::plain(AppCommand::Kind::relaunch));
     } else if (effect_ && now == ScreenRecordingStatus::denied) {
-        if (context_.screenRecording)
+        // Only a page that opened can have been used to allow it: otherwise
+        // "Restart Quillet" would promise what never happened.
+        const bool opened = context_.openPrivacySettings && context_.openPrivacySettings();
+        if (opened && context_.screenRecording)
             context_.screenRecording->setSentToAllowThisRun();
-        if (context_.openPrivacySettings)
-            context_.openPrivacySettings();
         if (context_.screenRecording)
             context_.screenRecording->refresh();
         refresh();

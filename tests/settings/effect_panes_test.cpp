@@ -274,6 +274,15 @@ TEST(ScreenRecordingRow, OpeningTheSettingsAsksForARestartAndContinueAsks)
     row->button()->click();
     EXPECT_EQ(r.performed.back(), AppCommand::plain(K::relaunch));
 
+    // A page that fails to open leaves the row as it was.
+    EffectRig failing(S::denied);
+    auto* stays = failing.show<ScreenRecordingRow>(500, 120, failing.context, ScreenEffect::cloudyFog);
+    failing.hasPrivacyPage = false;
+    stays->button()->click();
+    EXPECT_EQ(failing.privacyOpened, 1);
+    EXPECT_EQ(stays->status(), S::denied);
+    EXPECT_EQ(stays->buttonText(), "");
+
     EffectRig fresh(S::notAsked);
     auto* ask = fresh.show<ScreenRecordingRow>(500, 120, fresh.context, ScreenEffect::cloudyFog);
     EXPECT_EQ(ask->button()->accessibleName(), "Continue to Screen Recording");
