@@ -308,7 +308,6 @@ SettingsWindowController& AppModel::settingsWindow()
         context.aboutSearchWords = &Edition::aboutSearchWords;
         context.telemetrySearchWords = &Edition::telemetrySearchWords;
         context.makeModeSettings = [this] { return new ModeSettingsView(*modes_, *this); };
-        context.notifier = notifier;
         context.perform = [this](const AppCommand& command) { perform(command); };
         context.screenRecording = screenRecording_.get();
         context.openPrivacySettings = platform_.openPrivacySettings;
@@ -318,6 +317,7 @@ SettingsWindowController& AppModel::settingsWindow()
         context.systemShortcuts = platform_.systemShortcuts.get();
         context.hasScreenWithoutNotch = [this] { return hasScreenWithoutNotch_; };
         context.schedule = platform_.schedule;
+        context.notifier = notifier;
         settingsWindow_ = std::make_unique<SettingsWindowController>(std::move(context));
     }
     return *settingsWindow_;

@@ -18,9 +18,9 @@
 
 namespace quillet {
 
+class Preferences;
 class KeyLayout;
 class PlayEffectShortcut;
-class Preferences;
 class ScreenRecordingAccess;
 class SystemShortcuts;
 
