@@ -316,6 +316,14 @@ SettingsWindowController& AppModel::settingsWindow()
         context.aboutSearchWords = &Edition::aboutSearchWords;
         context.telemetrySearchWords = &Edition::telemetrySearchWords;
         context.makeModeSettings = [this] { return new ModeSettingsView(*modes_, *this); };
+        context.screenRecording = screenRecording_.get();
+        context.openPrivacySettings = platform_.openPrivacySettings;
+        context.canOpenPrivacySettings = platform_.hasPrivacySettings;
+        context.effectShortcut = effectShortcut_.get();
+        context.keyLayout = platform_.keyLayout.get();
+        context.systemShortcuts = platform_.systemShortcuts.get();
+        context.hasScreenWithoutNotch = [this] { return hasScreenWithoutNotch_; };
+        context.schedule = platform_.schedule;
         context.notifier = notifier;
         context.loginItem = platform_.loginItem.get();
         PaneServices& services = context.services;

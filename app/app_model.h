@@ -124,6 +124,8 @@ public:
         std::shared_ptr<LoginItem> loginItem;
         // Optional. Opens the desktop's privacy settings; false when it has none.
         std::function<bool()> openPrivacySettings;
+        // Optional. Whether the desktop has such a page; none when empty.
+        std::function<bool()> hasPrivacySettings;
         // Optional. The effect stage's seams to the desktop (input, screens,
         // compositor, window hints, stills); the model fills in hot keys,
         // screens, clock, schedule and announcer.

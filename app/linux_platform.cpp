@@ -124,6 +124,7 @@ AppModel::Platform LinuxPlatform::make()
     platform.systemShortcuts = std::make_shared<GnomeSystemShortcuts>();
     platform.loginItem = std::make_shared<XdgAutostartLoginItem>(Relaunch::executable());
     platform.openPrivacySettings = [] { return DesktopPrivacySettings::open(); };
+    platform.hasPrivacySettings = [] { return DesktopPrivacySettings::exists(); };
 
     platform.stage.input = std::make_shared<X11ShowInput>();
     platform.stage.hasCompositor = [] { return X11WindowHints().hasCompositor(); };

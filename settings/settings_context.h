@@ -10,7 +10,9 @@
 #include <functional>
 #include <optional>
 
+#include "core/app_command.h"
 #include "core/display_options.h"
+#include "core/task.h"
 #include "settings/pane_services.h"
 #include "settings/settings_notifier.h"
 #include "timer/reminder_words.h"
@@ -19,6 +21,10 @@ namespace quillet {
 
 class LoginItem;
 class Preferences;
+class KeyLayout;
+class PlayEffectShortcut;
+class ScreenRecordingAccess;
+class SystemShortcuts;
 
 struct SettingsContext {
     Preferences* preferences = nullptr;
@@ -35,6 +41,19 @@ struct SettingsContext {
     // Tells when the mode or the display options change; owned by the app.
     SettingsNotifier* notifier = nullptr;
     PaneServices services;
+
+    ScreenRecordingAccess* screenRecording = nullptr;
+    // The desktop's privacy page: whether it has one, and opening it (false
+    // when nothing opened).
+    std::function<bool()> canOpenPrivacySettings;
+    std::function<bool()> openPrivacySettings;
+    // For the play-effect shortcut's recorder; no row without `effectShortcut`.
+    PlayEffectShortcut* effectShortcut = nullptr;
+    KeyLayout* keyLayout = nullptr;
+    SystemShortcuts* systemShortcuts = nullptr;
+    std::function<bool()> hasScreenWithoutNotch;
+    // Timed waits on the main thread (hover delays); none disables them.
+    Schedule schedule;
 };
 
 } // namespace quillet

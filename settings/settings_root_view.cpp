@@ -25,6 +25,9 @@
 #include "preferences/preferences.h"
 #include "settings/about_pane.h"
 #include "settings/chime_picker_page.h"
+#include "settings/effect_picker_page.h"
+#include "settings/notch_pane.h"
+#include "settings/screen_effects_pane.h"
 #include "settings/settings_context.h"
 #include "settings/settings_navigation.h"
 #include "settings/settings_sidebar.h"
@@ -277,8 +280,21 @@ QWidget* SettingsRootView::makePage(const PageKey& key)
         default: break;
         }
     }
+    if (key.kind == PageKind::pane && key.pane == SettingsPane::notch)
+        layout->addWidget(new NotchPane(context_, navigation_, content));
+    if (key.kind == PageKind::pane && key.pane == SettingsPane::screenEffects)
+        layout->addWidget(new ScreenEffectsPane(context_, navigation_, content));
     layout->addStretch(1);
     area->setWidget(content);
+    if (key.kind == PageKind::picker && key.picker) {
+        // The picker scrolls its own list under a pinned selection.
+        delete area;
+        auto* picker = new EffectPickerPage(context_, *key.picker, stage_);
+        auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), picker);
+        esc->setContext(Qt::WindowShortcut);
+        connect(esc, &QShortcut::activated, &navigation_, &SettingsNavigation::back);
+        return picker;
+    }
     if (key.kind != PageKind::pane) {
         // Esc leaves a picker or chime page; the shortcut goes with the page.
         auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), area);

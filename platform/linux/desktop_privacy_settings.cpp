@@ -8,11 +8,22 @@
 
 namespace quillet {
 
-bool DesktopPrivacySettings::open()
+namespace {
+
+QString controlCentre()
 {
     if (!GnomeSystemShortcuts::isGnome())
-        return false;
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("gnome-control-center"));
+        return {};
+    return QStandardPaths::findExecutable(QStringLiteral("gnome-control-center"));
+}
+
+} // namespace
+
+bool DesktopPrivacySettings::exists() { return !controlCentre().isEmpty(); }
+
+bool DesktopPrivacySettings::open()
+{
+    const QString program = controlCentre();
     if (program.isEmpty())
         return false;
     return QProcess::startDetached(program, {QStringLiteral("privacy")});

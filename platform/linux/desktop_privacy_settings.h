@@ -8,6 +8,8 @@ struct DesktopPrivacySettings {
     // centre); false when this desktop has none. The program is started
     // directly, never through a shell.
     static bool open();
+    // Whether this desktop has such a page to open.
+    static bool exists();
 };
 
 } // namespace quillet
