@@ -176,8 +176,9 @@ void UpdateEngine::found(const UpdateItem& item)
         || !delegate_.supportsGentleScheduledUpdateReminders();
     delegate_.willShowUpdate(item, showItself);
     if (!showItself || !setup_.presenter) {
-        // Announced by the program; choosing its entry starts a user check.
-        finishCycle(std::nullopt);
+        // Announced by the program, and the session stays open until the user
+        // answers through its entry (a user check).
+        finishCycle(std::nullopt, false);
         return;
     }
     setup_.presenter->showFound(item, setup_.runningVersion, userInitiated_, [this](Presenter::Choice choice) {
@@ -310,11 +311,12 @@ void UpdateEngine::fail(std::string what)
     finishCycle(UpdateError {UpdateError::Kind::failed, std::move(what)});
 }
 
-void UpdateEngine::finishCycle(const std::optional<UpdateError>& error)
+void UpdateEngine::finishCycle(const std::optional<UpdateError>& error, bool endSession)
 {
     busy_ = false;
     delegate_.didFinishUpdateCycle(error);
-    delegate_.willFinishUpdateSession();
+    if (endSession)
+        delegate_.willFinishUpdateSession();
 }
 
 } // namespace quillet

@@ -104,7 +104,7 @@ private:
     void download(const UpdateItem& item);
     void archiveArrived();
     void fail(std::string what);
-    void finishCycle(const std::optional<UpdateError>& error);
+    void finishCycle(const std::optional<UpdateError>& error, bool endSession = true);
     QNetworkRequest requestFor(const QUrl& url) const;
 
     Setup setup_;
