@@ -18,6 +18,7 @@ namespace quillet {
 
 class LoginItem;
 class Preferences;
+class Updater;
 
 struct SettingsContext {
     Preferences* preferences = nullptr;
@@ -31,6 +32,10 @@ struct SettingsContext {
     std::function<QWidget*()> makeModeSettings;
     // Whether the desktop opens the program at login; none hides the switch.
     LoginItem* loginItem = nullptr;
+    // The update rows show only with an updater; the check is the edition's
+    // command.
+    Updater* updater = nullptr;
+    std::function<void()> checkForUpdates;
     // Tells when the mode or the display options change; owned by the app.
     SettingsNotifier* notifier = nullptr;
 };

@@ -53,6 +53,8 @@ public:
         virtual void willShowUpdate(const UpdateItem& item, bool shownByEngine) = 0;
         virtual void didReceiveUserAttention() = 0;
         virtual void willFinishUpdateSession() = 0;
+        // A held relaunch: a scheduled check now could only drop it.
+        virtual bool holdsRelaunch() const { return false; }
     };
     // The engine's windows.
     class Presenter {

@@ -65,6 +65,7 @@ public:
     void willShowUpdate(const UpdateItem& item, bool shownByEngine) override;
     void didReceiveUserAttention() override;
     void willFinishUpdateSession() override;
+    bool holdsRelaunch() const override { return hold_.isHolding || heldInstall_; }
 
 Q_SIGNALS:
     void changed();
