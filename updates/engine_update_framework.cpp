@@ -28,7 +28,7 @@ EngineUpdateFramework::EngineUpdateFramework(UpdateEngine::Delegate& delegate, c
     engine_ = std::make_unique<UpdateEngine>(std::move(setup), delegate);
     QObject::connect(&schedule_, &QTimer::timeout, &schedule_, [this] {
         schedule_.setInterval(kPollMs);
-        poll();
+        checkIfDue();
     });
     schedule_.setTimerType(Qt::VeryCoarseTimer);
     schedule_.start(kFirstCheckMs);
@@ -51,7 +51,7 @@ void EngineUpdateFramework::setAutomaticallyChecks(bool on) { engine_->setAutoma
 
 std::optional<QDateTime> EngineUpdateFramework::lastCheck() const { return engine_->lastCheck(); }
 
-void EngineUpdateFramework::poll()
+void EngineUpdateFramework::checkIfDue()
 {
     if (!engine_->automaticallyChecks() || engine_->isBusy() || delegate_.holdsRelaunch())
         return;

@@ -38,8 +38,11 @@ public:
     // The factory for the composition root.
     static Factory factory(Options options);
 
+    // A scheduled check when automatic checks are on, a day has passed since
+    // the last verified feed, and no install is on its way or held.
+    void checkIfDue();
+
 private:
-    void poll();
 
     UpdateEngine::Delegate& delegate_;
     std::unique_ptr<UpdateWindow> window_;

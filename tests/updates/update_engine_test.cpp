@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <sodium.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "platform/fake/log_capture.h"
 #include "tests/support/local_https_server.h"
 #include "tests/support/wait_for.h"
+#include "updates/engine_update_framework.h"
 #include "updates/update_engine.h"
 #include "updates/update_feed.h"
 
@@ -39,6 +42,8 @@ std::string readAll(const fs::path& path)
 
 struct RecordingDelegate : UpdateEngine::Delegate {
     std::optional<std::string> feed;
+    bool holding = false;
+    bool holdsRelaunch() const override { return holding; }
     bool postpone = false;
     std::function<void()> held;
     std::vector<std::optional<UpdateError>> cycles;
@@ -281,12 +286,10 @@ TEST_F(UpdateEngineTest, APlainHttpFeedIsRefusedWithoutARequest)
 TEST_F(UpdateEngineTest, OutsideAWritableAppImageTheUpdateIsOnlyDownloaded)
 {
     const QByteArray archive = "tarball bytes";
-    fs::permissions(appImage.parent_path(), fs::perms(0555));
     serveFeed("1.5.0", archive, -1, {}, "tarball");
     server.script.push_back({200, {}, archive});
-    auto e = engine(appImage);
+    auto e = engine({}); // not an AppImage: a build tree or an unpacked tarball
     ASSERT_TRUE(runCheck(*e));
-    fs::permissions(appImage.parent_path(), fs::perms(0755));
     EXPECT_EQ(delegate.cycles.back(), std::nullopt);
     ASSERT_EQ(presenter.downloaded.size(), 1u);
     EXPECT_EQ(presenter.downloaded[0].filename(), "Quillet-1.5.0-x86_64.tar.gz");
@@ -294,6 +297,18 @@ TEST_F(UpdateEngineTest, OutsideAWritableAppImageTheUpdateIsOnlyDownloaded)
     EXPECT_EQ(fs::status(presenter.downloaded[0]).permissions(), fs::perms(0644));
     EXPECT_EQ(readAll(appImage), "#!/bin/sh\necho old\n");
     EXPECT_EQ(relaunches, 0);
+}
+
+TEST_F(UpdateEngineTest, AnAppImageInAFolderWeCannotWriteIsNotReplaced)
+{
+    EXPECT_TRUE(UpdateEngine::canReplaceInPlace(appImage));
+    EXPECT_FALSE(UpdateEngine::canReplaceInPlace("relative/Quillet.AppImage"));
+    EXPECT_FALSE(UpdateEngine::canReplaceInPlace(appImage.parent_path() / "missing.AppImage"));
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into any folder";
+    fs::permissions(appImage.parent_path(), fs::perms(0555));
+    EXPECT_FALSE(UpdateEngine::canReplaceInPlace(appImage));
+    fs::permissions(appImage.parent_path(), fs::perms(0755));
 }
 
 TEST_F(UpdateEngineTest, AScheduledCheckPassesOverASkippedVersionAndLeavesAnnouncingToTheProgram)
@@ -312,6 +327,31 @@ TEST_F(UpdateEngineTest, AScheduledCheckPassesOverASkippedVersionAndLeavesAnnoun
     ASSERT_TRUE(runCheck(*e, false));
     EXPECT_EQ(delegate.shown.back(), (std::pair<std::string, bool> {"1.6.0", false}));
     EXPECT_EQ(archiveRequests(), 0);
+}
+
+TEST_F(UpdateEngineTest, TheScheduleNeverChecksOverAHeldRelaunch)
+{
+    AppInfo info;
+    info.shortVersion = "1.4.0";
+    info.extraCaFile = server.certificateFile().toStdString();
+    EngineUpdateFramework framework(delegate, info, publicKey, {&settings, [] {}});
+    const auto feedRequests = [&] { return server.requests.size(); };
+
+    framework.checkIfDue(); // automatic checks are off
+    framework.setAutomaticallyChecks(true);
+    delegate.holding = true;
+    framework.checkIfDue(); // a failure now would drop the held relaunch
+    EXPECT_EQ(feedRequests(), 0u);
+
+    delegate.holding = false;
+    serveFeed("1.4.0", "x");
+    framework.checkIfDue();
+    ASSERT_TRUE(testing::becomes([&] { return !delegate.cycles.empty(); }, 10000));
+    EXPECT_EQ(feedRequests(), 1u);
+    // Checked just now: the next one is a day away.
+    framework.checkIfDue();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(feedRequests(), 1u);
 }
 
 } // namespace
