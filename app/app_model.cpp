@@ -15,10 +15,12 @@
 #include "app/timer_fan_out.h"
 #include "app/usage_wiring.h"
 #include "effects/hardware_reader.h"
+#include "platform/app_info.h"
 #include "platform/log.h"
 #include "platform/main_schedule.h"
 #include "timer/data_folder.h"
 #include "timer/timer_state_file.h"
+#include "updates/engine_update_framework.h"
 
 namespace quillet {
 
@@ -89,7 +91,8 @@ AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<Break
     timer_ = std::make_unique<TimerController>(clock_, timerState_, firstPlan, std::move(platform_.wake),
         std::move(platform_.systemEvents), std::move(platform_.activity));
 
-    updates_ = std::make_unique<Updater>([this] { return isFocusRunning(); });
+    updates_ = std::make_unique<Updater>([this] { return isFocusRunning(); }, &AppInfo::current,
+        EngineUpdateFramework::factory({defaults_.get(), [this] { Edition::relaunchApp(*this); }}));
 
     smartPause_ = std::make_unique<SmartPause>(*preferences_, *timer_, platform_.inputIdle,
         platform_.video, std::move(platform_.camera), std::move(platform_.microphone),
@@ -313,6 +316,8 @@ SettingsWindowController& AppModel::settingsWindow()
         context.reminderWords = [this] { return modes_->reminderWords(); };
         context.displayOptions = [this] { return accessibility_->current(); };
         context.updatesSearchWords = &Edition::updatesSearchWords;
+        context.updater = updates_.get();
+        context.checkForUpdates = [this] { perform(AppCommand::edition(EditionAction::checkForUpdates)); };
         context.aboutSearchWords = &Edition::aboutSearchWords;
         context.telemetrySearchWords = &Edition::telemetrySearchWords;
         context.makeModeSettings = [this] { return new ModeSettingsView(*modes_, *this); };

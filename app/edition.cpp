@@ -21,7 +21,10 @@ namespace {
     QT_TRANSLATE_NOOP("Direct", "Update Available, version "),
     QT_TRANSLATE_NOOP("Direct", "Installs After This Focus, version "),
     QT_TRANSLATE_NOOP("Direct", "Installs After This Break, version "),
-    QT_TRANSLATE_NOOP("Direct", "Check for Updates…"),
+    QT_TRANSLATE_NOOP("Direct", "Update Available"),
+    QT_TRANSLATE_NOOP("Direct", "Installs After This Focus"),
+    QT_TRANSLATE_NOOP("Direct", "Installs After This Break"),
+    QT_TRANSLATE_NOOP("Direct", "Check for Updates"),
     QT_TRANSLATE_NOOP("Direct", "Usage data"),
     QT_TRANSLATE_NOOP("Direct", "Analytics"),
     QT_TRANSLATE_NOOP("Direct", "Privacy"),
@@ -90,19 +93,24 @@ std::optional<EditionMenuRow> Edition::updateMenuEntry(const Updater::State& sta
     row.action = Action::checkForUpdates;
     switch (state.kind) {
     case Kind::available:
-        row.title = direct("Update Available, version ") + version;
+        row.title = direct("Update Available");
         row.symbol = "arrow.down.circle";
+        row.badge = version;
+        row.spokenTitle = direct("Update Available, version ") + version;
         return row;
     case Kind::waitingForFocus:
         // Only says when it installs; there is nothing to choose.
-        row.title = direct(isBreakReminder ? "Installs After This Break, version " : "Installs After This Focus, version ")
-            + version;
+        row.title = direct(isBreakReminder ? "Installs After This Break" : "Installs After This Focus");
         row.symbol = "arrow.down.circle";
+        row.badge = version;
+        row.spokenTitle
+            = direct(isBreakReminder ? "Installs After This Break, version " : "Installs After This Focus, version ")
+            + version;
         row.isEnabled = false;
         return row;
     case Kind::idle:
-        row.title = direct("Check for Updates…");
-        row.symbol = "arrow.triangle.2.circlepath";
+        row.title = direct("Check for Updates");
+        row.symbol = "arrow.down.circle";
         return row;
     case Kind::notRunning:
         // No framework to check with: a row would do nothing.

@@ -211,6 +211,14 @@ void stopCircle(Unit& u)
     u.fillRounded(0.36, 0.36, 0.28, 0.28, 0.05);
 }
 
+void arrowDownCircle(Unit& u)
+{
+    u.strokeCircle(0.5, 0.5, 0.4, 0.08);
+    u.line(0.5, 0.3, 0.5, 0.68, 0.08);
+    u.line(0.36, 0.54, 0.5, 0.68, 0.08);
+    u.line(0.64, 0.54, 0.5, 0.68, 0.08);
+}
+
 void sunMax(Unit& u)
 {
     u.fillCircle(0.5, 0.5, 0.18);
@@ -278,7 +286,7 @@ void sparkles(Unit& u)
 
 using Drawing = void (*)(Unit&);
 
-constexpr std::array<std::pair<std::string_view, Drawing>, 17> kDrawings {{
+constexpr std::array<std::pair<std::string_view, Drawing>, 18> kDrawings {{
     {"pause.fill", pauseFill},
     {"play.fill", playFill},
     {"forward.end.fill", forwardEndFill},
@@ -291,6 +299,7 @@ constexpr std::array<std::pair<std::string_view, Drawing>, 17> kDrawings {{
     {"ellipsis.circle", ellipsisCircle},
     {"play.rectangle", playRectangle},
     {"stop.circle", stopCircle},
+    {"arrow.down.circle", arrowDownCircle},
     {"sun.max", sunMax},
     {"calendar", calendar},
     {"gearshape", gearshape},

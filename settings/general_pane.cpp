@@ -15,6 +15,7 @@
 #include "settings/launch_at_login.h"
 #include "settings/settings_context.h"
 #include "settings/settings_texts.h"
+#include "settings/update_settings_section.h"
 
 namespace quillet {
 
@@ -93,6 +94,12 @@ GeneralPane::GeneralPane(SettingsContext& context, QWidget* parent) : QWidget(pa
     });
 
     layout->addWidget(section);
+    if (context.updater) {
+        updates_ = new UpdateSettingsSection(*context.updater,
+            [this] { return context_.reminderWords && context_.reminderWords().has_value(); },
+            context.checkForUpdates, this);
+        layout->addWidget(updates_);
+    }
     layout->addStretch(1);
     refreshLogin();
 }

@@ -15,6 +15,7 @@ namespace quillet {
 class FormRow;
 class LaunchAtLogin;
 struct SettingsContext;
+class UpdateSettingsSection;
 
 class GeneralPane : public QWidget {
     Q_OBJECT
@@ -31,6 +32,8 @@ public:
     // Why an entry that is there cannot start the program.
     QLabel* problemText() const { return problem_; }
     QCheckBox* showInMenuBar() const;
+    // Null without an updater.
+    UpdateSettingsSection* updates() const { return updates_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,6 +48,7 @@ private:
     QLabel* error_ = nullptr;
     QLabel* problem_ = nullptr;
     FormRow* menuBar_ = nullptr;
+    UpdateSettingsSection* updates_ = nullptr;
 };
 
 } // namespace quillet

@@ -25,6 +25,7 @@ class KeyLayout;
 class PlayEffectShortcut;
 class ScreenRecordingAccess;
 class SystemShortcuts;
+class Updater;
 
 struct SettingsContext {
     Preferences* preferences = nullptr;
@@ -38,6 +39,10 @@ struct SettingsContext {
     std::function<QWidget*()> makeModeSettings;
     // Whether the desktop opens the program at login; none hides the switch.
     LoginItem* loginItem = nullptr;
+    // The update rows show only with an updater; the check is the edition's
+    // command.
+    Updater* updater = nullptr;
+    std::function<void()> checkForUpdates;
     // Tells when the mode or the display options change; owned by the app.
     SettingsNotifier* notifier = nullptr;
     PaneServices services;

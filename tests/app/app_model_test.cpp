@@ -491,7 +491,8 @@ TEST(AppModelFocus, UpdatesWaitForTheRunningFocusOrBreak)
     updater->holdInstall("2.0", [&] { installed = true; });
     app.advance(Duration::minutes(1));
     EXPECT_FALSE(installed);
-    app.finishPhase(); // the focus ends: nothing runs
+    app.finishPhase(); // the focus ends: the install follows from the event loop
+    QCoreApplication::processEvents();
     EXPECT_TRUE(installed);
 }
 
@@ -511,6 +512,7 @@ TEST(AppModelFocus, InTheBreakReminderTheBreakIsWhatUpdatesWaitFor)
     EXPECT_FALSE(installed);
     app.finishPhase(); // the break ends and the next work stretch starts
     EXPECT_EQ(app.phase(), P::focus);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(installed);
 }
 

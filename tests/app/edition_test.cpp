@@ -143,22 +143,25 @@ TEST(EditionUpdateMenuEntry, OneRowPerStateThatHasOne)
         bool reminder;
         std::optional<EditionMenuRow> row;
     };
-    auto row = [](const char* title, const char* symbol, bool enabled) {
+    auto row = [](const char* title, bool enabled, std::optional<QString> badge = {},
+                   std::optional<QString> spoken = {}) {
         EditionMenuRow r;
         r.title = QString::fromUtf8(title);
-        r.symbol = symbol;
+        r.symbol = "arrow.down.circle";
+        r.badge = badge;
+        r.spokenTitle = spoken;
         r.isEnabled = enabled;
         r.action = EditionAction::checkForUpdates;
         return r;
     };
     const Row cases[] = {
-        {{State::Kind::available, "2.1"}, false, row("Update Available, version 2.1", "arrow.down.circle", true)},
-        {{State::Kind::available, "2.1"}, true, row("Update Available, version 2.1", "arrow.down.circle", true)},
+        {{State::Kind::available, "2.1"}, false, row("Update Available", true, "2.1", "Update Available, version 2.1")},
+        {{State::Kind::available, "2.1"}, true, row("Update Available", true, "2.1", "Update Available, version 2.1")},
         {{State::Kind::waitingForFocus, "2.1"}, false,
-            row("Installs After This Focus, version 2.1", "arrow.down.circle", false)},
+            row("Installs After This Focus", false, "2.1", "Installs After This Focus, version 2.1")},
         {{State::Kind::waitingForFocus, "2.1"}, true,
-            row("Installs After This Break, version 2.1", "arrow.down.circle", false)},
-        {{State::Kind::idle, {}}, false, row("Check for Updates…", "arrow.triangle.2.circlepath", true)},
+            row("Installs After This Break", false, "2.1", "Installs After This Break, version 2.1")},
+        {{State::Kind::idle, {}}, false, row("Check for Updates", true)},
         {{State::Kind::notRunning, {}}, false, std::nullopt},
         {{State::Kind::notRunning, {}}, true, std::nullopt},
     };
@@ -184,8 +187,9 @@ TEST(EditionUpdateMenuRows, FollowTheUpdaterAndTheModeAndNoneWhenHidden)
         const auto rows = Edition::updateMenuRowsOf(*app.model)();
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].title.toStdString(), mode == BreakMode::breakReminder
-                ? "Installs After This Break, version 3.0"
-                : "Installs After This Focus, version 3.0");
+                ? "Installs After This Break"
+                : "Installs After This Focus");
+        EXPECT_EQ(rows[0].badge, QStringLiteral("3.0"));
         EXPECT_TRUE(Edition::updateMenuRows(true, *app.model).empty());
     }
 }
@@ -236,7 +240,7 @@ TEST(EditionTexts, SearchWordsAndRowsComeFromTheDirectTableOnEveryCall)
     EXPECT_EQ(Edition::telemetrySearchWords().value(0), QStringLiteral("«Usage data»"));
     EXPECT_EQ(Edition::aboutRows()[1].title, QStringLiteral("«Support»"));
     // The version is ours, not the table's.
-    EXPECT_EQ(Edition::updateMenuEntry({State::Kind::available, "2.1"}, false)->title,
+    EXPECT_EQ(Edition::updateMenuEntry({State::Kind::available, "2.1"}, false)->spokenTitle,
         QStringLiteral("«Update Available, version »2.1"));
     QCoreApplication::removeTranslator(&translator);
     EXPECT_EQ(Edition::aboutSearchWords(), QStringList({"Privacy policy", "Support"}));

@@ -17,7 +17,7 @@ namespace {
 // The names the island, the timer controls and the tray menu ask for.
 const char* const kNames[] = {"pause.fill", "play.fill", "forward.end.fill", "arrow.counterclockwise", "stop.fill",
     "cup.and.heat.waves", "briefcase", "checkmark", "timer", "ellipsis.circle", "play.rectangle", "stop.circle",
-    "sun.max", "calendar", "gearshape", "power", "sparkles"};
+    "sun.max", "calendar", "gearshape", "power", "sparkles", "arrow.down.circle"};
 
 const QColor kInk(255, 190, 40);
 
