@@ -10,6 +10,7 @@
 namespace quillet {
 
 class IntroWindow final : public QWidget {
+    Q_OBJECT
 public:
     static constexpr int kTitleBarHeight = 28;
     static constexpr int kLevel = 27;
