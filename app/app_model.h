@@ -182,6 +182,9 @@ public:
     BreakCoverController& cover() { return *cover_; }
     Screens& screens() { return *platform_.screens; }
     Notifications& notifications() { return *platform_.notifications; }
+    const Schedule& schedule() const { return platform_.schedule; }
+    // Null when the platform gave none.
+    LoginItem* loginItem() const { return platform_.loginItem.get(); }
     // Made on first use and kept.
     SettingsWindowController& settingsWindow();
     ScreenRecordingPrompt& screenRecordingPrompt();

@@ -204,10 +204,9 @@ void AppModel::previewRandomEffect()
 
 void AppModel::toggleShortcutEffect()
 {
-    // While the intro is open the keys belong to its lesson.
-    if (IntroController* intro = modes_->introController()) {
-        if (intro->isAtPlayKeys())
-            intro->startKeysBeat(clock_->now());
+    // On the intro's keys page the press is the lesson; elsewhere it plays as always.
+    if (IntroController* intro = modes_->introController(); intro && intro->isAtPlayKeys()) {
+        intro->startKeysBeat(clock_->now());
         return;
     }
     effects_->playFromShortcut();

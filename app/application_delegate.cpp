@@ -20,7 +20,7 @@
 #include "app/linux_platform.h"
 #include "app/main_menu.h"
 #include "app/status_item_controller.h"
-#include "app/welcome_intro.h"
+#include "app/first_run_intro.h"
 #include "platform/log.h"
 #include "timer/data_folder.h"
 
@@ -98,7 +98,7 @@ void ApplicationDelegate::applicationDidFinishLaunching()
     }
     appModel.setIntroMaker([](AppModel& model, bool onEffects, std::optional<IntroReturn> returning,
                                std::function<void()> onClose) -> std::unique_ptr<IntroController> {
-        return std::make_unique<WelcomeIntro>(model, onEffects, std::move(returning), std::move(onClose));
+        return std::make_unique<FirstRunIntro>(model, onEffects, std::move(returning), std::move(onClose));
     });
     appModel.modes().start(appModel);
     if (UpdateService* updates = appModel.updates())

@@ -1,5 +1,6 @@
 // Makes the chime files of the catalogue at build time:
 //   quillet_chime_generator --out <folder>     writes QuilletChime-<id>.wav
+//                                              and IntroSnow.wav
 //   quillet_chime_generator --table <file>     writes the shapes measured
 //                                              from those sounds as C++
 // Mono 16-bit PCM at 44.1 kHz, each exactly the catalogue length.
@@ -14,6 +15,7 @@
 
 #include "core/chime_shape.h"
 #include "core/chime_sound.h"
+#include "core/intro_snow_noise.h"
 #include "resources/chimes/chime_recipes.h"
 #include "resources/chimes/chime_synth.h"
 
@@ -124,6 +126,11 @@ int main(int argc, char** argv)
             std::cerr << "cannot write " << (target / sound.fileName()).string() << "\n";
             return 1;
         }
+    }
+    // The intro's snow sound is ours too, made beside the chimes.
+    if (!writeWav(target / "IntroSnow.wav", quantised(IntroSnowNoise::make()))) {
+        std::cerr << "cannot write " << (target / "IntroSnow.wav").string() << "\n";
+        return 1;
     }
     return 0;
 }

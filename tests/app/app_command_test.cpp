@@ -369,7 +369,7 @@ const std::vector<Row>& rows()
                 EXPECT_THAT(intro->beats, ElementsAre(a.clock->now()));
                 EXPECT_FALSE(a.model->effects().stage().hasShow());
             }},
-        {"toggleShortcutEffect at another intro step does nothing", C::plain(K::toggleShortcutEffect),
+        {"toggleShortcutEffect at another intro step plays its effect", C::plain(K::toggleShortcutEffect),
             [](AppHarness& a) {
                 auto intro = std::make_unique<KeysIntro>();
                 intro->atPlayKeys = false;
@@ -378,7 +378,8 @@ const std::vector<Row>& rows()
             {"toggleShortcutEffect"},
             [](AppHarness& a) {
                 EXPECT_TRUE(dynamic_cast<KeysIntro*>(a.model->modes().introController())->beats.empty());
-                EXPECT_FALSE(a.model->effects().stage().hasShow());
+                ASSERT_TRUE(a.model->effects().stage().hasShow());
+                EXPECT_TRUE(a.model->effects().stage().showIsByShortcut());
             }},
         {"previewWhileRunning", C::plain(K::previewWhileRunning), nullptr, {"previewWhileRunning"},
             [](AppHarness& a) {

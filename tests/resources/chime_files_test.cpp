@@ -90,11 +90,16 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, ChimeFile, ::testing::ValuesIn(ChimeSound::c
         return name;
     });
 
-TEST(ChimeFiles, OnlyTheCatalogueIsShipped)
+TEST(ChimeFiles, OnlyTheCatalogueAndTheSnowAreShipped)
 {
     std::size_t count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(QUILLET_TEST_SOUNDS_DIR)) {
         const std::string name = entry.path().filename().string();
+        if (name == "IntroSnow.wav") {
+            // 24 s of mono 16-bit samples behind a 44-byte header.
+            EXPECT_EQ(std::filesystem::file_size(entry.path()), 44u + 24u * 44100u * 2u);
+            continue;
+        }
         ASSERT_TRUE(name.starts_with("QuilletChime-") && name.ends_with(".wav")) << name;
         const std::string id = name.substr(13, name.size() - 13 - 4);
         EXPECT_NE(ChimeSound::find(id), nullptr) << name;
