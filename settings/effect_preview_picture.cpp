@@ -71,15 +71,16 @@ void EffectPreviewPicture::draw(QPainter& painter, const QRectF& picture, const 
 void EffectPreviewPicture::paint(
     QPainter& painter, const QRectF& picture, const Now& now, PreviewFrameCache* cache) const
 {
-    if (!std::isfinite(picture.width()) || !std::isfinite(picture.height()) || picture.width() <= 0
-        || picture.height() <= 0)
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    // Under one device pixel there is nothing to show (and no size to divide by).
+    if (!std::isfinite(picture.width()) || !std::isfinite(picture.height()) || !(picture.width() * dpr >= 1)
+        || !(picture.height() * dpr >= 1))
         return;
     const PreviewTime::Moment m = moment(now);
     if (moves(now) || !cache) {
         draw(painter, picture, m);
         return;
     }
-    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1;
     const QSize pixels(int(std::ceil(picture.width() * dpr)), int(std::ceil(picture.height() * dpr)));
     const QString key = QStringLiteral("effect %1 %2 %3 %4x%5@%6")
                             .arg(int(effect_))
