@@ -72,9 +72,13 @@ void ChimeTrack::paint(QPainter& painter, const QRectF& rect) const
     const Metrics m = metrics(size);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(rect, m.corner, m.corner);
-    painter.setClipPath(shape, Qt::IntersectClip);
+    // Only the playhead's trail can reach the rounded corners; the bars stay
+    // inside the straight part.
+    if (progress) {
+        QPainterPath shape;
+        shape.addRoundedRect(rect, m.corner, m.corner);
+        painter.setClipPath(shape, Qt::IntersectClip);
+    }
     ChimePanel {m.corner}.paint(painter, rect, dark, primary);
 
     const QRectF area(rect.left(), rect.top() + m.above, rect.width(), std::max(rect.height() - m.above - m.below, 0.0));
