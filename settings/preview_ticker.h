@@ -26,7 +26,8 @@ public:
     static constexpr int kIntervalMs = 33;
 
     // Belongs to `window` (a top-level widget) and goes with it; `visibility`
-    // tells about that window and must outlive the ticker.
+    // tells about that window, must outlive the ticker, and its change
+    // callback is the ticker's from now on.
     PreviewTicker(QWidget* window, WindowVisibility& visibility);
     ~PreviewTicker() override;
 
