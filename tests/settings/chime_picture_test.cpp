@@ -202,6 +202,11 @@ TEST(ChimePlayer, TheButtonStopsItsPlayingChimeAndOtherwisePlays)
     EXPECT_FALSE(rig.chime.playing().has_value());
     EXPECT_FALSE(player.button().isPlaying());
 
+    player.resize(360, 56);
+    player.button().click();
+    rig.schedule.advance(Duration::milliseconds(300));
+    testing::saveRender(testing::renderWidget(player, QColor(40, 40, 44)), QStringLiteral("chime_player_playing"));
+
     ChimePlayer random(rig.chime, rig.schedule.clock(), std::nullopt, [] {}, [] {});
     EXPECT_EQ(random.button().accessibleName(), QStringLiteral("Play one at random"));
 }
