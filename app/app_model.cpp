@@ -15,8 +15,10 @@
 #include "app/timer_fan_out.h"
 #include "app/usage_wiring.h"
 #include "effects/hardware_reader.h"
+#include "platform/linux/x11_window_visibility.h"
 #include "platform/log.h"
 #include "platform/main_schedule.h"
+#include "settings/preview_ticker.h"
 #include "timer/data_folder.h"
 #include "timer/timer_state_file.h"
 
@@ -321,6 +323,7 @@ SettingsWindowController& AppModel::settingsWindow()
         PaneServices& services = context.services;
         services.perform = [this](const AppCommand& command) { perform(command); };
         services.chime = &alerts_->chime();
+        services.clock = clock_;
         services.stats = stats_.get();
         services.notificationAccess = [this] { return alerts_->access(); };
         services.refreshNotificationAccess = [this] { alerts_->refreshAccess(); };
@@ -350,6 +353,12 @@ SettingsWindowController& AppModel::settingsWindow()
             };
         }
         settingsWindow_ = std::make_unique<SettingsWindowController>(std::move(context));
+        // The pictures move only while some of the window can be seen. The
+        // visibility goes with the ticker, which belongs to the window.
+        QWidget* window = settingsWindow_->window();
+        auto* visibility = new X11WindowVisibility(window->windowHandle());
+        auto* ticker = new PreviewTicker(window, *visibility);
+        visibility->setParent(ticker);
     }
     return *settingsWindow_;
 }
