@@ -16,8 +16,10 @@
 #include "app/usage_wiring.h"
 #include "effects/hardware_reader.h"
 #include "platform/app_info.h"
+#include "platform/linux/x11_window_visibility.h"
 #include "platform/log.h"
 #include "platform/main_schedule.h"
+#include "settings/preview_ticker.h"
 #include "timer/data_folder.h"
 #include "timer/timer_state_file.h"
 #include "updates/engine_update_framework.h"
@@ -334,6 +336,7 @@ SettingsWindowController& AppModel::settingsWindow()
         PaneServices& services = context.services;
         services.perform = [this](const AppCommand& command) { perform(command); };
         services.chime = &alerts_->chime();
+        services.clock = clock_;
         services.stats = stats_.get();
         services.notificationAccess = [this] { return alerts_->access(); };
         services.refreshNotificationAccess = [this] { alerts_->refreshAccess(); };
@@ -363,6 +366,12 @@ SettingsWindowController& AppModel::settingsWindow()
             };
         }
         settingsWindow_ = std::make_unique<SettingsWindowController>(std::move(context));
+        // The pictures move only while some of the window can be seen. The
+        // visibility goes with the ticker, which belongs to the window.
+        QWidget* window = settingsWindow_->window();
+        auto* visibility = new X11WindowVisibility(window->windowHandle());
+        auto* ticker = new PreviewTicker(window, *visibility);
+        visibility->setParent(ticker);
     }
     return *settingsWindow_;
 }

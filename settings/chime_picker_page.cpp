@@ -196,11 +196,11 @@ QWidget* ChimePickerPage::makeHeader(QWidget* parent)
     current->addSpacing(6);
     auto perform = services.perform;
     const std::string id = sound ? sound->id : std::string();
-    auto* player = new ChimePlayer(services.chime, sound, [perform, id] {
+    auto* player = new ChimePlayer(services.chime, services.clock, sound, [perform, id] {
         if (!perform)
             return;
         perform(id.empty() ? AppCommand::plain(AppCommand::Kind::playChime) : AppCommand::previewChime(id));
-    }, perform, ChimeRoundButton::Size::player, header);
+    }, perform, header);
     player->setObjectName(QStringLiteral("currentPlayer"));
     current->addWidget(player);
     if (!sound) {
@@ -273,7 +273,7 @@ QWidget* ChimePickerPage::makeList(QWidget* parent)
         for (std::size_t i = 0; i < sounds.size(); ++i) {
             const bool selected = shown && sounds[i].id == *shown;
             auto* row = new ChimeRow(sounds[i], selected, ChimePickerLayout::hasDivider(ids, i, shown), track,
-                services.chime, perform, card);
+                services.chime, services.clock, perform, card);
             rows->addWidget(row);
             if (selected)
                 startRow_ = row;

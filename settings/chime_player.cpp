@@ -2,24 +2,36 @@
 
 #include <QHBoxLayout>
 
+#include "settings/chime_round_button.h"
+#include "settings/chime_track_view.h"
+#include "settings/live_chime_track.h"
 #include "settings/settings_texts.h"
 #include "signals/chime.h"
 
 namespace quillet {
 
-ChimePlayer::ChimePlayer(Chime* chime, std::optional<ChimeSound> sound, std::function<void()> play, Perform perform,
-    ChimeRoundButton::Size size, QWidget* parent)
-    : QWidget(parent), chime_(chime), sound_(std::move(sound)), play_(std::move(play)), perform_(std::move(perform))
+ChimePlayer::ChimePlayer(Chime* chime, FocusClockPtr clock, std::optional<ChimeSound> sound,
+    std::function<void()> play, Perform perform, QWidget* parent)
+    : QWidget(parent)
+    , chime_(chime)
+    , sound_(std::move(sound))
+    , play_(std::move(play))
+    , perform_(std::move(perform))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    button_ = new ChimeRoundButton(size, this);
-    layout->addWidget(button_);
-    if (size == ChimeRoundButton::Size::player)
-        layout->addStretch(1);
+    button_ = new ChimeRoundButton(ChimeRoundButton::Size::player, this);
+    layout->addWidget(button_, 0, Qt::AlignVCenter);
+    if (sound_ && chime_ && clock)
+        track_ = new LiveChimeTrack(*chime_, std::move(clock), *sound_, ChimeTrack::Size::player, this);
+    else
+        track_ = new ChimeTrackView(sound_, ChimeTrack::Size::player, this);
+    track_->setFixedHeight(kTrackHeight);
+    track_->setMinimumWidth(96);
+    layout->addWidget(track_, 1);
     connect(button_, &QAbstractButton::clicked, this, [this] {
-        if (button_->isPlaying()) {
+        if (showsStop()) {
             if (perform_)
                 perform_(AppCommand::plain(AppCommand::Kind::stopChime));
         } else if (play_) {
@@ -27,19 +39,22 @@ ChimePlayer::ChimePlayer(Chime* chime, std::optional<ChimeSound> sound, std::fun
         }
     });
     if (chime_)
-        connect(chime_, &Chime::playingChanged, this, &ChimePlayer::follow);
-    follow();
+        connect(chime_, &Chime::playingChanged, this, &ChimePlayer::refresh);
+    refresh();
 }
 
-void ChimePlayer::follow()
+bool ChimePlayer::showsStop() const
 {
-    const bool playing = sound_ && chime_ && chime_->playing() && chime_->playing()->id == sound_->id;
+    return sound_ && chime_ && chime_->playing() && chime_->playing()->id == sound_->id;
+}
+
+void ChimePlayer::refresh()
+{
+    const bool playing = showsStop();
     button_->setPlaying(playing);
-    const QString label = playing ? SettingsTexts::localized("Stop")
-        : sound_                  ? SettingsTexts::localized("Play ") + QString::fromStdString(sound_->name)
-                                  : SettingsTexts::localized("Play one at random");
-    button_->setAccessibleName(label);
-    button_->setToolTip(label);
+    button_->setLabel(playing ? SettingsTexts::localized("Stop")
+            : sound_          ? SettingsTexts::localized("Play ") + QString::fromStdString(sound_->name)
+                              : SettingsTexts::localized("Play one at random"));
 }
 
 } // namespace quillet

@@ -1,6 +1,6 @@
-// A round play button of the chime rows and players: a play triangle, or a
-// stop square while its sound plays. Painted, so it looks the same on every
-// widget style.
+// The round play and stop button of the chime rows: "stop.fill" while its
+// chime plays, else "play.fill" (a point to the right, so it looks
+// centred), on a faint circle; its label is its tooltip and its name.
 #pragma once
 
 #include <QAbstractButton>
@@ -13,13 +13,13 @@ class ChimeRoundButton : public QAbstractButton {
 public:
     enum class Size { player, row };
 
-    explicit ChimeRoundButton(Size size, QWidget* parent = nullptr);
+    ChimeRoundButton(Size size, QWidget* parent = nullptr);
 
-    bool isPlaying() const { return playing_; }
     void setPlaying(bool playing);
-    int diameter() const { return size_ == Size::player ? 36 : 26; }
+    bool isPlaying() const { return playing_; }
+    void setLabel(const QString& label);
 
-    QSize sizeHint() const override { return {diameter(), diameter()}; }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,9 +5,13 @@
 
 #include "notch/text_styles.h"
 #include "settings/card_section.h"
+#include "settings/chime_round_button.h"
 #include "settings/chime_texts.h"
+#include "settings/chime_track_view.h"
+#include "settings/live_chime_track.h"
 #include "settings/pane_symbols.h"
 #include "settings/settings_texts.h"
+#include "signals/chime.h"
 #include "signals/chime_length_text.h"
 
 namespace quillet {
@@ -22,8 +26,14 @@ constexpr int kTrackHeight = 32;
 } // namespace
 
 ChimeRow::ChimeRow(const ChimeSound& sound, bool selected, bool dividerAbove, double trackWidth, Chime* chime,
-    ChimePlayer::Perform perform, QWidget* parent)
-    : QAbstractButton(parent), sound_(sound), selected_(selected), divider_(dividerAbove), trackWidth_(trackWidth)
+    FocusClockPtr clock, Perform perform, QWidget* parent)
+    : QAbstractButton(parent)
+    , sound_(sound)
+    , selected_(selected)
+    , divider_(dividerAbove)
+    , trackWidth_(trackWidth)
+    , chime_(chime)
+    , perform_(perform)
 {
     setCheckable(false);
     setCursor(Qt::PointingHandCursor);
@@ -33,10 +43,22 @@ ChimeRow::ChimeRow(const ChimeSound& sound, bool selected, bool dividerAbove, do
         + SettingsTexts::localized(title(sound.group)) + QStringLiteral(", ") + lengthText(sound));
     setAccessibleDescription(SettingsTexts::localized("Uses it and plays it"));
     const std::string id = sound.id;
-    player_ = new ChimePlayer(chime, sound, [perform, id] {
-        if (perform)
-            perform(AppCommand::previewChime(id));
-    }, perform, ChimeRoundButton::Size::row, this);
+    button_ = new ChimeRoundButton(ChimeRoundButton::Size::row, this);
+    connect(button_, &QAbstractButton::clicked, this, [this] {
+        if (!perform_)
+            return;
+        perform_(showsStop() ? AppCommand::plain(AppCommand::Kind::stopChime) : AppCommand::previewChime(sound_.id));
+    });
+    if (chime_ && clock)
+        track_ = new LiveChimeTrack(*chime_, std::move(clock), sound_, ChimeTrack::Size::row, this);
+    else
+        track_ = new ChimeTrackView(sound_, ChimeTrack::Size::row, this);
+    // The row's content takes no clicks: they choose the sound.
+    track_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    track_->resize(int(trackWidth_), kTrackHeight);
+    if (chime_)
+        connect(chime_, &Chime::playingChanged, this, &ChimeRow::follow);
+    follow();
     connect(this, &QAbstractButton::clicked, this, [perform, id] {
         if (!perform)
             return;
@@ -45,13 +67,26 @@ ChimeRow::ChimeRow(const ChimeSound& sound, bool selected, bool dividerAbove, do
     });
 }
 
+bool ChimeRow::showsStop() const
+{
+    return chime_ && chime_->playing() && chime_->playing()->id == sound_.id;
+}
+
+void ChimeRow::follow()
+{
+    const bool playing = showsStop();
+    button_->setPlaying(playing);
+    button_->setLabel(playing ? SettingsTexts::localized("Stop")
+                              : SettingsTexts::localized("Play ") + QString::fromStdString(sound_.name));
+}
+
 QSize ChimeRow::minimumSizeHint() const
 {
     const QFontMetrics name(TextStyles::font(TextStyles::Style::callout, QFont::DemiBold));
     const QFontMetrics caption(TextStyles::font(TextStyles::Style::footnote));
     const int texts = name.height() + 1 + 2 * caption.height();
-    const int inner = std::max({texts, kTrackHeight, player_->sizeHint().height()});
-    return {kPadH * 2 + player_->sizeHint().width() + 3 * kSpacing + int(trackWidth_) + kLengthBox + 80,
+    const int inner = std::max({texts, kTrackHeight, button_->sizeHint().height()});
+    return {kPadH * 2 + button_->sizeHint().width() + 3 * kSpacing + int(trackWidth_) + kLengthBox + 80,
         inner + 2 * kPadV};
 }
 
@@ -59,7 +94,7 @@ QSize ChimeRow::sizeHint() const { return minimumSizeHint(); }
 
 QRect ChimeRow::textRect() const
 {
-    const int left = kPadH + player_->width() + kSpacing;
+    const int left = kPadH + button_->width() + kSpacing;
     const int right = width() - kPadH - kLengthBox - kSpacing - int(trackWidth_) - kSpacing;
     return QRect(left, kPadV, std::max(0, right - left), height() - 2 * kPadV);
 }
@@ -67,8 +102,9 @@ QRect ChimeRow::textRect() const
 void ChimeRow::resizeEvent(QResizeEvent* event)
 {
     QAbstractButton::resizeEvent(event);
-    player_->move(kPadH, (height() - player_->sizeHint().height()) / 2);
-    player_->resize(player_->sizeHint());
+    button_->move(kPadH, (height() - button_->height()) / 2);
+    track_->setGeometry(width() - kPadH - kLengthBox - kSpacing - int(trackWidth_), (height() - kTrackHeight) / 2,
+        int(trackWidth_), kTrackHeight);
 }
 
 void ChimeRow::paintEvent(QPaintEvent*)
@@ -121,7 +157,6 @@ void ChimeRow::paintEvent(QPaintEvent*)
     painter.setPen(CardSection::secondaryColor(palette()));
     painter.drawText(QRect(texts.left(), nameBox.bottom() + 2, texts.width(), texts.bottom() - nameBox.bottom() - 1),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(sound_.summary));
-    // The track's place stays free until the waveform joins.
     const QRect length(width() - kPadH - kLengthBox, 0, kLengthBox, height());
     painter.drawText(length, Qt::AlignRight | Qt::AlignVCenter, lengthText(sound_));
 }

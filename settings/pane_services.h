@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "core/app_command.h"
+#include "core/focus_clock.h"
 #include "settings/usage_sharing.h"
 #include "signals/notification_access.h"
 
@@ -24,6 +25,8 @@ class Stats;
 struct PaneServices {
     std::function<void(const AppCommand&)> perform;
     Chime* chime = nullptr;
+    // Runs the chime pictures' playheads; without it they stand still.
+    FocusClockPtr clock;
     Stats* stats = nullptr;
 
     std::function<NotificationAccess()> notificationAccess;

@@ -7,11 +7,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
+
 #include "notch/text_styles.h"
 #include "preferences/preferences.h"
 #include "settings/card_section.h"
 #include "settings/chime_player.h"
 #include "settings/chime_texts.h"
+#include "settings/chime_track.h"
 #include "settings/pane_symbols.h"
 #include "settings/settings_context.h"
 #include "settings/settings_navigation.h"
@@ -34,24 +38,63 @@ QString accessText(const NotificationAccess& access)
     return {};
 }
 
-QPushButton* chooseButton(const QString& name, QWidget* parent)
+// The choice row's button: the chosen sound's thumbnail, its name and a
+// chevron on a rounded rectangle, all of it one click target.
+class ChoiceButton final : public QPushButton {
+public:
+    ChoiceButton(const QString& name, std::optional<ChimeSound> sound)
+        : QPushButton(name)
+        , sound_(std::move(sound))
+    {
+    }
+
+    const std::optional<ChimeSound>& sound() const { return sound_; }
+
+    QSize sizeHint() const override
+    {
+        const int name = std::min(fontMetrics().horizontalAdvance(text()), 220);
+        return {4 + kThumb.width() + 8 + name + 4 + 8 + 12 + 8, kThumb.height() + 8};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    static constexpr QSize kThumb {48, 30};
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        QColor fill = palette().color(QPalette::WindowText);
+        fill.setAlphaF(isDown() ? 0.16 : 0.08);
+        painter.setPen(hasFocus() ? QPen(palette().color(QPalette::Highlight), 1) : Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        ChimeTrack track;
+        track.sound = sound_ ? &*sound_ : nullptr;
+        track.size = ChimeTrack::Size::thumbnail;
+        track.dark = palette().color(QPalette::Window).lightnessF() < 0.5;
+        track.primary = palette().color(QPalette::WindowText);
+        track.paint(painter, QRectF(QPointF(4, (height() - kThumb.height()) / 2.0), QSizeF(kThumb)));
+        const int left = 4 + kThumb.width() + 8;
+        const QRect textBox(left, 0, std::max(0, width() - left - 8 - 12 - 8), height());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
+            fontMetrics().elidedText(text(), Qt::ElideRight, textBox.width()));
+        PaneSymbols::paint(painter, "chevron.forward", QRectF(width() - 8 - 12, (height() - 12) / 2.0, 12, 12),
+            CardSection::tertiaryColor(palette()));
+    }
+
+private:
+    std::optional<ChimeSound> sound_;
+};
+
+QPushButton* chooseButton(QPushButton* button)
 {
-    auto* button = new QPushButton(name, parent);
     button->setObjectName(QStringLiteral("chooseSound"));
     button->setAccessibleName(SettingsTexts::localized("Choose Sound"));
     button->setAccessibleDescription(SettingsTexts::localized("Opens the choices"));
     button->setCursor(Qt::PointingHandCursor);
     return button;
-}
-
-QIcon chevron(const QPalette& palette)
-{
-    QPixmap pixmap(QSize(24, 24));
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    PaneSymbols::paint(painter, "chevron.forward", QRectF(4, 4, 16, 16), CardSection::tertiaryColor(palette));
-    painter.end();
-    return QIcon(pixmap);
 }
 
 } // namespace
@@ -113,7 +156,7 @@ QWidget* SoundPane::build()
     chosenLayout->setSpacing(10);
     auto* line = new QHBoxLayout;
     line->setSpacing(10);
-    QPushButton* capsule = chooseButton(name, chosen);
+    QPushButton* capsule = chooseButton(new QPushButton(name, chosen));
     capsule->setFont(TextStyles::font(TextStyles::Style::callout, QFont::DemiBold));
     capsule->setFlat(true);
     capsule->setFixedHeight(24);
@@ -128,16 +171,14 @@ QWidget* SoundPane::build()
     line->addWidget(detail);
     line->addStretch(1);
     chosenLayout->addLayout(line);
-    chosenLayout->addWidget(new ChimePlayer(services.chime, ChimeTexts::sound(selection), [perform] {
+    chosenLayout->addWidget(new ChimePlayer(services.chime, services.clock, ChimeTexts::sound(selection), [perform] {
         if (perform)
             perform(AppCommand::plain(AppCommand::Kind::playChime));
-    }, perform, ChimeRoundButton::Size::player, chosen));
+    }, perform, chosen));
     chime->addRow(chosen);
 
-    QPushButton* open = chooseButton(name, nullptr);
+    QPushButton* open = chooseButton(new ChoiceButton(name, ChimeTexts::sound(selection)));
     open->setObjectName(QStringLiteral("chimeChoice"));
-    open->setIcon(chevron(palette()));
-    open->setLayoutDirection(Qt::RightToLeft);
     connect(open, &QPushButton::clicked, this, openChimes);
     QWidget* choice = CardSection::row(SettingsTexts::localized("Choose Sound"), ChimeTexts::summary(selection), open);
     chime->addRow(choice);

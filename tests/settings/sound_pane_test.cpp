@@ -8,15 +8,22 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <cstdlib>
+
 #include "core/chime_picker_layout.h"
 #include "platform/fake/fake_sound_player.h"
 #include "platform/fake/manual_schedule.h"
 #include "settings/chime_picker_page.h"
+#include "settings/chime_player.h"
+#include "settings/chime_round_button.h"
 #include "settings/chime_row.h"
+#include "settings/chime_track_view.h"
+#include "settings/live_chime_track.h"
 #include "settings/settings_navigation.h"
 #include "settings/sound_pane.h"
 #include "signals/chime.h"
 #include "tests/settings/settings_rig_support.h"
+#include "tests/support/renders.h"
 
 namespace quillet {
 namespace {
@@ -43,6 +50,7 @@ struct SoundRig : SettingsRig {
             player.files.insert("QuilletChime-" + id + ".wav");
         ctx = context();
         ctx.services.chime = &chime;
+        ctx.services.clock = schedule.clock();
         ctx.services.perform = [this](const AppCommand& c) {
             commands.push_back(c);
             if (c.kind == K::chooseChime) {
@@ -212,12 +220,12 @@ TEST(ChimePickerPage, ARowChoosesAndPlaysItsRoundButtonOnlyPlays)
         EXPECT_FALSE(row->isSelected());
     ChimeRow* second = rows(page)[1];
     const std::string id = second->sound().id;
-    second->player()->button()->click();
+    second->button()->click();
     EXPECT_THAT(rig.kinds(), ElementsAre(K::previewChime));
     EXPECT_EQ(rig.player.played.back(), "QuilletChime-" + id + ".wav");
     EXPECT_TRUE(rig.preferences.chimeRandom());
-    EXPECT_TRUE(second->player()->showsStop());
-    second->player()->button()->click();
+    EXPECT_TRUE(second->showsStop());
+    second->button()->click();
     EXPECT_EQ(rig.kinds().back(), K::stopChime);
 
     rows(page)[1]->click();
@@ -229,13 +237,89 @@ TEST(ChimePickerPage, ARowChoosesAndPlaysItsRoundButtonOnlyPlays)
     EXPECT_TRUE(rows(page)[3]->hasDividerAbove() || rows(page)[3]->sound().group != rows(page)[2]->sound().group);
     // A sound started elsewhere shows Stop in its row too.
     rig.chime.stop();
-    EXPECT_FALSE(rows(page)[1]->player()->showsStop());
+    EXPECT_FALSE(rows(page)[1]->showsStop());
     named<ChimePlayer>(page, "currentPlayer")->button()->click();
     EXPECT_EQ(rig.kinds().back(), K::previewChime);
-    EXPECT_TRUE(rows(page)[1]->player()->showsStop());
+    EXPECT_TRUE(rows(page)[1]->showsStop());
 
     QSettings again(rig.settings.fileName(), QSettings::IniFormat);
     EXPECT_EQ(Preferences(again).chosenChime(), std::optional(id));
+}
+
+// Share of a region's pixels that differ clearly from the ground.
+double inked(const QImage& image, const QRect& region, QRgb ground)
+{
+    int count = 0;
+    const QRect r = region.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            count += std::abs(qGray(image.pixel(x, y)) - qGray(ground)) > 24;
+    return r.isEmpty() ? 0 : double(count) / (r.width() * r.height());
+}
+
+TEST(SoundPane, ThePlayerAndTheChoiceShowTheSoundsWaveformAndRandomShowsNone)
+{
+    SoundRig rig;
+    rig.preferences.setChimeSound("knock");
+    SettingsNavigation navigation;
+    SoundPane pane(rig.ctx, navigation);
+    pane.resize(560, 520);
+    pane.show();
+    testing::settle();
+    auto* live = qobject_cast<LiveChimeTrack*>(pane.findChild<ChimePlayer*>()->track());
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->sound().id, "knock");
+    EXPECT_EQ(live->height(), ChimePlayer::kTrackHeight);
+    EXPECT_GT(live->width(), 200);
+    const QImage image = testing::renderWidget(pane, QColor(236, 236, 236));
+    testing::saveRender(image, QStringLiteral("sound_pane_fixed"));
+    const QRect bars(live->mapTo(&pane, QPoint(0, 0)), live->size());
+    EXPECT_GT(inked(image, bars, qRgb(236, 236, 236)), 0.05);
+    // The choice row's thumbnail, on the button's leading side.
+    QPushButton* choice = named<QPushButton>(pane, "chimeChoice");
+    const QRect thumb(choice->mapTo(&pane, QPoint(4, (choice->height() - 30) / 2)), QSize(48, 30));
+    EXPECT_GT(inked(image, thumb, qRgb(236, 236, 236)), 0.08);
+    EXPECT_EQ(choice->text().toStdString(), ChimeSound::find("knock")->name);
+
+    rig.preferences.setChimeRandom(true);
+    testing::settle();
+    ChimePlayer* player = pane.findChild<ChimePlayer*>();
+    EXPECT_EQ(qobject_cast<LiveChimeTrack*>(player->track()), nullptr);
+    auto* flat = qobject_cast<ChimeTrackView*>(player->track());
+    ASSERT_NE(flat, nullptr);
+    EXPECT_FALSE(flat->sound());
+    testing::saveRender(testing::renderWidget(pane, QColor(236, 236, 236)), QStringLiteral("sound_pane_random"));
+}
+
+TEST(ChimePickerPage, EachRowShowsItsLiveWaveformAndTheRowsButtonIsRowSized)
+{
+    SoundRig rig;
+    rig.preferences.setChimeSound("knock");
+    ChimePickerPage page(rig.ctx);
+    page.resize(640, 700);
+    page.show();
+    testing::settle();
+    for (ChimeRow* row : rows(page)) {
+        auto* track = qobject_cast<LiveChimeTrack*>(row->track());
+        ASSERT_NE(track, nullptr);
+        EXPECT_EQ(track->sound().id, row->sound().id);
+        EXPECT_EQ(track->size(), QSize(int(row->trackWidth()), 32));
+        EXPECT_TRUE(track->testAttribute(Qt::WA_TransparentForMouseEvents));
+        EXPECT_EQ(row->button()->size(), QSize(28, 28));
+        // Between the texts and the length, clear of the round button.
+        EXPECT_GT(track->x(), row->button()->geometry().right());
+        EXPECT_LE(track->geometry().right(), row->width() - 10 - 38);
+    }
+    ChimeRow* second = rows(page)[1];
+    // A click on the waveform goes to the row: it chooses and plays.
+    QTest::mouseClick(second, Qt::LeftButton, {}, second->track()->geometry().center());
+    EXPECT_THAT(rig.kinds(), ElementsAre(K::chooseChime, K::previewChime));
+    rig.schedule.advance(Duration::milliseconds(200));
+    testing::settle();
+    auto* track = qobject_cast<LiveChimeTrack*>(rows(page)[1]->track());
+    ASSERT_NE(track, nullptr);
+    EXPECT_TRUE(track->progress().has_value());
+    testing::saveRender(testing::renderWidget(page, QColor(236, 236, 236)), QStringLiteral("chime_picker_page"));
 }
 
 TEST(ChimePickerPage, TheRandomSwitchGoesThroughTheCommand)
@@ -273,10 +357,10 @@ TEST(ChimePickerPage, ASoundThatCannotStartNeverShowsStop)
     ChimePickerPage page(rig.ctx);
     page.resize(640, 600);
     ChimeRow* row = rows(page).front();
-    row->player()->button()->click();
+    row->button()->click();
     EXPECT_FALSE(rig.chime.playing());
-    EXPECT_FALSE(row->player()->showsStop());
-    EXPECT_EQ(row->player()->button()->accessibleName().toStdString(), "Play " + row->sound().name);
+    EXPECT_FALSE(row->showsStop());
+    EXPECT_EQ(row->button()->accessibleName().toStdString(), "Play " + row->sound().name);
 }
 
 } // namespace

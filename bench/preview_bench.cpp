@@ -1,0 +1,183 @@
+// What the settings pictures cost on the raster engine: one frame of each
+// effect picture (moving, stand-in overlay over the small desktop), the
+// random picture mid-fade and the chime tracks, at 160 x 100, 320 x 200 and
+// 160 x 100 at scale 2 (goal: at most 2 ms at 160 x 100). Then a picker-like
+// page of ten live 160 x 100 pictures and a 240 x 150 one on the window's
+// ticker: its share of one core while visible (goal 20 %) and while hidden
+// (goal 0 %: the ticker stops).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QGridLayout>
+#include <QImage>
+#include <QPainter>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "core/chime_sound.h"
+#include "core/enum_names.h"
+#include "platform/fake/fake_window_visibility.h"
+#include "settings/chime_track.h"
+#include "settings/effect_preview_picture.h"
+#include "settings/effect_preview_view.h"
+#include "settings/mini_desktop.h"
+#include "settings/preview_clock.h"
+#include "settings/preview_ticker.h"
+#include "settings/random_preview_picture.h"
+
+namespace {
+
+using namespace quillet;
+
+QApplication& application()
+{
+    // Never destroyed: Qt's statics are gone by the time it would be.
+    static QApplication* app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "preview_bench";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+struct Shape {
+    int width, height;
+    qreal scale;
+};
+const Shape kShapes[] = {{160, 100, 1}, {320, 200, 1}, {160, 100, 2}};
+
+QImage backing(const Shape& s)
+{
+    QImage image(int(s.width * s.scale), int(s.height * s.scale), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(s.scale);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+void label(benchmark::State& state, const char* what, const Shape& s)
+{
+    state.SetLabel(std::string(what) + " " + std::to_string(s.width) + "x" + std::to_string(s.height) + "@"
+        + std::to_string(int(s.scale)) + "x");
+}
+
+void BM_MiniDesktop(benchmark::State& state)
+{
+    application();
+    const Shape& s = kShapes[state.range(0)];
+    QImage image = backing(s);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        MiniDesktop().paint(painter, QRectF(0, 0, s.width, s.height));
+    }
+    label(state, "desktop", s);
+}
+BENCHMARK(BM_MiniDesktop)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_EffectPicture(benchmark::State& state)
+{
+    application();
+    const auto effect = EnumNames<ScreenEffect>::cases[std::size_t(state.range(0))].first;
+    const Shape& s = kShapes[state.range(1)];
+    const EffectPreviewPicture picture(effect, steadyPreviewNow());
+    QImage image = backing(s);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        picture.paint(painter, QRectF(0, 0, s.width, s.height), {steadyPreviewNow(), true, false});
+    }
+    label(state, toString(effect).data(), s);
+}
+BENCHMARK(BM_EffectPicture)->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {0, 1, 2}})->Unit(benchmark::kMillisecond);
+
+void BM_RandomPictureFading(benchmark::State& state)
+{
+    application();
+    const Shape& s = kShapes[state.range(0)];
+    QImage image = backing(s);
+    RandomPreviewPicture picture;
+    RandomPreviewPicture::Inputs inputs {steadyPreviewNow(), true, false, ScreenRecordingStatus::allowed, true};
+    picture.advance(inputs);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        picture.paint(painter, QRectF(0, 0, s.width, s.height), inputs);
+    }
+    label(state, "random mid-fade", s);
+}
+BENCHMARK(BM_RandomPictureFading)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_ChimeTrack(benchmark::State& state)
+{
+    application();
+    const Shape& s = kShapes[state.range(0)];
+    QImage image = backing(s);
+    ChimeTrack track;
+    track.sound = &ChimeSound::catalog().front();
+    track.size = ChimeTrack::Size::row;
+    track.progress = state.range(1) ? std::optional(0.4) : std::nullopt;
+    track.primary = Qt::white;
+    for (auto _ : state) {
+        QPainter painter(&image);
+        track.paint(painter, QRectF(0, 0, s.width, s.height));
+    }
+    label(state, "chime row", s);
+}
+BENCHMARK(BM_ChimeTrack)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// range(0): 1 visible, 0 hidden. One iteration of three seconds.
+void BM_PickerPage(benchmark::State& state)
+{
+    application();
+    const bool visible = state.range(0) != 0;
+    FakeWindowVisibility visibility(visible);
+    QWidget window;
+    auto* ticker = new PreviewTicker(&window, visibility);
+    auto* grid = new QGridLayout(&window);
+    int i = 0;
+    for (const auto& [effect, name] : EnumNames<ScreenEffect>::cases) {
+        auto* tile = new EffectPreviewView(effect);
+        tile->setFixedSize(160, 100);
+        tile->setLive(true);
+        grid->addWidget(tile, i / 4, i % 4);
+        ++i;
+    }
+    auto* chosen = new EffectPreviewView(ScreenEffect::codeRain);
+    chosen->setFixedSize(240, 150);
+    chosen->setLive(true);
+    grid->addWidget(chosen, 3, 0, 1, 2);
+    window.show();
+    QCoreApplication::processEvents();
+    double share = 0;
+    int asked = 0;
+    for (auto _ : state) {
+        const int before = ticker->updatesAsked();
+        const double cpu = processCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        QEventLoop loop;
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+        share = (processCpuSeconds() - cpu) / (double(wall.elapsed()) / 1000);
+        asked = ticker->updatesAsked() - before;
+    }
+    state.counters["core_share_percent"] = 100 * share;
+    state.counters["repaints_asked"] = asked;
+    state.SetLabel(visible ? "picker page, visible" : "picker page, hidden");
+}
+BENCHMARK(BM_PickerPage)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
