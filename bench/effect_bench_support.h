@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QImage>
 #include <QOpenGLFunctions_3_3_Core>
 
 #include <algorithm>
@@ -26,6 +27,13 @@ QApplication& application(const char* name);
 double processCPUms();
 
 QOpenGLFunctions_3_3_Core& currentGL();
+
+// The steady clock, in milliseconds.
+double nowMS();
+
+// A 1920x1080 RGB32 stand-in for a screen's photo: squares of a light
+// colour among gradients, so blurs and bends have edges to work on.
+QImage screenPhoto();
 
 // Runs the event loop for `ms` milliseconds.
 void spin(int ms);
