@@ -37,6 +37,30 @@ QApplication& application(const char* name)
     return *app;
 }
 
+QApplication& monitorsApplication(const char* name, int monitors)
+{
+    static QByteArray programName;
+    static std::unique_ptr<testing::PrivateDisplay> display;
+    // Never destroyed, as above.
+    static QApplication* app = nullptr;
+    if (!app) {
+        display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("%1x1080x24").arg(1920 * monitors));
+        for (int i = 0; i < monitors; ++i)
+            display->run(QStringLiteral("xrandr"),
+                {QStringLiteral("--setmonitor"), QStringLiteral("M%1").arg(i),
+                    QStringLiteral("1920/500x1080/300+%1+0").arg(1920 * i),
+                    i == 0 ? QStringLiteral("screen") : QStringLiteral("none")});
+        display->run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#336699")});
+        setenv("DISPLAY", display->name().constData(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        static int argc = 1;
+        programName = name;
+        static char* argv[] = {programName.data(), nullptr};
+        app = new QApplication(argc, argv);
+    }
+    return *app;
+}
+
 double processCPUms()
 {
     timespec t {};
