@@ -32,43 +32,13 @@
 #include "platform/linux/system_focus_clock.h"
 #include "platform/linux/x11_cover_window_system.h"
 #include "platform/main_schedule.h"
-#include "tests/support/private_display.h"
+#include "bench/effect_bench_support.h"
 
 namespace {
 
 using namespace quillet;
 
 constexpr int kScreens = 4;
-
-QApplication& application()
-{
-    static std::unique_ptr<testing::PrivateDisplay> display;
-    static std::unique_ptr<QApplication> app;
-    if (!app) {
-        display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("7680x1080x24"));
-        for (int i = 0; i < kScreens; ++i)
-            display->run(QStringLiteral("xrandr"),
-                {QStringLiteral("--setmonitor"), QStringLiteral("M%1").arg(i),
-                    QStringLiteral("1920/500x1080/300+%1+0").arg(1920 * i), i == 0 ? QStringLiteral("screen")
-                                                                                 : QStringLiteral("none")});
-        // A desktop that is not black, so the still is blurred and not refused.
-        display->run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#336699")});
-        setenv("DISPLAY", display->name().constData(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "break_cover_controller_bench";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-    }
-    return *app;
-}
-
-void spin(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // The system's clock, moved on by hand: the cover is shown past its launch
 // guard and stands settled without waiting for it.
@@ -82,23 +52,11 @@ private:
     SystemFocusClock system_;
 };
 
-// Counts paints of the windows it watches.
-class PaintCounter final : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted.insert(watched);
-        return false;
-    }
-    std::set<QObject*> painted;
-};
-
 // A controller over the real cover windows in a running break.
 struct Cover {
     Cover()
     {
-        application();
+        bench::monitorsApplication("break_cover_controller_bench", kScreens);
         BreakCoverScreens::Services screens;
         screens.screens = std::make_shared<QtScreens>();
         screens.windowSystem = std::make_shared<X11CoverWindowSystem>();
@@ -151,7 +109,7 @@ void BM_TimelineTickFourScreens(benchmark::State& state)
         if (step % 210 == 0) {
             cover.controller->end(true);
             cover.controller->show({std::nullopt, false, true});
-            spin(200);
+            bench::spin(200);
         }
         ++step;
         cover.clock->ahead = cover.clock->ahead + 0.1;
@@ -174,11 +132,11 @@ void BM_ShowToFirstFrame(benchmark::State& state)
     Cover cover;
     // The first showing also loads the fonts and warms the caches.
     cover.controller->show({std::nullopt, false, true});
-    spin(1500);
+    bench::spin(1500);
     cover.controller->end(true);
-    spin(100);
+    bench::spin(100);
     for (auto _ : state) {
-        PaintCounter counter;
+        bench::PaintCounter counter;
         QElapsedTimer waited;
         waited.start();
         cover.controller->show({std::nullopt, false, true});
@@ -193,7 +151,7 @@ void BM_ShowToFirstFrame(benchmark::State& state)
         for (BreakCoverWindow* window : cover.windows())
             window->removeEventFilter(&counter);
         cover.controller->end(true);
-        spin(100);
+        bench::spin(100);
     }
     state.SetLabel(std::to_string(kScreens) + " screens at 1920x1080");
 }
@@ -205,14 +163,14 @@ void BM_StandingCoverCpu(benchmark::State& state)
     Cover cover;
     for (auto _ : state) {
         cover.controller->show({std::nullopt, false, true});
-        spin(500);
+        bench::spin(500);
         // Past every layer's window and past the drawn Esc key's stay.
         cover.clock->ahead = cover.clock->ahead + 30;
-        spin(1000);
+        bench::spin(1000);
         const double cpuBefore = cpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        spin(10000);
+        bench::spin(10000);
         const double share = (cpuSeconds() - cpuBefore) / (double(wall.nsecsElapsed()) / 1e9);
         state.SetIterationTime(double(wall.nsecsElapsed()) / 1e9);
         state.counters["core_share_percent"] = share * 100;

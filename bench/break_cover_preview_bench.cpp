@@ -35,55 +35,13 @@
 #include "platform/linux/x11_cover_window_system.h"
 #include "platform/linux/x11_input_idle.h"
 #include "platform/main_schedule.h"
-#include "tests/support/private_display.h"
+#include "bench/effect_bench_support.h"
 
 namespace {
 
 using namespace quillet;
 
 constexpr int kScreens = 2;
-
-QApplication& application()
-{
-    static std::unique_ptr<testing::PrivateDisplay> display;
-    static QApplication* app = nullptr;
-    if (!app) {
-        display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("3840x1080x24"));
-        for (int i = 0; i < kScreens; ++i)
-            display->run(QStringLiteral("xrandr"),
-                {QStringLiteral("--setmonitor"), QStringLiteral("M%1").arg(i),
-                    QStringLiteral("1920/500x1080/300+%1+0").arg(1920 * i),
-                    i == 0 ? QStringLiteral("screen") : QStringLiteral("none")});
-        // A desktop that is not black, so the still is blurred and not refused.
-        display->run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#336699")});
-        setenv("DISPLAY", display->name().constData(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "break_cover_preview_bench";
-        static char* argv[] = {name, nullptr};
-        // Never destroyed: Qt's statics are gone by the time exit handlers run.
-        app = new QApplication(argc, argv);
-    }
-    return *app;
-}
-
-void spin(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-class PaintCounter final : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted.insert(watched);
-        return false;
-    }
-    std::set<QObject*> painted;
-};
 
 // The effect surfaces made for the try-out, to see whether each has drawn.
 using Made = std::vector<std::weak_ptr<ShaderEffectSurface>>;
@@ -121,7 +79,7 @@ BreakCoverScreens::Services screensServices(const FocusClockPtr& clock, std::sha
 struct TryOut {
     explicit TryOut(bool withEffect = false)
     {
-        application();
+        bench::monitorsApplication("break_cover_preview_bench", kScreens);
         if (withEffect)
             made = std::make_shared<Made>();
         BreakCoverPreview::Services p;
@@ -170,12 +128,12 @@ void startToFirstFrame(benchmark::State& state, std::optional<std::uint32_t> dis
     TryOut tryOut(withEffect);
     // The first showing also loads the fonts and warms the caches.
     tryOut.controller->tryOut(ScreenEffect::lighthouse, display, false);
-    spin(1000);
+    bench::spin(1000);
     tryOut.controller->endTryOut();
-    spin(100);
+    bench::spin(100);
     std::size_t covered = 0;
     for (auto _ : state) {
-        PaintCounter counter;
+        bench::PaintCounter counter;
         if (tryOut.made)
             tryOut.made->clear();
         QElapsedTimer waited;
@@ -198,7 +156,7 @@ void startToFirstFrame(benchmark::State& state, std::optional<std::uint32_t> dis
         for (BreakCoverWindow* window : tryOut.windows())
             window->removeEventFilter(&counter);
         tryOut.controller->endTryOut();
-        spin(100);
+        bench::spin(100);
     }
     state.SetLabel(std::to_string(covered) + " screen(s) at 1920x1080" + (withEffect ? ", lighthouse" : "")
         + ", goal 300 ms");
@@ -209,7 +167,7 @@ BENCHMARK(BM_TryOutStartEveryScreen)->UseManualTime()->Unit(benchmark::kMillisec
 
 void BM_TryOutStartOneScreen(benchmark::State& state)
 {
-    application();
+    bench::monitorsApplication("break_cover_preview_bench", kScreens);
     const auto screens = QtScreens().screens();
     if (screens.empty() || !screens.front().displayId) {
         state.SkipWithError("no display id");

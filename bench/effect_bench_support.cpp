@@ -37,6 +37,30 @@ QApplication& application(const char* name)
     return *app;
 }
 
+QApplication& monitorsApplication(const char* name, int monitors)
+{
+    static QByteArray programName;
+    static std::unique_ptr<testing::PrivateDisplay> display;
+    // Never destroyed, as above.
+    static QApplication* app = nullptr;
+    if (!app) {
+        display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("%1x1080x24").arg(1920 * monitors));
+        for (int i = 0; i < monitors; ++i)
+            display->run(QStringLiteral("xrandr"),
+                {QStringLiteral("--setmonitor"), QStringLiteral("M%1").arg(i),
+                    QStringLiteral("1920/500x1080/300+%1+0").arg(1920 * i),
+                    i == 0 ? QStringLiteral("screen") : QStringLiteral("none")});
+        display->run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#336699")});
+        setenv("DISPLAY", display->name().constData(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        static int argc = 1;
+        programName = name;
+        static char* argv[] = {programName.data(), nullptr};
+        app = new QApplication(argc, argv);
+    }
+    return *app;
+}
+
 double processCPUms()
 {
     timespec t {};
@@ -47,6 +71,23 @@ double processCPUms()
 QOpenGLFunctions_3_3_Core& currentGL()
 {
     return *QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext());
+}
+
+double nowMS()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+QImage screenPhoto()
+{
+    constexpr int width = 1920, height = 1080;
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = (x / 40 + y / 40) % 2 ? qRgb(220, 215, 200) : qRgb(40 + x % 200, 60, 90 + y % 160);
+    }
+    return image;
 }
 
 void spin(int ms)

@@ -1,15 +1,18 @@
 // What the effect benches share: a QApplication on the display in DISPLAY or
-// on an Xvfb of its own, the frame timing (mean, 95th percentile and the
+// on an Xvfb of its own (with several monitors for the cover's), the frame timing (mean, 95th percentile and the
 // process's CPU time a frame) and the reference pass the figures are given
 // as multiples of.
 #pragma once
 
 #include <QApplication>
+#include <QEvent>
+#include <QImage>
 #include <QOpenGLFunctions_3_3_Core>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <set>
 #include <vector>
 
 #include "effects/effect_gpu.h"
@@ -21,11 +24,34 @@ constexpr int kFrames = 120;
 
 // Made once; `name` is the program's name for the whole run.
 QApplication& application(const char* name);
+// Made once, always on an Xvfb of its own: `monitors` 1920x1080 monitors side
+// by side, the first the main one, over a desktop that is not black (so
+// stills are blurred and not refused).
+QApplication& monitorsApplication(const char* name, int monitors);
+
+// Notes which of the objects it filters were painted.
+class PaintCounter final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.insert(watched);
+        return false;
+    }
+    std::set<QObject*> painted;
+};
 
 // The process's CPU time so far, llvmpipe's threads included.
 double processCPUms();
 
 QOpenGLFunctions_3_3_Core& currentGL();
+
+// The steady clock, in milliseconds.
+double nowMS();
+
+// A 1920x1080 RGB32 stand-in for a screen's photo: squares of a light
+// colour among gradients, so blurs and bends have edges to work on.
+QImage screenPhoto();
 
 // Runs the event loop for `ms` milliseconds.
 void spin(int ms);

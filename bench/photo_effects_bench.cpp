@@ -61,22 +61,6 @@ double threadCPUms()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-double nowMS()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-QImage benchPhoto()
-{
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kHeight; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x)
-            row[x] = (x / 40 + y / 40) % 2 ? qRgb(220, 215, 200) : qRgb(40 + x % 200, 60, 90 + y % 160);
-    }
-    return image;
-}
-
 struct Figures {
     double mean = 0, p95 = 0, cpu = 0;
 };
@@ -88,12 +72,12 @@ Figures timeFrames(const std::function<void(int)>& draw)
     double cpu = 0;
     for (int i = 0; i < kWarmUp + kFrames; ++i) {
         const double cpu0 = threadCPUms();
-        const double t0 = nowMS();
+        const double t0 = bench::nowMS();
         draw(i);
         gl().glFinish();
         if (i < kWarmUp)
             continue;
-        times.push_back(nowMS() - t0);
+        times.push_back(bench::nowMS() - t0);
         cpu += threadCPUms() - cpu0;
     }
     Figures f;
@@ -179,18 +163,18 @@ void BM_RealRipple(benchmark::State& state)
 {
     application();
     EffectGPU& gpu = benchGPU();
-    const QImage photo = benchPhoto();
+    const QImage photo = bench::screenPhoto();
     for (auto _ : state) {
         const double reference = referencePassMS(gpu, photo);
         ManualSchedule manual;
         EffectClock clock(manual.clock()->date());
         EffectScreen screen;
         screen.place = OverlayPlace::withPill(kWidth, kHeight);
-        const double t0 = nowMS();
+        const double t0 = bench::nowMS();
         auto surface = RealRippleSurface::make(gpu, screen, clock, photo, {}, {manual.schedule(), manual.clock()});
         gpu.makeCurrent();
         gl().glFinish();
-        const double preparation = nowMS() - t0;
+        const double preparation = bench::nowMS() - t0;
         if (!surface) {
             state.SkipWithError("no surface");
             return;
@@ -211,7 +195,7 @@ void BM_CloudyFog(benchmark::State& state)
 {
     application();
     EffectGPU& gpu = benchGPU();
-    const QImage photo = benchPhoto();
+    const QImage photo = bench::screenPhoto();
     auto fog = CloudyFogGPU::make(gpu);
     if (!fog) {
         state.SkipWithError("no fog programs");
@@ -224,17 +208,17 @@ void BM_CloudyFog(benchmark::State& state)
         clock.setStart(manual.clock()->date().plusSeconds(-20));
         EffectScreen screen;
         screen.place = OverlayPlace::withPill(kWidth, kHeight);
-        const double t0 = nowMS();
+        const double t0 = bench::nowMS();
         auto noise = CloudyFogNoise::make(gpu, 12345);
         gpu.makeCurrent();
         gl().glFinish();
-        const double baked = nowMS() - t0;
+        const double baked = bench::nowMS() - t0;
         auto surface = noise ? CloudyFogSurface::make(*fog, screen, clock, noise, photo, false,
                                    {manual.schedule(), manual.clock()})
                              : nullptr;
         gpu.makeCurrent();
         gl().glFinish();
-        const double preparation = nowMS() - t0;
+        const double preparation = bench::nowMS() - t0;
         if (!surface) {
             state.SkipWithError("no surface");
             return;

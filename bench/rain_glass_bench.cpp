@@ -29,26 +29,10 @@ using namespace quillet;
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
-QImage benchPhoto()
-{
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kHeight; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x)
-            row[x] = (x / 40 + y / 40) % 2 ? qRgb(220, 215, 200) : qRgb(40 + x % 200, 60, 90 + y % 160);
-    }
-    return image;
-}
-
 EffectGPU& benchGPU()
 {
     static std::unique_ptr<EffectGPU> gpu = EffectGPU::make(bench::libraryWithReference());
     return *gpu;
-}
-
-double nowMS()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void run(benchmark::State& state, const char* what, double startAt)
@@ -60,7 +44,7 @@ void run(benchmark::State& state, const char* what, double startAt)
         state.SkipWithError("no program");
         return;
     }
-    const QImage photo = benchPhoto();
+    const QImage photo = bench::screenPhoto();
     for (auto _ : state) {
         const bench::Figures pass = bench::referencePass(gpu);
         const double reference = pass.mean;
@@ -70,12 +54,12 @@ void run(benchmark::State& state, const char* what, double startAt)
         EffectScreen screen;
         screen.displayID = 1;
         screen.place = OverlayPlace::withPill(kWidth, kHeight);
-        const double t0 = nowMS();
+        const double t0 = bench::nowMS();
         auto surface = RainGlassSurface::make(*glass, screen, clock, photo, false, false,
             {manual.schedule(), manual.clock()});
         gpu.makeCurrent();
         bench::currentGL().glFinish();
-        const double preparation = nowMS() - t0;
+        const double preparation = bench::nowMS() - t0;
         if (!surface) {
             state.SkipWithError("no surface");
             return;

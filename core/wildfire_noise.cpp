@@ -4,19 +4,11 @@
 #include <array>
 #include <cmath>
 
+#include "core/integer_hash.h"
+
 namespace quillet {
 
 namespace {
-
-std::uint32_t hash(std::uint32_t x)
-{
-    x ^= x >> 16;
-    x *= 0x7feb352du;
-    x ^= x >> 15;
-    x *= 0x846ca68bu;
-    x ^= x >> 16;
-    return x;
-}
 
 // One octave over texel coordinates: a lattice point every `step` texels,
 // wrapped with the side, smoothly interpolated.
@@ -26,7 +18,7 @@ public:
         : step_(step), cells_(WildfireNoise::side / step), values_(std::size_t(cells_) * cells_ * cells_)
     {
         for (std::size_t i = 0; i < values_.size(); ++i)
-            values_[i] = double(hash(std::uint32_t(i) * 0x9e3779b9u ^ seed) >> 8) / double(1u << 24);
+            values_[i] = double(integerHash(std::uint32_t(i) * 0x9e3779b9u ^ seed) >> 8) / double(1u << 24);
     }
     double at(int x, int y, int z) const
     {

@@ -5,13 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
-#include <tuple>
 
 #include "core/break_cover_quote.h"
 #include "core/break_cover_tone.h"
 #include "core/focus_phase.h"
 #include "core/look_table.h"
+#include "cover/break_cover_frame_set.h"
 #include "platform/log.h"
 #include "signals/hot_key.h"
 #include "timer/timer_display.h"
@@ -27,14 +26,6 @@ constexpr Duration kTickEvery = Duration::milliseconds(100);
 constexpr Duration kTickTolerance = Duration::milliseconds(10);
 // A burst of screen changes leads to one rebuild this long after the last.
 constexpr Duration kRebuildAfter = Duration::milliseconds(250);
-
-std::set<std::tuple<int, int, int, int>> frameSet(const std::vector<QRect>& frames)
-{
-    std::set<std::tuple<int, int, int, int>> out;
-    for (const QRect& frame : frames)
-        out.insert({frame.x(), frame.y(), frame.width(), frame.height()});
-    return out;
-}
 
 } // namespace
 
@@ -414,7 +405,7 @@ void BreakCoverController::screensChanged()
 {
     if (!isShowing_ || isLeaving_ || isAsleep_)
         return;
-    if (frameSet(screens_->currentFrames()) == frameSet(builtFrames_))
+    if (breakCoverFrameSet(screens_->currentFrames()) == breakCoverFrameSet(builtFrames_))
         return;
     QPointer<BreakCoverController> self(this);
     const std::uint64_t showing = showing_;

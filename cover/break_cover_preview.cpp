@@ -9,18 +9,6 @@
 
 namespace quillet {
 
-namespace {
-
-std::set<std::tuple<int, int, int, int>> frameSet(const std::vector<QRect>& frames)
-{
-    std::set<std::tuple<int, int, int, int>> out;
-    for (const QRect& frame : frames)
-        out.insert({frame.x(), frame.y(), frame.width(), frame.height()});
-    return out;
-}
-
-} // namespace
-
 BreakCoverPreview::BreakCoverPreview(Services services, QObject* parent)
     : QObject(parent)
     , services_(std::move(services))
@@ -100,7 +88,7 @@ bool BreakCoverPreview::show(ScreenEffect effect, std::optional<std::uint32_t> d
     build.toneDarken = words_.tone().darken;
     build.secondsSinceShown = headStart(effect);
     build.wiring = wiring();
-    framesAtStart_ = frameSet(screens_->currentFrames());
+    framesAtStart_ = breakCoverFrameSet(screens_->currentFrames());
     screens_->putUp(build);
     if (screens_->windowCount() == 0) {
         screens_->removeAll();
@@ -268,7 +256,7 @@ void BreakCoverPreview::systemEvent(SystemEvents::Event event)
 
 void BreakCoverPreview::screensChanged()
 {
-    if (isShowing_ && frameSet(screens_->currentFrames()) != framesAtStart_)
+    if (isShowing_ && breakCoverFrameSet(screens_->currentFrames()) != framesAtStart_)
         end();
 }
 

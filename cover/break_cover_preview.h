@@ -18,8 +18,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
-#include <tuple>
 #include <vector>
 
 #include "core/display_options.h"
@@ -27,6 +25,7 @@
 #include "core/look_table.h"
 #include "core/screen_effect.h"
 #include "core/task.h"
+#include "cover/break_cover_frame_set.h"
 #include "cover/break_cover_preview_words.h"
 #include "cover/break_cover_screens_port.h"
 #include "cover/break_cover_watchdog.h"
@@ -113,7 +112,7 @@ private:
     PressWatch::WatchPtr pressWatch_;
     BreakCoverScreensPort::WatchPtr screensWatch_;
     std::optional<std::uint64_t> systemListening_;
-    std::set<std::tuple<int, int, int, int>> framesAtStart_;
+    BreakCoverFrameSet framesAtStart_;
     QPointer<QWindow> keyBefore_;
     bool isLeaving_ = false;
     bool isCatching_ = false;

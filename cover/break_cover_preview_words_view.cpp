@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cover/break_cover_blur_photo.h"
 #include "cover/break_cover_patch.h"
+#include "cover/break_cover_shadow.h"
 #include "notch/text_styles.h"
 
 namespace quillet {
@@ -42,25 +42,7 @@ constexpr int kTitleFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
 // A black copy of the ink's alpha, blurred with sigma = radius / 2, under the ink.
 void drawWithShadow(QPainter& out, const QImage& ink, const Shadow& shadow, double dpr)
 {
-    const QSize pixels = ink.size();
-    QImage mask(pixels, QImage::Format_RGB32);
-    for (int y = 0; y < pixels.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
-        auto* m = reinterpret_cast<QRgb*>(mask.scanLine(y));
-        for (int x = 0; x < pixels.width(); ++x) {
-            const int a = qAlpha(in[x]);
-            m[x] = qRgb(a, a, a);
-        }
-    }
-    BreakCoverBlurPhoto::gaussian(mask, shadow.radius / 2 * dpr);
-    QImage shade(pixels, QImage::Format_ARGB32_Premultiplied);
-    shade.setDevicePixelRatio(dpr);
-    for (int y = 0; y < pixels.height(); ++y) {
-        const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-        auto* s = reinterpret_cast<QRgb*>(shade.scanLine(y));
-        for (int x = 0; x < pixels.width(); ++x)
-            s[x] = qRgba(0, 0, 0, int(std::lround(qRed(m[x]) * shadow.opacity)));
-    }
+    const QImage shade = BreakCoverShadow::of(ink, shadow.opacity, shadow.radius, dpr);
     out.drawImage(QPointF(0, shadow.dy), shade);
     out.drawImage(QPointF(0, 0), ink);
 }

@@ -19,9 +19,9 @@
 #include <cmath>
 
 #include "core/break_cover_quote.h"
-#include "cover/break_cover_blur_photo.h"
 #include "cover/break_cover_esc_key.h"
 #include "cover/break_cover_patch.h"
+#include "cover/break_cover_shadow.h"
 #include "notch/round_bars.h"
 #include "notch/text_styles.h"
 #include "timer/countdown_schedule.h"
@@ -113,24 +113,7 @@ Sprite makeSprite(QString key, const QRectF& content, const Shadow& shadow, doub
     out.fill(Qt::transparent);
     QPainter painter(&out);
     if (shadow.opacity > 0) {
-        QImage mask(pixels, QImage::Format_RGB32);
-        for (int y = 0; y < pixels.height(); ++y) {
-            const auto* in = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
-            auto* m = reinterpret_cast<QRgb*>(mask.scanLine(y));
-            for (int x = 0; x < pixels.width(); ++x) {
-                const int a = qAlpha(in[x]);
-                m[x] = qRgb(a, a, a);
-            }
-        }
-        BreakCoverBlurPhoto::gaussian(mask, shadow.radius / 2 * dpr);
-        QImage shade(pixels, QImage::Format_ARGB32_Premultiplied);
-        shade.setDevicePixelRatio(dpr);
-        for (int y = 0; y < pixels.height(); ++y) {
-            const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-            auto* s = reinterpret_cast<QRgb*>(shade.scanLine(y));
-            for (int x = 0; x < pixels.width(); ++x)
-                s[x] = qRgba(0, 0, 0, int(std::lround(qRed(m[x]) * shadow.opacity)));
-        }
+        const QImage shade = BreakCoverShadow::of(ink, shadow.opacity, shadow.radius, dpr);
         painter.drawImage(QPointF(shadow.dx, shadow.dy), shade);
     }
     painter.drawImage(QPointF(0, 0), ink);

@@ -1,5 +1,7 @@
-// Passes of the shared blur (`effectBlur`) from one whole texture into a new
-// RGBA8 one, in the current context: the cover melt's and the snowfall veil's.
+// Passes of the shared blur (`effectBlur`) in the current context: from one
+// whole texture into a new RGBA8 one (the cover melt's and the snowfall
+// veil's), or from a level of one texture into a level of another (the rain
+// glass's).
 #pragma once
 
 #include <QOpenGLFunctions_3_3_Core>
@@ -44,18 +46,29 @@ public:
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width(), size.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        gl_.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        gl_.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-        if (gl_.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            gl_.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!draw(source, target, 0, size, sigma, radius, 0, axis)) {
             gl_.glBindTexture(GL_TEXTURE_2D, 0);
             gl_.glDeleteTextures(1, &target);
             return 0;
         }
-        struct {
+        return target;
+    }
+
+    // Draws `sourceLevel` of `source` into `targetLevel` of `target`, which
+    // is `size`; false when that level cannot be drawn into.
+    bool draw(GLuint source, GLuint target, int targetLevel, QSize size, float sigma, int radius, int sourceLevel,
+        int axis)
+    {
+        gl_.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        gl_.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, targetLevel);
+        if (gl_.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            gl_.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+        const struct {
             float sigma;
             std::int32_t radius, level, axis;
-        } record {sigma, radius, 0, axis};
+        } record {sigma, radius, sourceLevel, axis};
         gl_.glBindBuffer(GL_UNIFORM_BUFFER, record_);
         gl_.glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof record, &record);
         gl_.glBindBuffer(GL_UNIFORM_BUFFER, 0);
@@ -70,8 +83,9 @@ public:
         blur_.program->release();
         gl_.glBindVertexArray(0);
         gl_.glBindTexture(GL_TEXTURE_2D, 0);
+        gl_.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
         gl_.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return target;
+        return true;
     }
 
 private:

@@ -49,6 +49,25 @@ SceneCatalogue::Makers SceneCatalogue::Makers::standIns()
     return m;
 }
 
+void SceneCatalogue::ScreenPhotos::take(const Screens& screens, const Photograph& photographer, Done done)
+{
+    if (!photographer) {
+        if (done)
+            done(std::string(ScreenPhotographer::describe(ScreenPhotographer::Failure::screenListFailed)));
+        return;
+    }
+    photographer(screens, [this, done = std::move(done)](ScreenPhotographer::Result result) {
+        if (!result) {
+            if (done)
+                done(std::string(ScreenPhotographer::describe(result.error())));
+            return;
+        }
+        byScreen = std::move(*result);
+        if (done)
+            done(std::nullopt);
+    });
+}
+
 std::uint64_t SceneCatalogue::systemRandom(std::uint64_t lowest, std::uint64_t highest)
 {
     if (highest <= lowest)

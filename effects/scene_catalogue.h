@@ -39,6 +39,11 @@ public:
         // When set the preparation photographs through it (the cover leaves
         // its own windows out); else through the maker's own photographer.
         Photograph photograph;
+
+        // Photographs `screens` through `photographer` into byScreen; a
+        // failure leaves the set as it was and is handed to `done` as its
+        // description. The set must outlive the photographing.
+        void take(const Screens& screens, const Photograph& photographer, Done done);
     };
     // One play of the cloudy fog.
     struct FogPlay {

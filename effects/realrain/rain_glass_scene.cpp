@@ -1,7 +1,5 @@
 #include "effects/realrain/rain_glass_scene.h"
 
-#include <string>
-
 #include "effects/rain/rain_on_glass_surface.h"
 #include "effects/realrain/rain_glass_gpu.h"
 #include "effects/realrain/rain_glass_surface.h"
@@ -28,22 +26,8 @@ void RainGlassScene::prepare(const SceneCatalogue::Screens& screens, const Photo
     SceneCatalogue::ScreenPhotos& photos, SceneCatalogue::Done done)
 {
     RainGlassGPU::shared();
-    if (!photograph) {
-        if (done)
-            done(std::string(ScreenPhotographer::describe(ScreenPhotographer::Failure::screenListFailed)));
-        return;
-    }
     // The set outlives the preparation: the catalogue's answer holds it.
-    photograph(screens, [&photos, done = std::move(done)](ScreenPhotographer::Result result) {
-        if (!result) {
-            if (done)
-                done(std::string(ScreenPhotographer::describe(result.error())));
-            return;
-        }
-        photos.byScreen = std::move(*result);
-        if (done)
-            done(std::nullopt);
-    });
+    photos.take(screens, photograph, std::move(done));
 }
 
 SceneCatalogue::Surface RainGlassScene::makeSurface(const EffectScreen& screen, EffectClock& clock,

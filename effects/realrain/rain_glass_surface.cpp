@@ -5,7 +5,6 @@
 #include <QOpenGLVersionFunctionsFactory>
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 
 #include "core/look_table.h"
@@ -176,8 +175,8 @@ void RainGlassSurface::prepareFrame(const ShaderFrame& frame, EffectFrame& begun
     lastTrails_ = rows.trails;
 
     std::optional<RainGlassUniforms::Melt> melt;
-    if (meltCopy_)
-        melt = RainGlassUniforms::Melt {cover_.blur, cover_.tint, cover_.colour};
+    if (melt_.texture())
+        melt = RainGlassUniforms::Melt {melt_.look.blur, melt_.look.tint, melt_.look.colour};
     const RainGlassUniforms record = RainGlassUniforms::make(
         stage, width_, height_, rows.gridColumns, rows.gridRows, scale_, melt);
     last_ = record;
@@ -226,7 +225,7 @@ bool RainGlassSurface::drawStillParts(
         const unsigned photo = textures_->photo();
         table.setTexture(photo, 0);
         table.setTexture(textures_->mist(), 1);
-        table.setTexture(meltCopy_ ? meltCopy_ : photo, 2);
+        table.setTexture(melt_.texture() ? melt_.texture() : photo, 2);
         table.setTexture(photo, 3);
         gl.glGenVertexArrays(1, &vertexArray);
         gl.glViewport(0, 0, frame.size.width(), frame.size.height());
@@ -256,7 +255,7 @@ void RainGlassSurface::bindMain(EffectFrame& begun, EffectArgumentTable& table)
     const unsigned photo = textures_->photo();
     table.setTexture(photo, 0);
     table.setTexture(textures_->mist(), 1);
-    table.setTexture(meltCopy_ ? meltCopy_ : photo, 2);
+    table.setTexture(melt_.texture() ? melt_.texture() : photo, 2);
     table.setTexture(picture_ ? picture_ : photo, 3);
     table.setTexture(lists_->main.floats, 4, kTextureBuffer);
     table.setTexture(lists_->main.words, 5, kTextureBuffer);
@@ -307,26 +306,14 @@ void RainGlassSurface::drawRain(EffectFrame& begun, EffectArgumentTable& table)
 void RainGlassSurface::stop()
 {
     shader_->stop();
-    meltTried_ = true;
+    melt_.stopTrying();
     release();
 }
 
 void RainGlassSurface::startMelt()
 {
-    if (meltTried_ || meltCopy_ || !textures_)
-        return;
-    meltTried_ = true;
-    const auto began = std::chrono::steady_clock::now();
-    // The photo was written by the shared context, which the melt runs on.
-    const auto copy = CoverMelt::melt(&gpu_.base(), textures_->photo(), textures_->photoSize(), scale_);
-    if (!copy)
-        return;
-    // The surface's own context reads the copy from its next frame on.
-    currentGL().glFlush();
-    meltCopy_ = copy->texture;
-    meltSize_ = copy->size;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
-    qCInfo(Log::effects(), "Rain on real glass: blurred copy for the cover in %ld ms", long(ms.count()));
+    if (textures_)
+        melt_.make(gpu_.base(), textures_->photo(), textures_->photoSize(), scale_, kName);
 }
 
 void RainGlassSurface::release()
@@ -339,11 +326,7 @@ void RainGlassSurface::release()
         return;
     QOpenGLFunctions_3_3_Core& gl = currentGL();
     lists_->main.release(gl);
-    if (meltCopy_) {
-        gl.glDeleteTextures(1, &meltCopy_);
-        gpu.noteAllocated(-4LL * meltSize_.width() * meltSize_.height());
-        meltCopy_ = 0;
-    }
+    melt_.release(gpu);
 }
 
 } // namespace quillet

@@ -18,6 +18,7 @@
 
 #include "core/rain_glass_items.h"
 #include "core/rain_glass_uniforms.h"
+#include "effects/cover_melt_copy.h"
 #include "effects/cover_melting.h"
 #include "effects/effect_screen.h"
 #include "effects/effect_surface.h"
@@ -55,8 +56,8 @@ public:
     // again, and none is made after stop().
     void startMelt() override;
     // Drawn only while the copy exists.
-    void setCoverLook(const CoverMeltLook& look) override { cover_ = look; }
-    unsigned meltCopy() const { return meltCopy_; }
+    void setCoverLook(const CoverMeltLook& look) override { melt_.look = look; }
+    unsigned meltCopy() const { return melt_.texture(); }
 
     ShaderEffectSurface& shader() { return *shader_; }
     const std::vector<RainGlassItems::GlassItem>& items() const { return items_; }
@@ -94,10 +95,7 @@ private:
     std::unique_ptr<RainGlassBackdrop> backdrop_;
     std::unique_ptr<Lists> lists_;
     std::vector<RainGlassItems::GlassItem> items_;
-    unsigned meltCopy_ = 0;
-    QSize meltSize_;
-    bool meltTried_ = false;
-    CoverMeltLook cover_ = CoverMeltLook::none();
+    CoverMeltCopy melt_;
 
     RainGlassUniforms last_;
     unsigned picture_ = 0; // the still parts the main pass reads this frame, or 0

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "effects/blur_passes.h"
 #include "effects/effect_gpu.h"
 #include "platform/log.h"
 
@@ -27,67 +28,6 @@ QSize levelSize(QSize size, int level)
 {
     return {std::max(1, size.width() >> level), std::max(1, size.height() >> level)};
 }
-
-// Passes of the shared blur program into one level of a texture.
-class Passes {
-public:
-    Passes(QOpenGLFunctions_3_3_Core& gl, const EffectPipeline& blur) : gl_(gl), blur_(blur)
-    {
-        gl.glGenVertexArrays(1, &vertexArray_);
-        gl.glGenFramebuffers(1, &framebuffer_);
-        gl.glGenBuffers(1, &record_);
-        gl.glBindBuffer(GL_UNIFORM_BUFFER, record_);
-        gl.glBufferData(GL_UNIFORM_BUFFER, 16, nullptr, GL_DYNAMIC_DRAW);
-        gl.glBindBuffer(GL_UNIFORM_BUFFER, 0);
-    }
-    ~Passes()
-    {
-        gl_.glDeleteBuffers(1, &record_);
-        gl_.glDeleteFramebuffers(1, &framebuffer_);
-        gl_.glDeleteVertexArrays(1, &vertexArray_);
-    }
-    Passes(const Passes&) = delete;
-    Passes& operator=(const Passes&) = delete;
-
-    bool draw(GLuint source, GLuint target, int targetLevel, QSize size, float sigma, int radius, int sourceLevel,
-        int axis)
-    {
-        gl_.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        gl_.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, targetLevel);
-        if (gl_.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            gl_.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            return false;
-        }
-        const struct {
-            float sigma;
-            std::int32_t radius, level, axis;
-        } record {sigma, radius, sourceLevel, axis};
-        gl_.glBindBuffer(GL_UNIFORM_BUFFER, record_);
-        gl_.glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof record, &record);
-        gl_.glBindBuffer(GL_UNIFORM_BUFFER, 0);
-        gl_.glBindBufferBase(GL_UNIFORM_BUFFER, 0, record_);
-        gl_.glActiveTexture(GL_TEXTURE0);
-        gl_.glBindTexture(GL_TEXTURE_2D, source);
-        gl_.glViewport(0, 0, size.width(), size.height());
-        gl_.glDisable(GL_SCISSOR_TEST);
-        gl_.glBindVertexArray(vertexArray_);
-        blur_.use(gl_);
-        gl_.glDrawArrays(GL_TRIANGLES, 0, 3);
-        blur_.program->release();
-        gl_.glBindVertexArray(0);
-        gl_.glBindTexture(GL_TEXTURE_2D, 0);
-        gl_.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-        gl_.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return true;
-    }
-
-private:
-    QOpenGLFunctions_3_3_Core& gl_;
-    const EffectPipeline& blur_;
-    GLuint vertexArray_ = 0;
-    GLuint framebuffer_ = 0;
-    GLuint record_ = 0;
-};
 
 GLuint makeTexture(QOpenGLFunctions_3_3_Core& gl, GLint internal, QSize size, int levels, GLenum type)
 {
@@ -175,7 +115,7 @@ std::unique_ptr<RainGlassTextures> RainGlassTextures::make(
     made->mist_ = makeTexture(gl, GL_RGBA8, mist, 1, GL_UNSIGNED_BYTE);
     bool drawn = true;
     {
-        Passes passes(gl, gpu.blur());
+        BlurPasses passes(gl, gpu.blur());
         // Each level from the one above it, which alone the sampler may read.
         for (int n = 1; n < made->levels_ && drawn; ++n) {
             gl.glBindTexture(GL_TEXTURE_2D, photoTexture);

@@ -1,7 +1,5 @@
 #include "effects/realripple/real_ripple.h"
 
-#include <string>
-
 #include "effects/effect_gpu.h"
 #include "effects/realripple/real_ripple_surface.h"
 
@@ -10,22 +8,8 @@ namespace quillet {
 void RealRipple::prepare(const SceneCatalogue::Screens& screens, const Photograph& photograph,
     SceneCatalogue::ScreenPhotos& photos, SceneCatalogue::Done done)
 {
-    if (!photograph) {
-        if (done)
-            done(std::string(ScreenPhotographer::describe(ScreenPhotographer::Failure::screenListFailed)));
-        return;
-    }
-    // The set outlives the scene's preparation: the catalogue holds it.
-    photograph(screens, [&photos, done = std::move(done)](ScreenPhotographer::Result result) {
-        if (!result) {
-            if (done)
-                done(std::string(ScreenPhotographer::describe(result.error())));
-            return;
-        }
-        photos.byScreen = std::move(*result);
-        if (done)
-            done(std::nullopt);
-    });
+    // The set outlives the preparation: the catalogue's answer holds it.
+    photos.take(screens, photograph, std::move(done));
 }
 
 SceneCatalogue::Surface RealRipple::makeSurface(const EffectScreen& screen, EffectClock& clock,

@@ -5,7 +5,6 @@
 #include <QOpenGLVersionFunctionsFactory>
 #include <QPointer>
 
-#include <chrono>
 #include <map>
 #include <string>
 
@@ -109,15 +108,15 @@ std::shared_ptr<RealRippleSurface> RealRippleSurface::make(EffectGPU& gpu, const
     recipe.pipeline = std::move(pipeline);
     recipe.quality = {1, kFps};
     recipe.draw = [self, place, tuning](const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable& table) {
-        const bool melted = self->meltCopy_ != 0;
-        const CoverMeltLook& look = self->cover_;
+        const bool melted = self->melt_.texture() != 0;
+        const CoverMeltLook& look = self->melt_.look;
         self->last_ = RealRippleUniforms::make(place.width, place.height, place.notchX, place.notchY, frame.time,
             frame.leaving, tuning,
             melted ? std::optional(RealRippleMelt {float(look.blur), float(look.tint), look.colour}) : std::nullopt);
         if (auto address = begun.uploads->uploadOne(self->last_))
             table.setAddress(*address, 0);
         table.setTexture(self->photo_, 0);
-        table.setTexture(melted ? self->meltCopy_ : self->photo_, 1);
+        table.setTexture(melted ? self->melt_.texture() : self->photo_, 1);
     };
     recipe.logStats = [](long frames, long fps, double mean, double worst, long) {
         qCInfo(Log::effects(), "Real ripple drew %ld frames, %ld fps, GPU %.*f ms a frame (slowest %.*f ms)", frames,
@@ -134,43 +133,21 @@ std::shared_ptr<RealRippleSurface> RealRippleSurface::make(EffectGPU& gpu, const
 RealRippleSurface::~RealRippleSurface()
 {
     shader_.reset();
-    releaseMeltCopy();
+    melt_.release(gpu_);
     releasePhoto();
 }
 
 void RealRippleSurface::stop()
 {
     shader_->stop();
-    meltTried_ = true;
-    releaseMeltCopy();
+    melt_.stopTrying();
+    melt_.release(gpu_);
 }
 
 void RealRippleSurface::startMelt()
 {
-    if (meltTried_ || meltCopy_ || !photo_)
-        return;
-    meltTried_ = true;
-    const auto began = std::chrono::steady_clock::now();
-    // The photo was written by the shared context, which the melt runs on.
-    const auto copy = CoverMelt::melt(&gpu_, photo_, photoSize_, scale_);
-    if (!copy)
-        return;
-    // The surface's own context reads the copy from its next frame on.
-    QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext())->glFlush();
-    meltCopy_ = copy->texture;
-    meltSize_ = copy->size;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
-    qCInfo(Log::effects(), "Real ripple: blurred copy for the cover in %ld ms", long(ms.count()));
-}
-
-void RealRippleSurface::releaseMeltCopy()
-{
-    if (!meltCopy_ || !gpu_.makeCurrent())
-        return;
-    auto& gl = *QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext());
-    gl.glDeleteTextures(1, &meltCopy_);
-    gpu_.noteAllocated(-std::int64_t(meltSize_.width()) * meltSize_.height() * 4);
-    meltCopy_ = 0;
+    if (photo_)
+        melt_.make(gpu_, photo_, photoSize_, scale_, kName);
 }
 
 void RealRippleSurface::releasePhoto()

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/real_ripple_uniforms.h"
+#include "effects/cover_melt_copy.h"
 #include "effects/cover_melting.h"
 #include "effects/effect_screen.h"
 #include "effects/effect_surface.h"
@@ -46,8 +47,8 @@ public:
     // again, and none is made after stop().
     void startMelt() override;
     // Drawn only while the copy exists.
-    void setCoverLook(const CoverMeltLook& look) override { cover_ = look; }
-    unsigned meltCopy() const { return meltCopy_; }
+    void setCoverLook(const CoverMeltLook& look) override { melt_.look = look; }
+    unsigned meltCopy() const { return melt_.texture(); }
     unsigned photoTexture() const { return photo_; }
     QSize photoSize() const { return photoSize_; }
 
@@ -58,17 +59,13 @@ public:
 private:
     RealRippleSurface(EffectGPU& gpu) : gpu_(gpu) {}
     void releasePhoto();
-    void releaseMeltCopy();
 
     EffectGPU& gpu_;
     std::shared_ptr<ShaderEffectSurface> shader_;
     unsigned photo_ = 0;
     QSize photoSize_;
     double scale_ = 1;
-    unsigned meltCopy_ = 0;
-    QSize meltSize_;
-    bool meltTried_ = false;
-    CoverMeltLook cover_ = CoverMeltLook::none();
+    CoverMeltCopy melt_;
     RealRippleUniforms last_;
 };
 

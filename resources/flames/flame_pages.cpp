@@ -4,23 +4,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/integer_hash.h"
+
 namespace quillet {
 
 namespace {
 
-std::uint32_t hash(std::uint32_t x)
-{
-    x ^= x >> 16;
-    x *= 0x7feb352du;
-    x ^= x >> 15;
-    x *= 0x846ca68bu;
-    x ^= x >> 16;
-    return x;
-}
-
 double lattice(int x, int y, std::uint32_t seed)
 {
-    const std::uint32_t h = hash(std::uint32_t(x) * 0x9e3779b9u ^ hash(std::uint32_t(y) + seed));
+    const std::uint32_t h = integerHash(std::uint32_t(x) * 0x9e3779b9u ^ integerHash(std::uint32_t(y) + seed));
     return double(h >> 8) / 16777216.0;
 }
 
@@ -61,9 +53,9 @@ struct Page {
 
 Page page(int p)
 {
-    const std::uint32_t h = hash(std::uint32_t(p) * 7919u + 17u);
-    auto unit = [&](int k) { return double(hash(h + std::uint32_t(k)) >> 8) / 16777216.0; };
-    return {0.45 + 0.25 * unit(1), -0.12 + 0.24 * unit(2), 1.0 + 0.6 * unit(3), hash(h + 4u)};
+    const std::uint32_t h = integerHash(std::uint32_t(p) * 7919u + 17u);
+    auto unit = [&](int k) { return double(integerHash(h + std::uint32_t(k)) >> 8) / 16777216.0; };
+    return {0.45 + 0.25 * unit(1), -0.12 + 0.24 * unit(2), 1.0 + 0.6 * unit(3), integerHash(h + 4u)};
 }
 
 // Noise scrolling upward, made to loop: at t = 1 it is back where t = 0 began.

@@ -35,6 +35,8 @@
 #include "platform/main_schedule.h"
 #include "tests/support/private_display.h"
 #include "tests/support/renders.h"
+#include "tests/support/root_image.h"
+#include "tests/support/wait_for.h"
 
 namespace quillet {
 namespace {
@@ -45,35 +47,11 @@ const QColor kBelow(200, 60, 40);
 constexpr int kWidth = 3200;
 constexpr int kHeight = 1080;
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
-}
-
-void pump(int ms) { waitFor([] { return false; }, ms); }
+void pump(int ms) { testing::becomes([] { return false; }, ms); }
 
 bool xdotool(const QStringList& args) { return QProcess::execute(QStringLiteral("xdotool"), args) == 0; }
 
-QImage rootImage()
-{
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    auto* reply = xcb_get_image_reply(
-        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 0, 0, kWidth, kHeight, ~0u), nullptr);
-    QImage image;
-    if (reply) {
-        image = QImage(xcb_get_image_data(reply), kWidth, kHeight, QImage::Format_RGB32).copy();
-        std::free(reply);
-    }
-    xcb_disconnect(c);
-    return image;
-}
+QImage rootImage() { return testing::rootImage(kWidth, kHeight); }
 
 // Pixels of `area` whose every channel is above 200.
 int whitish(const QImage& image, const QRect& area)
@@ -111,7 +89,7 @@ protected:
         if (!qEnvironmentVariableIsSet(kChildSwitch))
             GTEST_SKIP() << "runs only inside the X11 test below";
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        ASSERT_TRUE(waitFor([] { return QGuiApplication::screens().size() == 2; }));
+        ASSERT_TRUE(testing::becomes([] { return QGuiApplication::screens().size() == 2; }));
         QProcess::execute(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), kDesktop.name()});
 
         auto schedule = mainThreadSchedule();
@@ -137,9 +115,9 @@ protected:
         preview->onGone = [this] { ++gone; };
 
         below.show();
-        ASSERT_TRUE(waitFor([this] { return below.isVisible() && below.windowHandle()->isExposed(); }));
+        ASSERT_TRUE(testing::becomes([this] { return below.isVisible() && below.windowHandle()->isExposed(); }));
         below.activateWindow();
-        ASSERT_TRUE(waitFor([this] { return below.isActiveWindow(); }));
+        ASSERT_TRUE(testing::becomes([this] { return below.isActiveWindow(); }));
         pump(300);
     }
 
@@ -170,12 +148,12 @@ TEST_F(PreviewOnDisplay, ARealClickBeforeCatchingGoesThroughAndEndsIt)
 {
     ASSERT_TRUE(preview->show(ScreenEffect::fireflies, std::nullopt, false));
     ASSERT_EQ(adapter_->windowCount(), 2u);
-    ASSERT_TRUE(waitFor([&] { return mapped(); }));
+    ASSERT_TRUE(testing::becomes([&] { return mapped(); }));
     ASSERT_FALSE(preview->isCatching());
     ASSERT_TRUE(clickAt(800, 500));
-    ASSERT_TRUE(waitFor([&] { return preview->isLeaving(); }, 2000)) << "the click was not heard";
-    EXPECT_TRUE(waitFor([&] { return below.presses == 1; })) << "the click did not reach the window below";
-    ASSERT_TRUE(waitFor([&] { return !preview->isShowing(); }, 3000));
+    ASSERT_TRUE(testing::becomes([&] { return preview->isLeaving(); }, 2000)) << "the click was not heard";
+    EXPECT_TRUE(testing::becomes([&] { return below.presses == 1; })) << "the click did not reach the window below";
+    ASSERT_TRUE(testing::becomes([&] { return !preview->isShowing(); }, 3000));
     EXPECT_EQ(gone, 1);
     EXPECT_EQ(adapter_->windowCount(), 0u);
 }
@@ -183,18 +161,18 @@ TEST_F(PreviewOnDisplay, ARealClickBeforeCatchingGoesThroughAndEndsIt)
 TEST_F(PreviewOnDisplay, AKeyOnceCatchingIsTakenFromTheFocusedWindowAndEndsIt)
 {
     ASSERT_TRUE(preview->show(ScreenEffect::lighthouse, std::nullopt, false));
-    ASSERT_TRUE(waitFor([&] { return preview->isCatching(); }, 6000));
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(testing::becomes([&] { return preview->isCatching(); }, 6000));
+    ASSERT_TRUE(testing::becomes([&] {
         const auto windows = adapter_->screens().windows();
         return std::any_of(windows.begin(), windows.end(), [](BreakCoverWindow* w) { return w->isKey(); });
     }));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("k")}));
-    ASSERT_TRUE(waitFor([&] { return preview->isLeaving(); }, 2000)) << "the key was not heard";
-    ASSERT_TRUE(waitFor([&] { return !preview->isShowing(); }, 3000));
+    ASSERT_TRUE(testing::becomes([&] { return preview->isLeaving(); }, 2000)) << "the key was not heard";
+    ASSERT_TRUE(testing::becomes([&] { return !preview->isShowing(); }, 3000));
     EXPECT_EQ(below.keys, 0) << "the key went on to the window below";
     // The keyboard is ours no more: the next key reaches the window again.
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("k")}));
-    EXPECT_TRUE(waitFor([&] { return below.keys == 1; }));
+    EXPECT_TRUE(testing::becomes([&] { return below.keys == 1; }));
 }
 
 TEST_F(PreviewOnDisplay, AKeyHeldSinceBeforeTheShowingDoesNotEndItTheNextKeyDoes)
@@ -202,7 +180,7 @@ TEST_F(PreviewOnDisplay, AKeyHeldSinceBeforeTheShowingDoesNotEndItTheNextKeyDoes
     ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("h")}));
     pump(100);
     ASSERT_TRUE(preview->show(ScreenEffect::lighthouse, std::nullopt, false));
-    ASSERT_TRUE(waitFor([&] { return preview->isCatching(); }, 6000));
+    ASSERT_TRUE(testing::becomes([&] { return preview->isCatching(); }, 6000));
     // Past the server's repeat delay, with the keyboard ours.
     pump(1200);
     EXPECT_FALSE(preview->isLeaving()) << "a key held from before ended it";
@@ -210,8 +188,8 @@ TEST_F(PreviewOnDisplay, AKeyHeldSinceBeforeTheShowingDoesNotEndItTheNextKeyDoes
     pump(200);
     EXPECT_FALSE(preview->isLeaving());
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("h")}));
-    EXPECT_TRUE(waitFor([&] { return preview->isLeaving(); }, 2000));
-    ASSERT_TRUE(waitFor([&] { return !preview->isShowing(); }, 3000));
+    EXPECT_TRUE(testing::becomes([&] { return preview->isLeaving(); }, 2000));
+    ASSERT_TRUE(testing::becomes([&] { return !preview->isShowing(); }, 3000));
 }
 
 TEST_F(PreviewOnDisplay, OnOneScreenOnlyThatScreenIsCovered)
@@ -224,7 +202,7 @@ TEST_F(PreviewOnDisplay, OnOneScreenOnlyThatScreenIsCovered)
     ASSERT_TRUE(preview->show(ScreenEffect::lighthouse, right->displayId, false));
     ASSERT_EQ(adapter_->windowCount(), 1u);
     EXPECT_EQ(adapter_->screens().windows()[0]->geometry(), QRect(1920, 0, 1280, 800));
-    ASSERT_TRUE(waitFor([&] { return mapped(); }));
+    ASSERT_TRUE(testing::becomes([&] { return mapped(); }));
     pump(300);
     preview->end();
     EXPECT_EQ(gone, 1);
@@ -233,7 +211,7 @@ TEST_F(PreviewOnDisplay, OnOneScreenOnlyThatScreenIsCovered)
 TEST_F(PreviewOnDisplay, SettledItsTitleStandsAtTheCentreOfEachScreen)
 {
     ASSERT_TRUE(preview->show(ScreenEffect::snowfall, std::nullopt, false));
-    ASSERT_TRUE(waitFor([&] { return preview->words().level() >= 1; }, 9000));
+    ASSERT_TRUE(testing::becomes([&] { return preview->words().level() >= 1; }, 9000));
     pump(500);
     const QImage shot = rootImage();
     testing::saveRender(shot, QStringLiteral("preview_x11_settled"));

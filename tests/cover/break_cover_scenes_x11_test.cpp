@@ -38,6 +38,8 @@
 #include "platform/main_schedule.h"
 #include "tests/support/private_display.h"
 #include "tests/support/renders.h"
+#include "tests/support/root_image.h"
+#include "tests/support/wait_for.h"
 
 namespace quillet {
 namespace {
@@ -47,31 +49,7 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 const QString kEffects = QStringLiteral("effects");
 
-bool waitFor(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
-}
-
-QImage rootImage()
-{
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    auto* reply = xcb_get_image_reply(
-        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 0, 0, kWidth, kHeight, ~0u), nullptr);
-    QImage image;
-    if (reply) {
-        image = QImage(xcb_get_image_data(reply), kWidth, kHeight, QImage::Format_RGB32).copy();
-        std::free(reply);
-    }
-    xcb_disconnect(c);
-    return image;
-}
+QImage rootImage() { return testing::rootImage(kWidth, kHeight); }
 
 // The share of a grid of pixels that moved away from `before`.
 double changedShare(const QImage& before, const QImage& after)
@@ -115,10 +93,10 @@ protected:
         if (!qEnvironmentVariableIsSet(kChildSwitch))
             GTEST_SKIP() << "runs only inside the X11 test below";
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        ASSERT_TRUE(waitFor([] { return X11WindowHints().hasCompositor(); }, 5000));
+        ASSERT_TRUE(testing::becomes([] { return X11WindowHints().hasCompositor(); }, 5000));
         stripes.show();
-        ASSERT_TRUE(waitFor([this] { return stripes.windowHandle() && stripes.windowHandle()->isExposed(); }, 5000));
-        waitFor([] { return false; }, 300);
+        ASSERT_TRUE(testing::becomes([this] { return stripes.windowHandle() && stripes.windowHandle()->isExposed(); }, 5000));
+        testing::becomes([] { return false; }, 300);
 
         const Schedule schedule = mainThreadSchedule();
         auto grabber = std::make_shared<QtScreenGrabber>();
@@ -230,12 +208,12 @@ TEST_F(CoverScenesOnDisplay, EachEffectPlaysOnTheCoverInItsCoverRecipe)
             cover->applyLevels(levels, 0);
             return cover->hasEffect();
         };
-        ASSERT_TRUE(waitFor(tick, 60000)) << "no effect on the cover";
+        ASSERT_TRUE(testing::becomes(tick, 60000)) << "no effect on the cover";
         EXPECT_TRUE(cover->windows()[0]->effectView()) << "its view stands in the window";
         QImage shot;
         double share = 0;
         // Heavy scenes on a software renderer take a while for their first frames.
-        waitFor([&] {
+        testing::becomes([&] {
             tick();
             shot = rootImage();
             share = changedShare(desktop, shot);

@@ -34,6 +34,8 @@
 #include "tests/support/other_x_client.h"
 #include "tests/support/private_display.h"
 #include "tests/support/renders.h"
+#include "tests/support/root_image.h"
+#include "tests/support/wait_for.h"
 
 namespace quillet {
 namespace {
@@ -44,17 +46,6 @@ const QColor kDesktop(0x33, 0x66, 0x99);
 const QColor kBelow(200, 60, 40);
 constexpr int kWidth = 3200;
 constexpr int kHeight = 1080;
-
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
-}
 
 void pump(int ms)
 {
@@ -100,20 +91,7 @@ std::vector<quintptr> stackTopFirst()
     return out;
 }
 
-QImage rootImage()
-{
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    auto* reply = xcb_get_image_reply(
-        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 0, 0, kWidth, kHeight, ~0u), nullptr);
-    QImage image;
-    if (reply) {
-        image = QImage(xcb_get_image_data(reply), kWidth, kHeight, QImage::Format_RGB32).copy();
-        std::free(reply);
-    }
-    xcb_disconnect(c);
-    return image;
-}
+QImage rootImage() { return testing::rootImage(kWidth, kHeight); }
 
 bool near(const QColor& a, const QColor& b, int slack = 14)
 {
@@ -158,7 +136,7 @@ protected:
         if (!qEnvironmentVariableIsSet(kChildSwitch))
             GTEST_SKIP() << "runs only inside the X11 tests below";
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        ASSERT_TRUE(waitFor([] { return QGuiApplication::screens().size() == 2; }))
+        ASSERT_TRUE(testing::becomes([] { return QGuiApplication::screens().size() == 2; }))
             << QGuiApplication::screens().size() << " screens";
         ASSERT_TRUE(tool(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), kDesktop.name()}).isEmpty());
 
@@ -174,7 +152,7 @@ protected:
         cover = std::make_unique<BreakCoverScreens>(services);
 
         below.show();
-        ASSERT_TRUE(waitFor([this] { return below.isVisible() && below.windowHandle()->isExposed(); }));
+        ASSERT_TRUE(testing::becomes([this] { return below.isVisible() && below.windowHandle()->isExposed(); }));
         pump(300);
     }
 
@@ -231,7 +209,7 @@ TEST_F(CoverOnDisplay, BareAnUnmanagedWindowNamedQuilletOverEachMonitorThatStays
     EXPECT_EQ(windows[0]->geometry(), QRect(0, 0, 1920, 1080));
     EXPECT_EQ(windows[1]->geometry(), QRect(1920, 0, 1280, 800));
     cover->applyLevels(BreakCoverTimeline::levels(20), 0.5);
-    ASSERT_TRUE(waitFor([&] { return isMapped(windows[0]->windowNumber()) && isMapped(windows[1]->windowNumber()); }));
+    ASSERT_TRUE(testing::becomes([&] { return isMapped(windows[0]->windowNumber()) && isMapped(windows[1]->windowNumber()); }));
     for (BreakCoverWindow* window : windows) {
         const quintptr id = window->windowNumber();
         EXPECT_TRUE(xwininfo(id).contains(QStringLiteral("Override Redirect State: yes")));
@@ -240,7 +218,7 @@ TEST_F(CoverOnDisplay, BareAnUnmanagedWindowNamedQuilletOverEachMonitorThatStays
         EXPECT_TRUE(xprop(id, "_NET_WM_WINDOW_TYPE").contains(QStringLiteral("_NET_WM_WINDOW_TYPE_SPLASH")));
         EXPECT_TRUE(xprop(id, "WM_HINTS").contains(QStringLiteral("False"))) << "takes no focus";
     }
-    EXPECT_TRUE(waitFor([&] { return oursOnTop(); }));
+    EXPECT_TRUE(testing::becomes([&] { return oursOnTop(); }));
 
     // A managed window that comes later, and another program's unmanaged one.
     QProcess managed;
@@ -250,10 +228,10 @@ TEST_F(CoverOnDisplay, BareAnUnmanagedWindowNamedQuilletOverEachMonitorThatStays
     testing::OtherXClient other;
     const xcb_window_t theirs = other.mapWindow(100, 100, 400, 300);
     pump(500);
-    EXPECT_TRUE(waitFor([&] { return oursOnTop(); })) << "a later window stands above the cover";
+    EXPECT_TRUE(testing::becomes([&] { return oursOnTop(); })) << "a later window stands above the cover";
     other.raise(theirs);
     pump(300);
-    EXPECT_TRUE(waitFor([&] { return oursOnTop(); }));
+    EXPECT_TRUE(testing::becomes([&] { return oursOnTop(); }));
     managed.kill();
     managed.waitForFinished(5000);
 }
@@ -265,7 +243,7 @@ TEST_F(CoverOnDisplay, BareNoBlackSheetOverTheDesktopTheWindowsStandOnItsStill)
     putUp();
     const auto windows = cover->windows();
     ASSERT_EQ(windows.size(), 2u);
-    ASSERT_TRUE(waitFor([&] { return cover->stillsSettled(); }));
+    ASSERT_TRUE(testing::becomes([&] { return cover->stillsSettled(); }));
     pump(300);
     EXPECT_FALSE(isMapped(windows[0]->windowNumber())) << "mapped with nothing to show";
     const QImage before = rootImage();
@@ -276,7 +254,7 @@ TEST_F(CoverOnDisplay, BareNoBlackSheetOverTheDesktopTheWindowsStandOnItsStill)
     BreakCoverTimeline::Levels levels;
     levels.blur = 1;
     cover->applyLevels(levels, 0);
-    ASSERT_TRUE(waitFor([&] { return isMapped(windows[0]->windowNumber()) && isMapped(windows[1]->windowNumber()); }));
+    ASSERT_TRUE(testing::becomes([&] { return isMapped(windows[0]->windowNumber()) && isMapped(windows[1]->windowNumber()); }));
     pump(500);
     const QImage shot = rootImage();
     testing::saveRender(shot, QStringLiteral("cover_x11_bare"));
@@ -293,11 +271,11 @@ TEST_F(CoverOnDisplay, BareClicksPassUntilTheCoverCatchesAndTheKeyboardCanBeRefu
     putUp();
     cover->applyLevels(BreakCoverTimeline::levels(20), 0.5);
     const auto windows = cover->windows();
-    ASSERT_TRUE(waitFor([&] { return isMapped(windows[0]->windowNumber()) && isMapped(windows[1]->windowNumber()); }));
+    ASSERT_TRUE(testing::becomes([&] { return isMapped(windows[0]->windowNumber()) && isMapped(windows[1]->windowNumber()); }));
     pump(300);
 
     ASSERT_TRUE(clickAt(800, 500));
-    ASSERT_TRUE(waitFor([&] { return below.presses == 1; })) << "the cover swallowed a click before catching";
+    ASSERT_TRUE(testing::becomes([&] { return below.presses == 1; })) << "the cover swallowed a click before catching";
     EXPECT_EQ(clicks, 0);
 
     for (BreakCoverWindow* window : windows)
@@ -306,9 +284,9 @@ TEST_F(CoverOnDisplay, BareClicksPassUntilTheCoverCatchesAndTheKeyboardCanBeRefu
     EXPECT_TRUE(xprop(windows[0]->windowNumber(), "WM_HINTS").contains(QStringLiteral("True")))
         << "a catching window may take the keyboard";
     ASSERT_TRUE(clickAt(800, 500));
-    ASSERT_TRUE(waitFor([&] { return clicks == 1; })) << "a catching cover let a click through";
+    ASSERT_TRUE(testing::becomes([&] { return clicks == 1; })) << "a catching cover let a click through";
     ASSERT_TRUE(clickAt(2500, 400));
-    ASSERT_TRUE(waitFor([&] { return clicks == 2; }));
+    ASSERT_TRUE(testing::becomes([&] { return clicks == 2; }));
     EXPECT_EQ(below.presses, 1);
 
     BreakCoverWindow* main = cover->mainWindow();
@@ -325,25 +303,25 @@ TEST_F(CoverOnDisplay, BareClicksPassUntilTheCoverCatchesAndTheKeyboardCanBeRefu
     ASSERT_TRUE(main->makeKey());
     EXPECT_TRUE(main->isKey());
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
-    EXPECT_TRUE(waitFor([&] { return escapes == 1; }));
+    EXPECT_TRUE(testing::becomes([&] { return escapes == 1; }));
 
     for (BreakCoverWindow* window : windows)
         window->setCatching(false);
     EXPECT_FALSE(main->isKey());
     pump(200);
     ASSERT_TRUE(clickAt(800, 500));
-    EXPECT_TRUE(waitFor([&] { return below.presses == 2; })) << "click-through again after catching";
+    EXPECT_TRUE(testing::becomes([&] { return below.presses == 2; })) << "click-through again after catching";
 }
 
 TEST_F(CoverOnDisplay, CompositedTheWindowsAreTranslucentAndClearUntilTheirLayersRise)
 {
     if (qEnvironmentVariable(kChildSwitch) != QStringLiteral("composited"))
         GTEST_SKIP();
-    ASSERT_TRUE(waitFor([] { return X11WindowHints().hasCompositor(); }));
+    ASSERT_TRUE(testing::becomes([] { return X11WindowHints().hasCompositor(); }));
     putUp();
     const auto windows = cover->windows();
     ASSERT_EQ(windows.size(), 2u);
-    ASSERT_TRUE(waitFor([&] { return isMapped(windows[0]->windowNumber()) && isMapped(windows[1]->windowNumber()); }))
+    ASSERT_TRUE(testing::becomes([&] { return isMapped(windows[0]->windowNumber()) && isMapped(windows[1]->windowNumber()); }))
         << "a clear window may map at once";
     EXPECT_TRUE(xwininfo(windows[0]->windowNumber()).contains(QStringLiteral("Depth: 32")))
         << "not ARGB: " << xwininfo(windows[0]->windowNumber()).toStdString();
