@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "effects/clamped_texture.h"
 #include "effects/effect_pipeline.h"
 
 namespace quillet {
@@ -37,14 +38,7 @@ public:
     // 0 when the target cannot be made.
     GLuint pass(GLuint source, QSize size, float sigma, int radius, int axis)
     {
-        GLuint target = 0;
-        gl_.glGenTextures(1, &target);
-        gl_.glBindTexture(GL_TEXTURE_2D, target);
-        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        GLuint target = newClampedTexture(gl_);
         gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width(), size.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         if (!draw(source, target, 0, size, sigma, radius, 0, axis)) {
             gl_.glBindTexture(GL_TEXTURE_2D, 0);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/code_rain_records.h"
+#include "effects/clamped_texture.h"
 #include "effects/coderain/code_rain_kit.h"
 #include "effects/effect_clock.h"
 #include "effects/effect_gpu.h"
@@ -95,14 +96,7 @@ struct CodeRainSurface::State {
     bool makeTextures(QOpenGLFunctions_3_3_Core& gl)
     {
         auto texture = [&](QSize size) {
-            GLuint name = 0;
-            gl.glGenTextures(1, &name);
-            gl.glBindTexture(GL_TEXTURE_2D, name);
-            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+            GLuint name = newClampedTexture(gl);
             gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width(), size.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                 nullptr);
             gl.glBindTexture(GL_TEXTURE_2D, 0);

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "effects/clamped_texture.h"
 #include "effects/cover_melt.h"
 #include "effects/effect_clock.h"
 #include "effects/effect_gpu.h"
@@ -75,14 +76,7 @@ std::shared_ptr<RealRippleSurface> RealRippleSurface::make(EffectGPU& gpu, const
     auto& gl = *QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext());
     while (gl.glGetError() != GL_NO_ERROR) {
     }
-    GLuint texture = 0;
-    gl.glGenTextures(1, &texture);
-    gl.glBindTexture(GL_TEXTURE_2D, texture);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    GLuint texture = newClampedTexture(gl);
     // The image's own rows, padding and all: never the screen's idea of its size.
     gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(bytes.bytesPerLine() / 4));

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "effects/blur_passes.h"
+#include "effects/clamped_texture.h"
 #include "effects/effect_gpu.h"
 #include "effects/snowfall/snowfall_mask_paint.h"
 #include "platform/log.h"
@@ -25,14 +26,7 @@ QOpenGLFunctions_3_3_Core* currentGL()
 GLuint makeTexture(QOpenGLFunctions_3_3_Core& gl, GLint internal, int width, int height, GLenum format,
     const void* pixels, int rowPixels = 0)
 {
-    GLuint texture = 0;
-    gl.glGenTextures(1, &texture);
-    gl.glBindTexture(GL_TEXTURE_2D, texture);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    GLuint texture = newClampedTexture(gl);
     gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
     gl.glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);

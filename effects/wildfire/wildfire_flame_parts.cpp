@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "effects/clamped_texture.h"
 #include "effects/effect_gpu.h"
 
 namespace quillet {
@@ -17,14 +18,7 @@ namespace {
 
 unsigned makeTarget(QOpenGLFunctions_3_3_Core& gl, GLenum internal, Wildfire::Size size)
 {
-    GLuint name = 0;
-    gl.glGenTextures(1, &name);
-    gl.glBindTexture(GL_TEXTURE_2D, name);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    GLuint name = newClampedTexture(gl);
     gl.glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), size.width, size.height, 0, GL_RGBA, GL_FLOAT, nullptr);
     gl.glBindTexture(GL_TEXTURE_2D, 0);
     return name;

@@ -6,9 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "effects/effect_gpu.h"
 #include "core/wildfire_flame_cards.h"
 #include "core/wildfire_noise.h"
+#include "effects/clamped_texture.h"
+#include "effects/effect_gpu.h"
 #include "effects/wildfire/wildfire_flame_parts.h"
 #include "effects/wildfire/wildfire_gpu.h"
 
@@ -25,16 +26,8 @@ QOpenGLFunctions_3_3_Core* currentGL()
 unsigned makeTexture(QOpenGLFunctions_3_3_Core& gl, GLenum target, GLenum internal, int w, int h, int d,
     GLenum format, GLenum type, const void* pixels)
 {
-    GLuint name = 0;
-    gl.glGenTextures(1, &name);
-    gl.glBindTexture(target, name);
-    gl.glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl.glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, 0);
+    GLuint name = newClampedTexture(gl, target);
     if (target == GL_TEXTURE_3D) {
-        gl.glTexParameteri(target, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
         gl.glTexImage3D(target, 0, GLint(internal), w, h, d, 0, format, type, pixels);
     } else {
         gl.glTexImage2D(target, 0, GLint(internal), w, h, 0, format, type, pixels);
