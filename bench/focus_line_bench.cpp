@@ -36,18 +36,18 @@ QApplication& application()
 const QSizeF kSize(536, 208);
 const NotchGeometry kPill {NotchGeometry::Kind::pill, NotchGeometry::kPillBody, 268, 0};
 
-OutlineLookView::Spec specOf(double openness, double scale)
+OutlineLookView::Setup setupOf(double openness, double scale)
 {
     IslandState state(kPill, TimerDisplay::Ears::normal);
     state.setOpenness(openness);
-    OutlineLookView::Spec spec;
-    spec.look = OutlineLook::rainbow;
-    spec.fraction = 1;
-    spec.outline = IslandShape(state);
-    spec.pulses = true;
-    spec.glide = LineGlide::Run {1, std::nullopt};
-    spec.scale = scale;
-    return spec;
+    OutlineLookView::Setup setup;
+    setup.look = OutlineLook::rainbow;
+    setup.fraction = 1;
+    setup.outline = IslandShape(state);
+    setup.pulses = true;
+    setup.glide = LineGlide::Run {1, std::nullopt};
+    setup.scale = scale;
+    return setup;
 }
 
 QImage backing(double scale)
@@ -64,7 +64,7 @@ void BM_PulseFrame(benchmark::State& state)
     application();
     const double scale = double(state.range(0));
     OutlineLookView view;
-    view.apply(specOf(0, scale), kSize, 0);
+    view.apply(setupOf(0, scale), kSize, 0);
     QImage image = backing(scale);
     const double period = PulseLine::period(view.pulse().length());
     double now = 100 * period + 1;
@@ -88,7 +88,7 @@ void BM_WholeFrameOpenIsland(benchmark::State& state)
 {
     application();
     OutlineLookView view;
-    view.apply(specOf(1, 1), kSize, 0);
+    view.apply(setupOf(1, 1), kSize, 0);
     QImage image = backing(1);
     double now = 1000;
     for (auto _ : state) {
@@ -107,8 +107,8 @@ void BM_NewOutline(benchmark::State& state)
     application();
     const double scale = double(state.range(0));
     OutlineLookView view;
-    const OutlineLookView::Spec closed = specOf(0, scale);
-    const OutlineLookView::Spec open = specOf(1, scale);
+    const OutlineLookView::Setup closed = setupOf(0, scale);
+    const OutlineLookView::Setup open = setupOf(1, scale);
     double now = 0;
     bool flip = false;
     for (auto _ : state) {

@@ -1,4 +1,4 @@
-// Desktop Entry files as the freedesktop.org specification reads them: the
+// Desktop Entry files as freedesktop.org defines them: the
 // quoting of an Exec line, reading it back into arguments, and the keys of
 // the "[Desktop Entry]" group. Only what an autostart entry needs.
 #pragma once

@@ -34,25 +34,25 @@ double frameAfter(double now, double fps) { return (std::floor(now * fps + 1e-9)
 
 } // namespace
 
-void LineLayers::apply(const Spec& spec, QSizeF size, double now, bool animates)
+void LineLayers::apply(const Setup& setup, QSizeF size, double now, bool animates)
 {
-    const std::optional<Spec> old = spec_;
-    spec_ = spec;
-    const bool runChanged = !old || old->run != spec.run || (!spec.run && old->fraction != spec.fraction);
+    const std::optional<Setup> old = setup_;
+    setup_ = setup;
+    const bool runChanged = !old || old->run != setup.run || (!setup.run && old->fraction != setup.fraction);
     if (runChanged)
         began_ = now;
-    const bool rebuild = !old || old->lineWidth != spec.lineWidth || old->trackWidth != spec.trackWidth
-        || old->flame != spec.flame;
+    const bool rebuild = !old || old->lineWidth != setup.lineWidth || old->trackWidth != setup.trackWidth
+        || old->flame != setup.flame;
     if (rebuild) {
         ++rebuilds_;
         flameLast_.reset();
     }
-    const bool recolour = rebuild || old->colours != spec.colours || old->faint != spec.faint;
+    const bool recolour = rebuild || old->colours != setup.colours || old->faint != setup.faint;
 
     const bool hadPaths = hasPaths();
     // A rebuild sets the paths and the progress again, without a morph.
-    const bool reshape = rebuild || size != size_ || old->outline != spec.outline || old->scale != spec.scale
-        || old->lineWidth != spec.lineWidth || old->trackWidth != spec.trackWidth;
+    const bool reshape = rebuild || size != size_ || old->outline != setup.outline || old->scale != setup.scale
+        || old->lineWidth != setup.lineWidth || old->trackWidth != setup.trackWidth;
     size_ = size;
     if (reshape) {
         const std::vector<OutlinePoint> before = line_.points();
@@ -71,7 +71,7 @@ void LineLayers::apply(const Spec& spec, QSizeF size, double now, bool animates)
 
 void LineLayers::buildPaths()
 {
-    const Spec& s = *spec_;
+    const Setup& s = *setup_;
     line_ = {};
     track_ = {};
     base_ = {};
@@ -90,7 +90,7 @@ void LineLayers::buildPaths()
 
 void LineLayers::startMotion(double now, bool animates)
 {
-    const Spec& s = *spec_;
+    const Setup& s = *setup_;
     if (!s.run) {
         motion_ = {};
         flameMove_ = {s.fraction, s.fraction, now, 0};
@@ -112,10 +112,10 @@ void LineLayers::startMotion(double now, bool animates)
 
 double LineLayers::strokeEnd(double now) const
 {
-    if (!spec_)
+    if (!setup_)
         return 0;
-    if (!spec_->run)
-        return OutlinePath::trimEnd(spec_->fraction, body_, kTail);
+    if (!setup_->run)
+        return OutlinePath::trimEnd(setup_->fraction, body_, kTail);
     return motion_.valueAt(now);
 }
 
@@ -139,10 +139,10 @@ double LineLayers::flameFraction(double now) const
 
 bool LineLayers::flameHidden(double now) const
 {
-    if (!spec_ || !spec_->flame || base_.length() <= 0)
+    if (!setup_ || !setup_->flame || base_.length() <= 0)
         return true;
-    if (!spec_->run)
-        return !(spec_->fraction < 1);
+    if (!setup_->run)
+        return !(setup_->fraction < 1);
     (void)now;
     return !flameLast_ || flameLast_->first >= 1;
 }
@@ -162,7 +162,7 @@ QRectF LineLayers::flameBox(double now) const
 
 std::optional<double> LineLayers::nextFrameAt(double now) const
 {
-    if (!spec_ || !hasPaths())
+    if (!setup_ || !hasPaths())
         return std::nullopt;
     // A wall clock set back must not hold the next frame back as long.
     const double last = std::min(lastAdvance_, now);
@@ -173,8 +173,8 @@ std::optional<double> LineLayers::nextFrameAt(double now) const
     };
     if (morphFrom_ && now < *morphFrom_ + kMorphDelay + kMorphSeconds)
         take(std::max(last + 1 / kStepFps, *morphFrom_ + kMorphDelay));
-    if (spec_->run) {
-        const double quantum = kQuarterPixel / (std::max(spec_->scale, 1e-9) * std::max(line_.length(), 1e-9));
+    if (setup_->run) {
+        const double quantum = kQuarterPixel / (std::max(setup_->scale, 1e-9) * std::max(line_.length(), 1e-9));
         if (motion_.kind() == StrokeEndMotion::Kind::step)
             take(motion_.isMoving(now) ? std::optional(std::max(now, last + 1 / kStepFps)) : std::nullopt);
         else if (const auto at = motion_.nextMoveAt(std::min(std::max(last, began_), now), quantum))
@@ -188,7 +188,7 @@ std::optional<double> LineLayers::nextFrameAt(double now) const
 QRegion LineLayers::advance(double now)
 {
     QRegion dirty;
-    if (!spec_ || !hasPaths())
+    if (!setup_ || !hasPaths())
         return dirty;
     const bool morphing = morphFrom_ && now < *morphFrom_ + kMorphDelay + kMorphSeconds + 1 / kStepFps;
     if (morphing || (morphFrom_ && lastAdvance_ < *morphFrom_ + kMorphDelay + kMorphSeconds))
@@ -196,10 +196,10 @@ QRegion LineLayers::advance(double now)
     if (morphFrom_ && !morphing)
         morphFrom_.reset();
     const double end = strokeEnd(now) * line_.length();
-    if (std::abs(end - stillEnd_) * spec_->scale >= kQuarterPixel) {
+    if (std::abs(end - stillEnd_) * setup_->scale >= kQuarterPixel) {
         const double from = stillEnd_;
         updateStill(from, end);
-        const double pad = spec_->lineWidth + 2;
+        const double pad = setup_->lineWidth + 2;
         const QRectF box = boundsOf(line_.slice(std::min(from, end) - 1, std::max(from, end) + 1))
                                .adjusted(-pad, -pad, pad, pad);
         dirty += box.toAlignedRect();
@@ -208,7 +208,7 @@ QRegion LineLayers::advance(double now)
     if (flame != flameShown_) {
         dirty += flameShown_.toAlignedRect();
         dirty += flame.toAlignedRect();
-    } else if (!flame.isEmpty() && spec_->run) {
+    } else if (!flame.isEmpty() && setup_->run) {
         dirty += flame.toAlignedRect(); // it flickers in place
     }
     flameShown_ = flame;
@@ -219,7 +219,7 @@ QRegion LineLayers::advance(double now)
 void LineLayers::redrawStill(double now)
 {
     ++stillRedraws_;
-    const double scale = std::max(spec_->scale, 1.0);
+    const double scale = std::max(setup_->scale, 1.0);
     const QSize pixels((size_ * scale).toSize());
     if (still_.size() != pixels || still_.devicePixelRatio() != scale) {
         still_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -232,7 +232,7 @@ void LineLayers::redrawStill(double now)
 
 void LineLayers::updateStill(double from, double to)
 {
-    const Spec& s = *spec_;
+    const Setup& s = *setup_;
     const QRectF bounds(QPointF(0, 0), size_);
     QPainter painter(&still_);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -261,16 +261,16 @@ void LineLayers::updateStill(double from, double to)
 
 void LineLayers::paint(QPainter& painter, double now) const
 {
-    if (!spec_ || !hasPaths())
+    if (!setup_ || !hasPaths())
         return;
     const double opacity = painter.opacity();
     painter.setOpacity(opacity * this->opacity(now));
     painter.drawImage(QPointF(0, 0), still_);
     if (const auto at = flameAt(now)) {
-        if (spec_->run)
-            FlameLayers::paint(painter, *at, Flame::poseAt(now), *spec_->flame);
+        if (setup_->run)
+            FlameLayers::paint(painter, *at, Flame::poseAt(now), *setup_->flame);
         else
-            FlameLayers::paintPicture(painter, *at, *spec_->flame);
+            FlameLayers::paintPicture(painter, *at, *setup_->flame);
     }
     painter.setOpacity(opacity);
 }

@@ -1,7 +1,7 @@
 // The focus line as retained painter layers: the faint track along the
 // whole outline and the look's pale line grown to the focus fraction, kept
 // in one cached still image at device pixels, and for the wick a flame at
-// the tip. Applying a spec redoes only what changed. With a run the line
+// the tip. Applying a setup redoes only what changed. With a run the line
 // glides on by itself; without one it is the drawn line, cut at the
 // fraction. A new outline under a drawn line hides it for 0.4 s and fades
 // it back in over 0.4 s.
@@ -37,7 +37,7 @@ public:
     static constexpr double kGlideFps = 20;
     static constexpr double kStepFps = 60;
 
-    struct Spec {
+    struct Setup {
         IslandShape outline;
         std::vector<LineColours::GradientStop> colours;
         LineColours::GradientStop faint {{1, 1, 1}, kFaintAlpha, 0};
@@ -48,11 +48,11 @@ public:
         // None: the drawn line, cut at `fraction`, with a flame at rest.
         std::optional<LineGlide::Run> run;
         double fraction = 0;
-        bool operator==(const Spec&) const = default;
+        bool operator==(const Setup&) const = default;
     };
 
     // Without `animates` every change lands at once: no morph, no step.
-    void apply(const Spec& spec, QSizeF size, double now, bool animates = true);
+    void apply(const Setup& setup, QSizeF size, double now, bool animates = true);
 
     bool hasPaths() const { return !line_.points().empty(); }
     // How many times the still image was drawn whole, and how many times
@@ -88,7 +88,7 @@ private:
     bool flameHidden(double now) const;
     QRectF flameBox(double now) const;
 
-    std::optional<Spec> spec_;
+    std::optional<Setup> setup_;
     QSizeF size_;
     OutlinePolyline line_;
     OutlinePolyline track_;

@@ -129,18 +129,18 @@ void NotchEffectView::fadeTo(bool shown)
     update();
 }
 
-OutlineLookView::Spec NotchEffectView::specFor(const NotchLight& light) const
+OutlineLookView::Setup NotchEffectView::setupFor(const NotchLight& light) const
 {
-    OutlineLookView::Spec spec;
-    spec.look = light.look;
-    spec.fraction = light.step / 100.0;
-    spec.color = toneColor(light.tone);
-    spec.outline = outline_;
-    spec.pulses = light.flows && !light.still && !isOpen_;
+    OutlineLookView::Setup setup;
+    setup.look = light.look;
+    setup.fraction = light.step / 100.0;
+    setup.color = toneColor(light.tone);
+    setup.outline = outline_;
+    setup.pulses = light.flows && !light.still && !isOpen_;
     if (!light.still)
-        spec.glide = LineGlide::Run {light.progress, light.glide};
-    spec.scale = devicePixelRatioF();
-    return spec;
+        setup.glide = LineGlide::Run {light.progress, light.glide};
+    setup.scale = devicePixelRatioF();
+    return setup;
 }
 
 void NotchEffectView::draw(const NotchLight& light, const std::optional<Change>& change)
@@ -157,7 +157,7 @@ void NotchEffectView::draw(const NotchLight& light, const std::optional<Change>&
     }
     if (!previous_ || !crossFade_.runs(t))
         previous_.reset();
-    current_->apply(specFor(light), size(), t, bool(clock_));
+    current_->apply(setupFor(light), size(), t, bool(clock_));
     shape_.reset();
     update();
 }
@@ -167,9 +167,9 @@ void NotchEffectView::reapply()
     if (!drawn_ || !current_)
         return;
     const double t = now();
-    current_->apply(specFor(*drawn_), size(), t, bool(clock_));
-    if (previous_ && previous_->spec()) {
-        OutlineLookView::Spec old = *previous_->spec();
+    current_->apply(setupFor(*drawn_), size(), t, bool(clock_));
+    if (previous_ && previous_->setup()) {
+        OutlineLookView::Setup old = *previous_->setup();
         old.outline = outline_;
         old.pulses = old.pulses && !isOpen_;
         previous_->apply(old, size(), t, bool(clock_));
@@ -282,7 +282,7 @@ QRegion NotchEffectView::drawnRegion() const
     const double t = now();
     if (!fade_.runs(t) && fade_.valueAt(t) <= 0)
         return {};
-    const double scale = current_->spec()->scale;
+    const double scale = current_->setup()->scale;
     QRect flame;
     if (const auto at = current_->line().flameAt(t))
         flame = FlameLayers::box(*at).toAlignedRect();

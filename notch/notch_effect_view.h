@@ -90,7 +90,7 @@ private:
     bool isShownTarget() const;
     void fadeTo(bool shown);
     void draw(const NotchLight& light, const std::optional<Change>& change);
-    OutlineLookView::Spec specFor(const NotchLight& light) const;
+    OutlineLookView::Setup setupFor(const NotchLight& light) const;
     void reapply();
     void rearm();
 

@@ -26,43 +26,43 @@ double OutlineLookView::trackWidth(double scale) { return wholePixels(2, scale);
 
 bool OutlineLookView::usesLayers() const
 {
-    return spec_ && spec_->glide && spec_->drawing.kind == PulseDrawing::Kind::layers;
+    return setup_ && setup_->glide && setup_->drawing.kind == PulseDrawing::Kind::layers;
 }
 
-bool OutlineLookView::showsPulse() const { return spec_ && spec_->look != OutlineLook::wick && spec_->pulses; }
+bool OutlineLookView::showsPulse() const { return setup_ && setup_->look != OutlineLook::wick && setup_->pulses; }
 
 bool OutlineLookView::pulseMoves() const
 {
-    return showsPulse() && (spec_->drawing.kind == PulseDrawing::Kind::layers || spec_->drawing.moving);
+    return showsPulse() && (setup_->drawing.kind == PulseDrawing::Kind::layers || setup_->drawing.moving);
 }
 
-void OutlineLookView::apply(const Spec& spec, QSizeF size, double now, bool animates)
+void OutlineLookView::apply(const Setup& setup, QSizeF size, double now, bool animates)
 {
-    spec_ = spec;
+    setup_ = setup;
     size_ = size;
-    const double scale = validScale(spec.scale);
+    const double scale = validScale(setup.scale);
     const double width = lineWidth(scale);
-    const LineColours::RGB tint = OutlineLinePaint::rgb(spec.color);
-    const std::optional<LineColours> colours = lookColours(spec.look);
+    const LineColours::RGB tint = OutlineLinePaint::rgb(setup.color);
+    const std::optional<LineColours> colours = lookColours(setup.look);
 
-    LineLayers::Spec line;
-    line.outline = spec.outline;
+    LineLayers::Setup line;
+    line.outline = setup.outline;
     line.colours = colours ? colours->softStops() : std::vector<LineColours::GradientStop> {{tint, kWickAlpha, 0}};
-    if (spec.look == OutlineLook::wick)
+    if (setup.look == OutlineLook::wick)
         line.flame = Flame::colours(tint);
     line.lineWidth = width;
     line.trackWidth = trackWidth(scale);
     line.scale = scale;
     if (usesLayers())
-        line.run = spec.glide;
-    line.fraction = spec.fraction;
+        line.run = setup.glide;
+    line.fraction = setup.fraction;
     line_.apply(line, size, now, animates);
 
     if (showsPulse()) {
         PulseLayers::Line pulse;
-        pulse.outline = spec.outline;
+        pulse.outline = setup.outline;
         pulse.stops = colours ? colours->richStops() : std::vector<LineColours::GradientStop> {{tint, 1, 0}};
-        pulse.direction = spec.direction;
+        pulse.direction = setup.direction;
         pulse.lineWidth = width;
         pulse.scale = scale;
         pulse_.apply(pulse, size);
@@ -78,7 +78,7 @@ double OutlineLookView::head(double now) const
 
 std::optional<double> OutlineLookView::nextFrameAt(double now) const
 {
-    if (!spec_)
+    if (!setup_)
         return std::nullopt;
     std::optional<double> next = usesLayers() ? line_.nextFrameAt(now) : std::nullopt;
     if (pulseMoves()) {
@@ -87,7 +87,7 @@ std::optional<double> OutlineLookView::nextFrameAt(double now) const
         const double last = std::min(lastAdvance_, now);
         const double grid = (std::floor(last * PulseLayers::kFps + 1e-9) + 1) / PulseLayers::kFps;
         std::optional<double> at;
-        if (spec_->drawing.kind == PulseDrawing::Kind::picture)
+        if (setup_->drawing.kind == PulseDrawing::Kind::picture)
             at = grid;
         else if ((at = pulse_.nextFrameAt(now, grown(now))) && *at <= now)
             at = grid;
@@ -104,7 +104,7 @@ QRegion OutlineLookView::advance(double now)
 {
     lastAdvance_ = now;
     QRegion dirty = line_.advance(now);
-    if (spec_ && spec_->drawing.kind == PulseDrawing::Kind::picture)
+    if (setup_ && setup_->drawing.kind == PulseDrawing::Kind::picture)
         return QRect(QPoint(0, 0), size_.toSize() + QSize(1, 1));
     std::optional<QRectF> shown;
     if (showsPulse()) {
@@ -122,7 +122,7 @@ QRegion OutlineLookView::advance(double now)
 
 void OutlineLookView::paint(QPainter& painter, double now) const
 {
-    if (!spec_)
+    if (!setup_)
         return;
     line_.paint(painter, now);
     if (!showsPulse())

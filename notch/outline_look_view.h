@@ -1,6 +1,6 @@
 // One focus line in a look around an island outline: the faint track, the
 // line up to the focus fraction, the pulse over it and, for the wick, the
-// flame at its tip. A painter object: its owner applies a spec, asks it
+// flame at its tip. A painter object: its owner applies a setup, asks it
 // when it next needs a frame, advances it and paints it.
 #pragma once
 
@@ -26,7 +26,7 @@ class OutlineLookView {
 public:
     static constexpr double kWickAlpha = 0.75;
 
-    struct Spec {
+    struct Setup {
         OutlineLook look = OutlineLook::sapphire;
         double fraction = 0;
         QColor color = Qt::white; // the tone; the wick's line and flame
@@ -36,7 +36,7 @@ public:
         std::optional<LineGlide::Run> glide; // none: a still line
         PulseDrawing drawing;
         double scale = 1;
-        bool operator==(const Spec&) const = default;
+        bool operator==(const Setup&) const = default;
     };
 
     // Whole device pixels, at least one; a scale that is not a positive
@@ -44,8 +44,8 @@ public:
     static double lineWidth(double scale);
     static double trackWidth(double scale);
 
-    void apply(const Spec& spec, QSizeF size, double now, bool animates = true);
-    const std::optional<Spec>& spec() const { return spec_; }
+    void apply(const Setup& setup, QSizeF size, double now, bool animates = true);
+    const std::optional<Setup>& setup() const { return setup_; }
     // The layer-drawn line (gliding) rather than the drawn one.
     bool usesLayers() const;
     bool showsPulse() const;
@@ -64,7 +64,7 @@ private:
     double grown(double now) const;
     bool pulseMoves() const;
 
-    std::optional<Spec> spec_;
+    std::optional<Setup> setup_;
     QSizeF size_;
     LineLayers line_;
     PulseLayers pulse_;

@@ -26,15 +26,15 @@ IslandShape pill()
     return IslandShape(state);
 }
 
-OutlineLookView::Spec specOf(OutlineLook look, double fraction, double scale)
+OutlineLookView::Setup setupOf(OutlineLook look, double fraction, double scale)
 {
-    OutlineLookView::Spec spec;
-    spec.look = look;
-    spec.fraction = fraction;
-    spec.color = kFocus;
-    spec.outline = pill();
-    spec.scale = scale;
-    return spec;
+    OutlineLookView::Setup setup;
+    setup.look = look;
+    setup.fraction = fraction;
+    setup.color = kFocus;
+    setup.outline = pill();
+    setup.scale = scale;
+    return setup;
 }
 
 QImage paint(OutlineLookView& view, double scale, double now)
@@ -104,7 +104,7 @@ TEST(OutlineLookViewTest, TheLineGrowsOverTheTrackWithTheFraction)
         for (const Row& r : rows) {
             SCOPED_TRACE(std::to_string(scale) + " " + std::to_string(r.fraction));
             OutlineLookView view;
-            view.apply(specOf(OutlineLook::rainbow, r.fraction, scale), kSize, 0);
+            view.apply(setupOf(OutlineLook::rainbow, r.fraction, scale), kSize, 0);
             const QImage image = paint(view, scale, 0);
             const double length = view.line().lineLength();
             const QPoint left = pixelAt(view, 20, scale);
@@ -133,10 +133,10 @@ TEST(OutlineLookViewTest, TheLineGrowsOverTheTrackWithTheFraction)
 TEST(OutlineLookViewTest, TheWickIsTheToneWithAFlameAtItsTip)
 {
     OutlineLookView view;
-    OutlineLookView::Spec spec = specOf(OutlineLook::wick, 0.5, 1);
-    spec.pulses = true; // the wick has no pulse all the same
-    spec.glide = LineGlide::Run {0.5, std::nullopt};
-    view.apply(spec, kSize, 0);
+    OutlineLookView::Setup setup = setupOf(OutlineLook::wick, 0.5, 1);
+    setup.pulses = true; // the wick has no pulse all the same
+    setup.glide = LineGlide::Run {0.5, std::nullopt};
+    view.apply(setup, kSize, 0);
     EXPECT_FALSE(view.showsPulse());
     const QImage image = paint(view, 1, 0.5);
     testing::saveRender(image, QStringLiteral("look_wick_half"));
@@ -170,9 +170,9 @@ TEST(OutlineLookViewTest, TheWickIsTheToneWithAFlameAtItsTip)
     EXPECT_GT(lighter, 0) << "the core is lighter than the body";
 
     // A full wick line has no flame.
-    spec.fraction = 1;
-    spec.glide = LineGlide::Run {1, std::nullopt};
-    view.apply(spec, kSize, 1);
+    setup.fraction = 1;
+    setup.glide = LineGlide::Run {1, std::nullopt};
+    view.apply(setup, kSize, 1);
     EXPECT_FALSE(view.line().flameAt(1));
 }
 
@@ -183,11 +183,11 @@ struct Pulsed {
     QImage image;
     Pulsed(double fraction, double head, double scale = 1, PulseDrawing drawing = PulseDrawing::layers())
     {
-        OutlineLookView::Spec spec = specOf(OutlineLook::rainbow, fraction, scale);
-        spec.pulses = true;
-        spec.glide = LineGlide::Run {fraction, std::nullopt};
-        spec.drawing = drawing;
-        view.apply(spec, kSize, 0);
+        OutlineLookView::Setup setup = setupOf(OutlineLook::rainbow, fraction, scale);
+        setup.pulses = true;
+        setup.glide = LineGlide::Run {fraction, std::nullopt};
+        setup.drawing = drawing;
+        view.apply(setup, kSize, 0);
         const double period = PulseLine::period(view.pulse().length());
         now = 1000 * period + (head + PulseLine::kLead) / PulseLine::kSpeed;
         image = paint(view, scale, now);
