@@ -19,7 +19,7 @@
 #include "platform/linux/x11_window_visibility.h"
 #include "platform/log.h"
 #include "platform/main_schedule.h"
-#include "settings/preview_ticker.h"
+#include "previews/preview_ticker.h"
 #include "timer/data_folder.h"
 #include "timer/timer_state_file.h"
 #include "updates/engine_update_framework.h"

@@ -24,12 +24,12 @@
 #include "core/enum_names.h"
 #include "platform/fake/fake_window_visibility.h"
 #include "settings/chime_track.h"
-#include "settings/effect_preview_picture.h"
-#include "settings/effect_preview_view.h"
-#include "settings/mini_desktop.h"
-#include "settings/preview_clock.h"
-#include "settings/preview_ticker.h"
-#include "settings/random_preview_picture.h"
+#include "previews/effect_preview_picture.h"
+#include "previews/effect_preview_view.h"
+#include "previews/mini_desktop.h"
+#include "previews/preview_clock.h"
+#include "previews/preview_ticker.h"
+#include "previews/random_preview_picture.h"
 
 namespace {
 

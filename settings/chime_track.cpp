@@ -10,7 +10,7 @@
 #include "core/chime_shape.h"
 #include "settings/chime_panel.h"
 #include "settings/chime_playhead.h"
-#include "settings/preview_symbols.h"
+#include "previews/preview_symbols.h"
 #include "signals/chime_length_text.h"
 
 namespace quillet {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "settings/preview_ticker.h"
+#include "previews/preview_ticker.h"
 #include "signals/chime.h"
 
 namespace quillet {

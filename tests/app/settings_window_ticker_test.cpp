@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "settings/preview_ticker.h"
+#include "previews/preview_ticker.h"
 #include "settings/settings_window_controller.h"
 #include "tests/app/app_harness_support.h"
 

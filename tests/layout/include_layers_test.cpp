@@ -28,7 +28,7 @@ const std::map<std::string, int>& bands()
         {"preferences", 3}, {"timer", 3}, {"telemetry", 3}, {"updates", 3},
         {"notch", 4}, {"signals", 4},
         {"effects", 5},
-        {"cover", 6},
+        {"cover", 6}, {"previews", 6},
         {"settings", 7}, {"intro", 7},
         {"app", 8},
         {"main.cpp", 9},

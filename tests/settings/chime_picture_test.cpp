@@ -18,7 +18,7 @@
 #include "settings/chime_round_button.h"
 #include "settings/chime_track.h"
 #include "settings/live_chime_track.h"
-#include "settings/preview_ticker.h"
+#include "previews/preview_ticker.h"
 #include "signals/chime.h"
 #include "tests/support/renders.h"
 

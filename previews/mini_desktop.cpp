@@ -1,4 +1,4 @@
-#include "settings/mini_desktop.h"
+#include "previews/mini_desktop.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "settings/preview_ticker.h"
+#include "previews/preview_ticker.h"
 
 #include <QEvent>
 

@@ -1,12 +1,12 @@
-#include "settings/effect_preview_picture.h"
+#include "previews/effect_preview_picture.h"
 
 #include <QPainter>
 
 #include <cmath>
 
-#include "settings/effect_preview_stand_in.h"
-#include "settings/mini_desktop.h"
-#include "settings/preview_frame_cache.h"
+#include "previews/effect_preview_stand_in.h"
+#include "previews/mini_desktop.h"
+#include "previews/preview_frame_cache.h"
 
 namespace quillet {
 

@@ -1,4 +1,4 @@
-#include "settings/effect_preview_stand_in.h"
+#include "previews/effect_preview_stand_in.h"
 
 #include <QColor>
 #include <QPainter>

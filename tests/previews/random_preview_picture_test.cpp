@@ -8,8 +8,8 @@
 #include "core/enum_names.h"
 #include "platform/fake/fake_window_visibility.h"
 #include "platform/fake/manual_schedule.h"
-#include "settings/preview_ticker.h"
-#include "settings/random_preview_view.h"
+#include "previews/preview_ticker.h"
+#include "previews/random_preview_view.h"
 #include "tests/support/renders.h"
 
 namespace quillet {

@@ -1,4 +1,4 @@
-#include "settings/effect_preview_view.h"
+#include "previews/effect_preview_view.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "settings/preview_clock.h"
+#include "previews/preview_clock.h"
 
 #include <chrono>
 

@@ -7,8 +7,8 @@
 #include <QWidget>
 
 #include "core/task.h"
-#include "settings/preview_clock.h"
-#include "settings/random_preview_picture.h"
+#include "previews/preview_clock.h"
+#include "previews/random_preview_picture.h"
 
 namespace quillet {
 

@@ -12,12 +12,17 @@
 
 #include "core/manual_clock.h"
 #include "platform/fake/fake_window_visibility.h"
-#include "settings/effect_preview_view.h"
-#include "settings/preview_ticker.h"
-#include "tests/settings/settings_rig_support.h"
+#include "previews/effect_preview_view.h"
+#include "previews/preview_ticker.h"
 
 namespace quillet {
 namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
 
 class PreviewTickerTest : public ::testing::Test {
 protected:
@@ -96,11 +101,11 @@ TEST_F(PreviewTickerTest, RainRedrawsOnEveryOtherTickAndAPictureScrolledOutNotAt
 {
     top_->setLive(true);
     rain_->setLive(true);
-    testing::settle();
+    settle();
     // The rain sits below the fold at first.
     EXPECT_EQ(updatesOver(4), 4);
     scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->maximum());
-    testing::settle();
+    settle();
     ASSERT_TRUE(top_->visibleRegion().isEmpty());
     EXPECT_EQ(updatesOver(4), 2) << "only the rain, at 15 Hz";
     EXPECT_TRUE(ticker_->isRunning()) << "out of view is still subscribed";

@@ -6,8 +6,8 @@
 #include <QWidget>
 
 #include "core/screen_effect.h"
-#include "settings/effect_preview_picture.h"
-#include "settings/preview_clock.h"
+#include "previews/effect_preview_picture.h"
+#include "previews/preview_clock.h"
 
 namespace quillet {
 

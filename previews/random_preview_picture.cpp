@@ -1,4 +1,4 @@
-#include "settings/random_preview_picture.h"
+#include "previews/random_preview_picture.h"
 
 #include <QPainter>
 
@@ -6,8 +6,8 @@
 
 #include "core/shuffle_bag.h"
 #include "core/unit_bezier.h"
-#include "settings/mini_desktop.h"
-#include "settings/preview_symbols.h"
+#include "previews/mini_desktop.h"
+#include "previews/preview_symbols.h"
 
 namespace quillet {
 

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "settings/preview_frame_cache.h"
+#include "previews/preview_frame_cache.h"
 
 namespace quillet {
 

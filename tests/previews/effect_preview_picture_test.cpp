@@ -9,9 +9,9 @@
 #include <cmath>
 
 #include "core/enum_names.h"
-#include "settings/effect_preview_picture.h"
-#include "settings/mini_desktop.h"
-#include "settings/preview_frame_cache.h"
+#include "previews/effect_preview_picture.h"
+#include "previews/mini_desktop.h"
+#include "previews/preview_frame_cache.h"
 #include "tests/support/renders.h"
 
 namespace quillet {

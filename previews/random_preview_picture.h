@@ -12,7 +12,7 @@
 #include "core/duration.h"
 #include "core/screen_effect.h"
 #include "core/screen_recording_status.h"
-#include "settings/effect_preview_picture.h"
+#include "previews/effect_preview_picture.h"
 
 class QPainter;
 

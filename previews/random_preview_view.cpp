@@ -1,9 +1,9 @@
-#include "settings/random_preview_view.h"
+#include "previews/random_preview_view.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-#include "settings/preview_ticker.h"
+#include "previews/preview_ticker.h"
 
 namespace quillet {
 

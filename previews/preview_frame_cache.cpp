@@ -1,4 +1,4 @@
-#include "settings/preview_frame_cache.h"
+#include "previews/preview_frame_cache.h"
 
 namespace quillet {
 

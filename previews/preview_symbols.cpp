@@ -1,4 +1,4 @@
-#include "settings/preview_symbols.h"
+#include "previews/preview_symbols.h"
 
 #include <QPainter>
 #include <QPainterPath>

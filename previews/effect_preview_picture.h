@@ -13,7 +13,7 @@
 #include "core/duration.h"
 #include "core/preview_time.h"
 #include "core/screen_effect.h"
-#include "settings/preview_ticker.h"
+#include "previews/preview_ticker.h"
 
 class QPainter;
 
