@@ -5,8 +5,11 @@
 #include <cmath>
 
 #include "previews/effect_preview_stand_in.h"
+#include "previews/fog_preview.h"
 #include "previews/mini_desktop.h"
 #include "previews/preview_frame_cache.h"
+#include "previews/preview_gl.h"
+#include "previews/ripple_preview.h"
 
 namespace quillet {
 
@@ -65,6 +68,19 @@ void EffectPreviewPicture::draw(QPainter& painter, const QRectF& picture, const 
     if (effect_ == ScreenEffect::rainOnGlass)
         desktop.crop = MiniDesktop::kRainCrop;
     desktop.paint(painter, picture);
+    switch (effect_) {
+    case ScreenEffect::drawnRipple:
+        RipplePreview::paint(painter, picture, moment, RipplePreview::kDrawnSoftness, PreviewGL::shared());
+        return;
+    case ScreenEffect::realRipple:
+        RipplePreview::paint(painter, picture, moment, RipplePreview::kRealSoftness, PreviewGL::shared());
+        return;
+    case ScreenEffect::cloudyFog:
+        FogPreview::paint(painter, picture, moment, PreviewGL::shared());
+        return;
+    default:
+        break;
+    }
     EffectPreviewStandIn::paint(painter, picture, effect_, moment);
 }
 

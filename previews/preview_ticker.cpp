@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/window_visibility.h"
+#include "previews/preview_gl.h"
 
 namespace quillet {
 
@@ -94,8 +95,10 @@ void PreviewTicker::reconsider()
 bool PreviewTicker::eventFilter(QObject* watched, QEvent* event)
 {
     // Closing the window hides it: its frames are not worth keeping.
-    if (watched == window_ && event->type() == QEvent::Hide)
+    if (watched == window_ && event->type() == QEvent::Hide) {
         cache_.clear();
+        PreviewGL::dropKept();
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -156,7 +156,9 @@ TEST(RandomPreviewPictureDrawing, TheSignSitsDarkInTheBottomRightCorner)
         const int d = width < 100 ? 12 : 22; // the circle with its padding
         const int outer = width < 100 ? 1 : 5;
         const QRect ring(size.width() - outer - d + 1, size.height() - outer - d / 2 - 1, 2, 2);
-        EXPECT_LT(gray(signed_, ring), gray(plain, ring) - 20) << width;
+        // Black at 0.6 keeps 0.4 of whatever lies under it.
+        EXPECT_LT(gray(signed_, ring), 0.45 * gray(plain, ring) + 1) << width;
+        EXPECT_GT(gray(plain, ring), 20) << width;
         // White arrows inside.
         int white = 0;
         for (int y = size.height() - outer - d; y < size.height() - outer; ++y)
