@@ -26,10 +26,13 @@
 #include "settings/chime_track.h"
 #include "previews/effect_preview_picture.h"
 #include "previews/effect_preview_view.h"
+#include "previews/fog_preview.h"
 #include "previews/mini_desktop.h"
 #include "previews/preview_clock.h"
+#include "previews/preview_gl.h"
 #include "previews/preview_ticker.h"
 #include "previews/random_preview_picture.h"
+#include "previews/ripple_preview.h"
 
 namespace {
 
@@ -95,6 +98,36 @@ void BM_EffectPicture(benchmark::State& state)
     label(state, toString(effect).data(), s);
 }
 BENCHMARK(BM_EffectPicture)->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {0, 1, 2}})->Unit(benchmark::kMillisecond);
+
+// The shader pictures alone, drawn on the effects' GPU and read back each
+// frame (0: drawn ripple, 1: real ripple's frame uncached, 2: cloudy fog);
+// they need GL, so run on an X display (QT_QPA_PLATFORM=xcb).
+void BM_ShaderPicture(benchmark::State& state)
+{
+    application();
+    const Shape& s = kShapes[state.range(1)];
+    PreviewGL* gl = PreviewGL::shared();
+    if (!gl) {
+        state.SkipWithError("no GL here: run on an X display with QT_QPA_PLATFORM=xcb");
+        return;
+    }
+    const char* names[] = {"drawn ripple (GL)", "real ripple (GL)", "cloudy fog (GL)"};
+    const QRectF picture(0, 0, s.width, s.height);
+    const Duration start = steadyPreviewNow();
+    QImage image = backing(s);
+    for (auto _ : state) {
+        const double t = PreviewTime::elapsed(start, steadyPreviewNow());
+        QPainter painter(&image);
+        if (state.range(0) == 0)
+            RipplePreview::paint(painter, picture, {t, false, std::nullopt}, RipplePreview::kDrawnSoftness, gl);
+        else if (state.range(0) == 1)
+            RipplePreview::paint(painter, picture, {5, false, std::nullopt}, RipplePreview::kRealSoftness, gl);
+        else
+            FogPreview::paint(painter, picture, {t + 6, false, std::nullopt}, gl);
+    }
+    label(state, names[state.range(0)], s);
+}
+BENCHMARK(BM_ShaderPicture)->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 void BM_RandomPictureFading(benchmark::State& state)
 {

@@ -10,7 +10,10 @@
 #include <QImage>
 #include <QOpenGLContext>
 #include <QPainter>
+#include <QOpenGLShaderProgram>
 #include <QProcess>
+#include <QVector2D>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -20,12 +23,14 @@
 
 #include "core/drawn_ripple.h"
 #include "effects/effect_gpu.h"
+#include "platform/fake/fake_window_visibility.h"
 #include "platform/fake/log_capture.h"
 #include "previews/effect_preview_picture.h"
 #include "previews/fog_preview.h"
 #include "previews/mini_desktop.h"
 #include "previews/preview_frame_cache.h"
 #include "previews/preview_gl.h"
+#include "previews/preview_ticker.h"
 #include "previews/ripple_preview.h"
 #include "tests/effects/gl_test_support.h"
 #include "tests/support/renders.h"
@@ -34,7 +39,8 @@ namespace quillet {
 namespace {
 
 constexpr const char* kNoGLSwitch = "QUILLET_NO_GL_CHILD";
-const QString kNoGPULine = QStringLiteral("Settings previews: no GPU; the ripple and fog pictures show the desktop only");
+const QString kNoGPULine =
+    QStringLiteral("Settings previews: no GPU; the ripple and fog pictures show the desktop only");
 
 #define ON_DISPLAY_ONLY()                                                                                              \
     if (!testing::isGLChild())                                                                                         \
@@ -302,7 +308,8 @@ TEST(PreviewGLOnDisplay, TheFogPictureCoversTheDesktopAndIsClippedToItsRectangle
     ON_DISPLAY_ONLY();
     PreviewFrameCache cache;
     const QImage fixed = pictureOf(ScreenEffect::cloudyFog, {Duration::seconds(2), false, false}, {160, 100}, &cache);
-    const QImage fixedAgain = pictureOf(ScreenEffect::cloudyFog, {Duration::seconds(30), false, false}, {160, 100}, &cache);
+    const QImage fixedAgain =
+        pictureOf(ScreenEffect::cloudyFog, {Duration::seconds(30), false, false}, {160, 100}, &cache);
     EXPECT_EQ(fixed, fixedAgain);
     EXPECT_EQ(cache.draws(), 1);
     EXPECT_GT(changedShare(fixed, desktopAlone({160, 100})), 0.5);
@@ -320,6 +327,72 @@ TEST(PreviewGLOnDisplay, TheFogPictureCoversTheDesktopAndIsClippedToItsRectangle
                 outside += qAlpha(wide.pixel(x, y)) != 0;
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(qAlpha(wide.pixel(100, 60)), 255);
+}
+
+TEST(PreviewGLOnDisplay, FogReadsTheDesktopNoFurtherThanTwentyPoints)
+{
+    ON_DISPLAY_ONLY();
+    auto gl = PreviewGL::make(EffectGPU::shared());
+    ASSERT_TRUE(gl);
+    const QSize pixels(200, 100);
+    const int edge = 100;
+    // Black everywhere, or black left of `edge` and white from it.
+    const auto ground = [&](bool split) {
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        if (split)
+            QPainter(&image).fillRect(QRect(edge, 0, pixels.width() - edge, pixels.height()), Qt::white);
+        return image;
+    };
+    for (float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        const auto draw = [&](bool split) {
+            return gl->render(FogPreview::fragment, pixels, [&](PreviewGL::Pass& pass) {
+                const QString key = split ? QStringLiteral("split") : QStringLiteral("black");
+                if (!pass.texture(key, [&] { return ground(split); }))
+                    return false;
+                pass.program.setUniformValue("uSize", QVector2D(float(pixels.width()), float(pixels.height())));
+                pass.program.setUniformValue("uTime", 6.0f);
+                pass.program.setUniformValue("uScale", scale);
+                return true;
+            });
+        };
+        const QImage black = draw(false);
+        const QImage split = draw(true);
+        ASSERT_FALSE(black.isNull());
+        ASSERT_FALSE(split.isNull());
+        // One pixel more for the filtering between texels.
+        const int reach = int(std::ceil(FogPreview::kReach * scale)) + 1;
+        int near = 0, far = 0;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x) {
+                const bool same = black.pixel(x, y) == split.pixel(x, y);
+                if (x < edge - reach)
+                    far += !same;
+                else if (x >= edge)
+                    near += !same;
+            }
+        EXPECT_EQ(far, 0) << "nothing beyond the reach shows through";
+        EXPECT_EQ(near, (pixels.width() - edge) * pixels.height()) << "what lies under a point always does";
+    }
+}
+
+TEST(PreviewGLOnDisplay, ClosingTheWindowDropsTheSharedTargetsAndTextures)
+{
+    ON_DISPLAY_ONLY();
+    PreviewGL* gl = PreviewGL::shared();
+    ASSERT_TRUE(gl);
+    ASSERT_FALSE(FogPreview::render(*gl, {160, 100}, 1, {6, false, std::nullopt}).isNull());
+    ASSERT_GT(gl->keptTargets(), 0u);
+    ASSERT_GT(gl->keptTextures(), 0u);
+    QWidget window;
+    FakeWindowVisibility visibility;
+    new PreviewTicker(&window, visibility);
+    window.resize(100, 80);
+    window.show();
+    window.hide();
+    EXPECT_EQ(gl->keptTargets(), 0u);
+    EXPECT_EQ(gl->keptTextures(), 0u);
 }
 
 TEST(PreviewGLOnDisplay, KeepsFourTargetsAndNothingOnceDropped)
@@ -400,7 +473,7 @@ TEST(PreviewGLOnDisplay, AFunctionThatDoesNotBuildLeavesTheDesktopAlone)
     gpu.reset();
 }
 
-TEST(PreviewGL, DrawsOnARealGL) { testing::runOnDisplay(QStringLiteral("PreviewGLOnDisplay.*"), 9); }
+TEST(PreviewGL, DrawsOnARealGL) { testing::runOnDisplay(QStringLiteral("PreviewGLOnDisplay.*"), 11); }
 
 TEST(PreviewGLWithoutGPUChild, ThePicturesShowTheDesktopAloneAndSaySoOnce)
 {
