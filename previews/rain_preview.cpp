@@ -110,8 +110,8 @@ RainPreview::Drawn RainPreview::paint(
         const double filmEnd = pose ? pose->head - 0.3 * kept.drop.frame.height : 0;
         if (!pose || !(pose->filmTop < filmEnd))
             continue;
-        const double ripple = std::max(s * Scene::filmWidth(kept, pose->head), 0.6);
-        painter.setPen(trailPen(black(0.07), ripple));
+        const double width = std::max(s * Scene::filmWidth(kept, pose->head), 0.6);
+        painter.setPen(trailPen(black(0.07), width));
         painter.drawPolyline(mapped(Scene::trailLine(kept, pose->filmTop, filmEnd), s, origin));
     }
 
