@@ -26,13 +26,18 @@
 #include "settings/chime_track.h"
 #include "previews/effect_preview_picture.h"
 #include "previews/effect_preview_view.h"
+#include "previews/fireflies_preview.h"
 #include "previews/fog_preview.h"
+#include "previews/lighthouse_preview.h"
 #include "previews/mini_desktop.h"
 #include "previews/preview_clock.h"
 #include "previews/preview_gl.h"
 #include "previews/preview_ticker.h"
+#include "previews/rain_preview.h"
 #include "previews/random_preview_picture.h"
+#include "previews/red_alert_preview.h"
 #include "previews/ripple_preview.h"
+#include "previews/snowfall_preview.h"
 
 namespace {
 
@@ -128,6 +133,39 @@ void BM_ShaderPicture(benchmark::State& state)
     label(state, names[state.range(0)], s);
 }
 BENCHMARK(BM_ShaderPicture)->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+
+// The painted previews alone, without the desktop under them, moving.
+struct PaintedPreview {
+    const char* name;
+    void (*paint)(QPainter&, const QRectF&, const PreviewTime::Moment&);
+    PreviewTime::Moment moment;
+};
+const PaintedPreview kPainted[] = {
+    {"lighthouse preview", LighthousePreview::paint, {3, false, std::nullopt}},
+    {"red alert preview", RedAlertPreview::paint, {0.05, false, 0.6}},
+    {"rain preview", [](QPainter& p, const QRectF& r, const PreviewTime::Moment& m) { RainPreview::paint(p, r, m, true); },
+        {14, false, std::nullopt}},
+    {"snowfall preview", SnowfallPreview::paint, {40, false, std::nullopt}},
+    {"fireflies preview", FirefliesPreview::paint, {52, false, std::nullopt}},
+};
+
+void BM_PaintedPreview(benchmark::State& state)
+{
+    application();
+    const PaintedPreview& preview = kPainted[state.range(0)];
+    const Shape& s = kShapes[state.range(1)];
+    QImage image = backing(s);
+    double t = preview.moment.seconds;
+    for (auto _ : state) {
+        QPainter painter(&image);
+        PreviewTime::Moment m = preview.moment;
+        m.seconds = t;
+        t += 1.0 / 30;
+        preview.paint(painter, QRectF(0, 0, s.width, s.height), m);
+    }
+    label(state, preview.name, s);
+}
+BENCHMARK(BM_PaintedPreview)->ArgsProduct({benchmark::CreateDenseRange(0, 4, 1), {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 void BM_RandomPictureFading(benchmark::State& state)
 {

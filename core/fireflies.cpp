@@ -166,8 +166,8 @@ Fireflies::Uniforms Fireflies::uniforms(double width, double height, double head
     Uniforms u;
     u.rows[0] = {float(width), float(height), float(headroom), 0};
     u.rows[1] = {float(std::clamp(count, 0, maxGlows)), 0, 0, 0};
-    u.rows[2] = {1.0f, 0.96f, 0.55f, 1};
-    u.rows[3] = {0.62f, 0.95f, 0.28f, 1};
+    u.rows[2] = {float(coreColour.red), float(coreColour.green), float(coreColour.blue), 1};
+    u.rows[3] = {float(glowColour.red), float(glowColour.green), float(glowColour.blue), 1};
     return u;
 }
 

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "core/look_rgb.h"
+
 namespace quillet {
 
 struct Fireflies {
@@ -54,6 +56,9 @@ struct Fireflies {
     static constexpr int maxGlows = 16;
     static constexpr double stillMoment = 50; // seconds
     static constexpr double dimmest = 0.002; // glows at or below it are dropped
+    // sRGB: the warm core and the green halo round it.
+    static constexpr LookRgb coreColour {1.0, 0.96, 0.55};
+    static constexpr LookRgb glowColour {0.62, 0.95, 0.28};
 
     static double radius(Depth depth);
     static double softness(Depth depth);

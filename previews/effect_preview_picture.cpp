@@ -5,11 +5,16 @@
 #include <cmath>
 
 #include "previews/effect_preview_stand_in.h"
+#include "previews/fireflies_preview.h"
 #include "previews/fog_preview.h"
+#include "previews/lighthouse_preview.h"
 #include "previews/mini_desktop.h"
 #include "previews/preview_frame_cache.h"
 #include "previews/preview_gl.h"
+#include "previews/rain_preview.h"
+#include "previews/red_alert_preview.h"
 #include "previews/ripple_preview.h"
+#include "previews/snowfall_preview.h"
 
 namespace quillet {
 
@@ -62,7 +67,8 @@ PreviewTime::Moment EffectPreviewPicture::moment(const Now& now) const
         *k, moves(now), now.reduceMotion, PreviewTime::elapsed(start_, now.now), kDrawnRippleFrozenAt);
 }
 
-void EffectPreviewPicture::draw(QPainter& painter, const QRectF& picture, const PreviewTime::Moment& moment) const
+void EffectPreviewPicture::draw(
+    QPainter& painter, const QRectF& picture, const PreviewTime::Moment& moment, bool moves) const
 {
     MiniDesktop desktop;
     if (effect_ == ScreenEffect::rainOnGlass)
@@ -78,8 +84,12 @@ void EffectPreviewPicture::draw(QPainter& painter, const QRectF& picture, const 
     case ScreenEffect::cloudyFog:
         FogPreview::paint(painter, picture, moment, PreviewGL::shared());
         return;
-    default:
-        break;
+    case ScreenEffect::lighthouse: LighthousePreview::paint(painter, picture, moment); return;
+    case ScreenEffect::redAlert: RedAlertPreview::paint(painter, picture, moment); return;
+    case ScreenEffect::rainOnGlass: RainPreview::paint(painter, picture, moment, moves); return;
+    case ScreenEffect::snowfall: SnowfallPreview::paint(painter, picture, moment); return;
+    case ScreenEffect::fireflies: FirefliesPreview::paint(painter, picture, moment); return;
+    default: break;
     }
     EffectPreviewStandIn::paint(painter, picture, effect_, moment);
 }
@@ -94,7 +104,7 @@ void EffectPreviewPicture::paint(
         return;
     const PreviewTime::Moment m = moment(now);
     if (moves(now) || !cache) {
-        draw(painter, picture, m);
+        draw(painter, picture, m, moves(now));
         return;
     }
     const QSize pixels(int(std::ceil(picture.width() * dpr)), int(std::ceil(picture.height() * dpr)));
@@ -107,7 +117,7 @@ void EffectPreviewPicture::paint(
                             .arg(dpr);
     const QImage frame = cache->frame(key, pixels, dpr, [&](QImage& image) {
         QPainter into(&image);
-        draw(into, QRectF(QPointF(0, 0), picture.size()), m);
+        draw(into, QRectF(QPointF(0, 0), picture.size()), m, false);
     });
     if (!frame.isNull())
         painter.drawImage(picture.topLeft(), frame);

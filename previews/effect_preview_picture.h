@@ -49,7 +49,8 @@ public:
     void paint(QPainter& painter, const QRectF& picture, const Now& now, PreviewFrameCache* cache = nullptr) const;
 
 private:
-    void draw(QPainter& painter, const QRectF& picture, const PreviewTime::Moment& moment) const;
+    // `moves`: the picture is playing (rain draws its trails only then).
+    void draw(QPainter& painter, const QRectF& picture, const PreviewTime::Moment& moment, bool moves) const;
 
     ScreenEffect effect_;
     Duration start_;

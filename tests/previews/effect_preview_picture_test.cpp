@@ -147,8 +147,9 @@ TEST(EffectPreviewPicture, MovesOnlyWhenLiveWithoutReduceMotion)
         const QImage first = render(picture, {Duration::seconds(1), c.live, c.reduceMotion});
         const QImage later = render(picture, {Duration::milliseconds(2500), c.live, c.reduceMotion});
         EXPECT_EQ(picture.moves({Duration::zero(), c.live, c.reduceMotion}), c.moves) << toString(c.effect);
+        // Falling flakes are small: a few hundred pixels of a tile change.
         if (c.moves)
-            EXPECT_GT(changedShare(first, later), 0.05) << toString(c.effect);
+            EXPECT_GT(changedShare(first, later), 0.01) << toString(c.effect);
         else
             EXPECT_EQ(first, later) << toString(c.effect);
     }
