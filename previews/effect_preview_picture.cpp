@@ -4,9 +4,11 @@
 
 #include <cmath>
 
+#include "previews/code_rain_preview.h"
 #include "previews/effect_preview_stand_in.h"
 #include "previews/mini_desktop.h"
 #include "previews/preview_frame_cache.h"
+#include "previews/wildfire_preview.h"
 
 namespace quillet {
 
@@ -65,7 +67,12 @@ void EffectPreviewPicture::draw(QPainter& painter, const QRectF& picture, const 
     if (effect_ == ScreenEffect::rainOnGlass)
         desktop.crop = MiniDesktop::kRainCrop;
     desktop.paint(painter, picture);
-    EffectPreviewStandIn::paint(painter, picture, effect_, moment);
+    if (effect_ == ScreenEffect::codeRain)
+        CodeRainPreview::paint(painter, picture, moment);
+    else if (effect_ == ScreenEffect::wildfire)
+        WildfirePreview::paint(painter, picture, moment);
+    else
+        EffectPreviewStandIn::paint(painter, picture, effect_, moment);
 }
 
 void EffectPreviewPicture::paint(
