@@ -54,7 +54,8 @@ const CodeRainGlyphMasks& CodeRainGlyphMasks::shared()
 std::shared_ptr<const CodeRainGlyphMasks::Masks> CodeRainGlyphMasks::at(int side) const
 {
     side = std::clamp(side, 1, 4 * sharpSide);
-    const auto found = std::find_if(scaled_.begin(), scaled_.end(), [side](const auto& kept) { return kept.first == side; });
+    const auto found
+        = std::find_if(scaled_.begin(), scaled_.end(), [side](const auto& kept) { return kept.first == side; });
     if (found != scaled_.end()) {
         scaled_.splice(scaled_.begin(), scaled_, found);
         return scaled_.front().second;

@@ -1,7 +1,8 @@
 // Wildfire over the small desktop: one fixed picture of a warm wash, blurred
 // smoke and a glowing bed, two rows of blurred flame tongues and a few
 // embers, in the fire's own blackbody colours. It is drawn once per size and
-// then copied; the blurred layers are drawn at one pixel per point.
+// then copied; the blurred layers are drawn at one pixel per point. Main
+// thread only.
 #pragma once
 
 #include <QImage>

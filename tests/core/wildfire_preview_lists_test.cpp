@@ -46,7 +46,8 @@ TEST(WildfirePreviewLists, TheFirstItemsOfEachList)
 
 TEST(WildfirePreviewLists, TonguesStayInTheirSlotsAndRanges)
 {
-    for (const auto& [row, f1, f2] : {std::tuple {Lists::shared().back, 0.65, 0.55}, {Lists::shared().front, 1.0, 1.0}}) {
+    const Lists& lists = Lists::shared();
+    for (const auto& [row, f1, f2] : {std::tuple {lists.back, 0.65, 0.55}, {lists.front, 1.0, 1.0}}) {
         const int n = int(row.tongues.size());
         for (int i = 0; i < n; ++i) {
             const auto& t = row.tongues[std::size_t(i)];

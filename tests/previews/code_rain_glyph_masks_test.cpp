@@ -17,7 +17,9 @@ TEST(CodeRainGlyphMasks, AGlyphNoFontDrawsKeepsItsEmptySlot)
     const auto& alphabet = CodeRainGlyph::alphabet();
     const QString lastMono = QString::fromStdString(alphabet.back().character());
     LogCapture log;
-    const CodeRainGlyphMasks kanaOnly(CodeRainFonts {CodeRainFonts::standard().kanaFile, "/nonexistent/mono.ttf", false});
+    const CodeRainFonts noMono {CodeRainFonts::standard().kanaFile, "/nonexistent/mono.ttf", false};
+    const QString line = QStringLiteral("Code rain: no font draws ") + lastMono;
+    const CodeRainGlyphMasks kanaOnly(noMono);
     const CodeRainGlyphMasks& standard = CodeRainGlyphMasks::shared();
     ASSERT_EQ(kanaOnly.count(), 53);
     ASSERT_EQ(standard.count(), 53);
@@ -39,10 +41,10 @@ TEST(CodeRainGlyphMasks, AGlyphNoFontDrawsKeepsItsEmptySlot)
         }
     }
     EXPECT_EQ(kanaOnly.missing().size(), 21u);
-    EXPECT_EQ(log.countSinceStart(QStringLiteral("effects"), QStringLiteral("Code rain: no font draws ") + lastMono), 1);
+    EXPECT_EQ(log.countSinceStart(QStringLiteral("effects"), line), 1);
     // Only once for the process.
-    const CodeRainGlyphMasks again(CodeRainFonts {CodeRainFonts::standard().kanaFile, "/nonexistent/mono.ttf", false});
-    EXPECT_EQ(log.countSinceStart(QStringLiteral("effects"), QStringLiteral("Code rain: no font draws ") + lastMono), 1);
+    const CodeRainGlyphMasks again(noMono);
+    EXPECT_EQ(log.countSinceStart(QStringLiteral("effects"), line), 1);
 }
 
 TEST(CodeRainGlyphMasks, MasksAreScaledOncePerCellSize)
