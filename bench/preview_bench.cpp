@@ -4,7 +4,9 @@
 // 160 x 100 at scale 2 (goal: at most 2 ms at 160 x 100). Then a picker-like
 // page of ten live 160 x 100 pictures and a 240 x 150 one on the window's
 // ticker: its share of one core while visible (goal 20 %) and while hidden
-// (goal 0 %: the ticker stops).
+// (goal 0 %: the ticker stops). Code rain and wildfire are also timed alone:
+// code rain's moving frame, and the wildfire picture drawn afresh (goal: at
+// most 3 ms at 160 x 100) and copied once kept.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include "platform/fake/fake_window_visibility.h"
 #include "settings/chime_track.h"
 #include "previews/effect_preview_picture.h"
+#include "previews/code_rain_preview.h"
 #include "previews/effect_preview_view.h"
 #include "previews/fireflies_preview.h"
 #include "previews/fog_preview.h"
@@ -38,6 +41,7 @@
 #include "previews/red_alert_preview.h"
 #include "previews/ripple_preview.h"
 #include "previews/snowfall_preview.h"
+#include "previews/wildfire_preview.h"
 
 namespace {
 
@@ -166,6 +170,41 @@ void BM_PaintedPreview(benchmark::State& state)
     label(state, preview.name, s);
 }
 BENCHMARK(BM_PaintedPreview)->ArgsProduct({benchmark::CreateDenseRange(0, 4, 1), {0, 1, 2}})->Unit(benchmark::kMillisecond);
+
+void BM_CodeRainPreview(benchmark::State& state)
+{
+    application();
+    const Shape& s = kShapes[state.range(0)];
+    QImage image = backing(s);
+    double t = 16;
+    for (auto _ : state) {
+        QPainter painter(&image);
+        CodeRainPreview::paint(painter, QRectF(0, 0, s.width, s.height), {t, false, std::nullopt});
+        t += 1.0 / 30;
+    }
+    label(state, "code rain alone", s);
+}
+BENCHMARK(BM_CodeRainPreview)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// range(1): 0 drawn afresh each time, 1 copied from the kept picture.
+void BM_WildfirePreview(benchmark::State& state)
+{
+    application();
+    const Shape& s = kShapes[state.range(0)];
+    const bool kept = state.range(1) != 0;
+    QImage image = backing(s);
+    WildfirePreview::clearKept();
+    for (auto _ : state) {
+        if (kept) {
+            QPainter painter(&image);
+            WildfirePreview::paint(painter, QRectF(0, 0, s.width, s.height));
+        } else {
+            benchmark::DoNotOptimize(WildfirePreview::draw(QSizeF(s.width, s.height), s.scale));
+        }
+    }
+    label(state, kept ? "wildfire kept" : "wildfire drawn", s);
+}
+BENCHMARK(BM_WildfirePreview)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_RandomPictureFading(benchmark::State& state)
 {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "previews/effect_preview_stand_in.h"
+#include "previews/code_rain_preview.h"
 #include "previews/fireflies_preview.h"
 #include "previews/fog_preview.h"
 #include "previews/lighthouse_preview.h"
@@ -15,10 +15,14 @@
 #include "previews/red_alert_preview.h"
 #include "previews/ripple_preview.h"
 #include "previews/snowfall_preview.h"
+#include "previews/wildfire_preview.h"
 
 namespace quillet {
 
 namespace {
+
+// No window is this large; past it a size would not fit an int.
+constexpr double kLargestSide = 32767;
 
 constexpr double kDrawnRippleFrozenAt = 4;
 constexpr double kRealRippleFrozenAt = 5;
@@ -89,9 +93,9 @@ void EffectPreviewPicture::draw(
     case ScreenEffect::rainOnGlass: RainPreview::paint(painter, picture, moment, moves); return;
     case ScreenEffect::snowfall: SnowfallPreview::paint(painter, picture, moment); return;
     case ScreenEffect::fireflies: FirefliesPreview::paint(painter, picture, moment); return;
-    default: break;
+    case ScreenEffect::codeRain: CodeRainPreview::paint(painter, picture, moment); return;
+    case ScreenEffect::wildfire: WildfirePreview::paint(painter, picture, moment); return;
     }
-    EffectPreviewStandIn::paint(painter, picture, effect_, moment);
 }
 
 void EffectPreviewPicture::paint(
@@ -101,6 +105,8 @@ void EffectPreviewPicture::paint(
     // Under one device pixel there is nothing to show (and no size to divide by).
     if (!std::isfinite(picture.width()) || !std::isfinite(picture.height()) || !(picture.width() * dpr >= 1)
         || !(picture.height() * dpr >= 1))
+        return;
+    if (picture.width() * dpr > kLargestSide || picture.height() * dpr > kLargestSide)
         return;
     const PreviewTime::Moment m = moment(now);
     if (moves(now) || !cache) {

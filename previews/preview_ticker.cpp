@@ -6,6 +6,7 @@
 
 #include "platform/window_visibility.h"
 #include "previews/preview_gl.h"
+#include "previews/wildfire_preview.h"
 
 namespace quillet {
 
@@ -98,6 +99,7 @@ bool PreviewTicker::eventFilter(QObject* watched, QEvent* event)
     if (watched == window_ && event->type() == QEvent::Hide) {
         cache_.clear();
         PreviewGL::dropKept();
+        WildfirePreview::clearKept();
     }
     return QObject::eventFilter(watched, event);
 }

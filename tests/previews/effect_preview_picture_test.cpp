@@ -108,7 +108,7 @@ TEST(MiniDesktop, TheRainCropShowsTheTopLeftCornerWithoutTheNotch)
 
 TEST(EffectPreviewPicture, ZeroAndTinySizesDrawNothingAndReturnAtOnce)
 {
-    const QSizeF sizes[] = {{0, 100}, {100, 0}, {0.4, 0.4}, {-5, 20}, {std::nan(""), 10}};
+    const QSizeF sizes[] = {{0, 100}, {100, 0}, {0.4, 0.4}, {-5, 20}, {std::nan(""), 10}, {1e12, 50}};
     for (const auto& [effect, name] : EnumNames<ScreenEffect>::cases) {
         const EffectPreviewPicture picture(effect, Duration::zero());
         for (const QSizeF size : sizes) {
@@ -195,7 +195,7 @@ TEST(EffectPreviewPicture, AFixedFrameIsDrawnOncePerDeviceSize)
     testing::saveRender(doubled, QStringLiteral("code_rain_fixed_2x"));
 }
 
-TEST(EffectPreviewPicture, TheStandInTakesTheEffectsColour)
+TEST(EffectPreviewPicture, EachEffectDrawsItsOwnPictureOverTheDesktop)
 {
     // Red alert over the desktop leans red; snowfall does not.
     const auto redShare = [](ScreenEffect effect) {
