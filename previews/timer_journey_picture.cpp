@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShowEvent>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -320,6 +321,15 @@ void TimerJourneyPicture::resubscribe()
 void TimerJourneyPicture::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Each time it appears (not when the system merely maps the window
+    // again) the journey starts over at its focus.
+    if (!event->spontaneous()) {
+        chosen_ = NotchMoment::focus;
+        start_ = clock_();
+        shownState_.reset();
+        leavingState_.reset();
+        restyleButtons();
+    }
     resubscribe();
 }
 

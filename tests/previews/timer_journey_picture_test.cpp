@@ -163,8 +163,17 @@ TEST_F(TimerJourneyPictureTest, LiveAtFifteenHertzAndStillUnderReduceMotion)
 
     journey_->setDisplayOptions({});
     EXPECT_TRUE(ticker_->isSubscribed(journey_));
+    advance(1);
+    EXPECT_EQ(journey_->current(), (MomentAt {M::breakEnds, 0.4})) << "on from the pressed moment";
     journey_->hide();
     EXPECT_FALSE(ticker_->isSubscribed(journey_));
+
+    // Coming back starts the cycle anew at its focus.
+    advance(5);
+    journey_->show();
+    EXPECT_TRUE(ticker_->isSubscribed(journey_));
+    EXPECT_EQ(journey_->chosen(), M::focus);
+    EXPECT_EQ(journey_->current(), (MomentAt {M::focus, 0}));
 }
 
 TEST_F(TimerJourneyPictureTest, ANewMomentFadesInOverAThirdOfASecond)
