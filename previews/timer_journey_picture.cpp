@@ -340,6 +340,16 @@ void TimerJourneyPicture::hideEvent(QHideEvent* event)
         ticker->unsubscribe(this);
 }
 
+void TimerJourneyPicture::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The buttons hold colours of their own, taken from this palette.
+    if (event->type() == QEvent::PaletteChange) {
+        styledMoment_.reset();
+        restyleButtons();
+    }
+}
+
 void TimerJourneyPicture::paintEvent(QPaintEvent*)
 {
     follow();

@@ -118,6 +118,14 @@ TEST_F(TimerJourneyPictureTest, AStillJourneyShowsTheChosenMomentAtSixTenths)
     EXPECT_TRUE(breakButton->state().selected);
     EXPECT_FALSE(focusButton->state().selected);
     EXPECT_FALSE(breakButton->state().checkable);
+    // A new palette (a dark theme) recolours the titles.
+    QPalette dark = journey_->palette();
+    dark.setColor(QPalette::WindowText, QColor(250, 250, 250));
+    dark.setColor(QPalette::PlaceholderText, QColor(120, 120, 130));
+    journey_->setPalette(dark);
+    EXPECT_EQ(journey_->button(M::onBreak)->palette().color(QPalette::ButtonText), QColor(250, 250, 250));
+    EXPECT_EQ(journey_->button(M::focus)->palette().color(QPalette::ButtonText), QColor(120, 120, 130));
+
     ASSERT_TRUE(focusButton->actionInterface());
     focusButton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(journey_->chosen(), M::focus);
