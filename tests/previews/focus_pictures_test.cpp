@@ -205,6 +205,33 @@ TEST(NotchMomentPicture, SameFrameTwiceIsTheSameAndOnlyALivePulseMoves)
     EXPECT_EQ(render(state, kNotchNow, still), render(state, kNotchNow + 0.5, still));
 }
 
+TEST(NotchMomentPicture, AtTwiceTheDevicePixelsTheSameRegionsShow)
+{
+    State state;
+    state.progress = 1;
+    state.line = OutlineLook::twilight;
+    state.standsAlone = true;
+    QImage image(QSize(798, 116), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    {
+        NotchMomentPicture picture;
+        QPainter painter(&image);
+        picture.paint(painter, QRectF(QPointF(0, 0), NotchMomentPicture::size()), state, {kNotchNow, {}});
+    }
+    testing::saveRender(image, QStringLiteral("moment_focus_line_2x"));
+    const auto twice = [](QRect r) { return QRect(r.topLeft() * 2, r.size() * 2); };
+    EXPECT_EQ(mean(image, twice(kBetweenEars)), QColor(0, 0, 0, 255));
+    EXPECT_GE(pixelsNear(image, twice(kRightEar), tone(NotchLight::Tone::focus), 24), 120);
+    // The full line: lit pixels all along the island's bottom edge, just below it.
+    int lit = 0;
+    for (int x = 2 * 80; x < 2 * 320; ++x) {
+        const QColor c = image.pixelColor(x, 2 * 32 + 1);
+        lit += c.red() + c.green() + c.blue() > 3 * 110;
+    }
+    EXPECT_GT(lit, 400);
+}
+
 TEST(NotchMomentPicture, AFocusShowsTheCompanionInsteadOfTheBriefcase)
 {
     State state;
