@@ -7,6 +7,11 @@
 // (goal 0 %: the ticker stops). Code rain and wildfire are also timed alone:
 // code rain's moving frame, and the wildfire picture drawn afresh (goal: at
 // most 3 ms at 160 x 100) and copied once kept.
+
+// (goal 0 %: the ticker stops). The focus pictures: one frame of the island
+// at a moment (398.6 x 58, live line and companion, scale 1 and 2), of the
+// line and companion pictures at the three sizes (goal 2 ms), and the live
+// timer journey on its ticker at 15 Hz (its share of one core, goal 5 %).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +19,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QGridLayout>
+#include <QVBoxLayout>
 #include <QImage>
 #include <QPainter>
 
@@ -25,14 +31,16 @@
 #include "core/chime_sound.h"
 #include "core/enum_names.h"
 #include "platform/fake/fake_window_visibility.h"
-#include "settings/chime_track.h"
-#include "previews/effect_preview_picture.h"
 #include "previews/code_rain_preview.h"
+#include "previews/companion_preview_picture.h"
+#include "previews/effect_preview_picture.h"
 #include "previews/effect_preview_view.h"
 #include "previews/fireflies_preview.h"
 #include "previews/fog_preview.h"
 #include "previews/lighthouse_preview.h"
+#include "previews/line_preview_picture.h"
 #include "previews/mini_desktop.h"
+#include "previews/notch_moment_picture.h"
 #include "previews/preview_clock.h"
 #include "previews/preview_gl.h"
 #include "previews/preview_ticker.h"
@@ -41,7 +49,9 @@
 #include "previews/red_alert_preview.h"
 #include "previews/ripple_preview.h"
 #include "previews/snowfall_preview.h"
+#include "previews/timer_journey_picture.h"
 #include "previews/wildfire_preview.h"
+#include "settings/chime_track.h"
 
 namespace {
 
@@ -289,5 +299,94 @@ void BM_PickerPage(benchmark::State& state)
     state.SetLabel(visible ? "picker page, visible" : "picker page, hidden");
 }
 BENCHMARK(BM_PickerPage)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// range(0): scale 1 or 2. Frames 1/15 s apart, the pulse and companion moving.
+void BM_MomentPicture(benchmark::State& state)
+{
+    application();
+    const Shape s {399, 58, qreal(state.range(0))};
+    QImage image = backing(s);
+    NotchMomentPicture picture;
+    NotchMomentPicture::State moment;
+    moment.progress = 0.6;
+    moment.line = OutlineLook::rainbow;
+    moment.companion = Companion::cat;
+    moment.isLive = true;
+    moment.standsAlone = true;
+    double now = 8e8;
+    for (auto _ : state) {
+        now += 1 / 15.0;
+        QPainter painter(&image);
+        picture.paint(painter, QRectF(0, 0, 398.6, 58), moment, {now, {}});
+    }
+    label(state, "moment", s);
+}
+BENCHMARK(BM_MomentPicture)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_LinePicture(benchmark::State& state)
+{
+    application();
+    const Shape& s = kShapes[state.range(0)];
+    QImage image = backing(s);
+    LinePreviewPicture picture(OutlineLook::aurora, Duration::zero());
+    Duration at = Duration::zero();
+    double now = 8e8;
+    for (auto _ : state) {
+        at += Duration::milliseconds(66);
+        now += 1 / 15.0;
+        QPainter painter(&image);
+        picture.paint(painter, QRectF(0, 0, s.width, s.height), {at, now, true, {}});
+    }
+    label(state, "line", s);
+}
+BENCHMARK(BM_LinePicture)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_CompanionPicture(benchmark::State& state)
+{
+    application();
+    const Shape& s = kShapes[state.range(0)];
+    QImage image = backing(s);
+    CompanionPreviewPicture picture(Companion::soupPot);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        picture.paint(painter, QRectF(0, 0, s.width, s.height), {true, {}});
+    }
+    label(state, "companion", s);
+}
+BENCHMARK(BM_CompanionPicture)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The Notch pane's journey, live, in a visible window for three seconds.
+void BM_JourneyOnTicker(benchmark::State& state)
+{
+    application();
+    FakeWindowVisibility visibility(true);
+    QWidget window;
+    auto* ticker = new PreviewTicker(&window, visibility);
+    auto* layout = new QVBoxLayout(&window);
+    auto* journey = new TimerJourneyPicture;
+    journey->setLine(OutlineLook::twilight);
+    journey->setCompanion(Companion::plant);
+    journey->setLive(true);
+    layout->addWidget(journey);
+    window.show();
+    QCoreApplication::processEvents();
+    double share = 0;
+    int asked = 0;
+    for (auto _ : state) {
+        const int before = ticker->updatesAsked();
+        const double cpu = processCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        QEventLoop loop;
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+        share = (processCpuSeconds() - cpu) / (double(wall.elapsed()) / 1000);
+        asked = ticker->updatesAsked() - before;
+    }
+    state.counters["core_share_percent"] = 100 * share;
+    state.counters["repaints_asked"] = asked;
+    state.SetLabel("timer journey, live");
+}
+BENCHMARK(BM_JourneyOnTicker)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

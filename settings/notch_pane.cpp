@@ -11,6 +11,7 @@
 #include "core/effect_picker.h"
 #include "notch/text_styles.h"
 #include "preferences/preferences.h"
+#include "previews/timer_journey_picture.h"
 #include "settings/effect_choice_row.h"
 #include "settings/effect_picker_page.h"
 #include "settings/look_tile.h"
@@ -60,7 +61,17 @@ NotchPane::NotchPane(SettingsContext& context, SettingsNavigation& navigation, Q
     layout->setSpacing(18);
 
     preview_ = new PaneSection(local("Preview"), this);
-    auto* previewRow = new QWidget(preview_);
+    auto* card = new QWidget(preview_);
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(0, 6, 0, 6);
+    cardLayout->setSpacing(12);
+    journey_ = new TimerJourneyPicture(steadyPreviewNow, {}, card);
+    // It moves only while some of the window can be seen.
+    journey_->setLive(navigation_.isWindowVisible());
+    connect(&navigation_, &SettingsNavigation::windowVisibleChanged, journey_, &TimerJourneyPicture::setLive);
+    cardLayout->addWidget(journey_, 0, Qt::AlignHCenter);
+    auto* previewRow = new QWidget(card);
+    cardLayout->addWidget(previewRow);
     auto* previewLayout = new QHBoxLayout(previewRow);
     previewLayout->setContentsMargins(0, 0, 0, 0);
     previewLayout->addStretch(1);
@@ -71,7 +82,7 @@ NotchPane::NotchPane(SettingsContext& context, SettingsNavigation& navigation, Q
             context_.services.perform(AppCommand::plain(AppCommand::Kind::previewWhileRunning));
     });
     previewLayout->addWidget(showOnNotch_);
-    preview_->addRow(previewRow);
+    preview_->addRow(card);
     layout->addWidget(preview_);
 
     panel_ = new PaneSection(local("Panel"), this);
@@ -189,6 +200,10 @@ void NotchPane::refresh()
             : local("During a break the notch shows only a cup and the time left. When a focus is done, a checkmark and "
                  "00:00. When a break ends, a timer and today's rounds, like 3/8."));
     showOnNotch_->setEnabled(p.focusLineOn() || p.companionOn());
+    journey_->setLine(p.focusLineOn() ? std::optional(p.focusLine()) : std::nullopt);
+    journey_->setCompanion(p.companionOn() ? std::optional(p.companion()) : std::nullopt);
+    journey_->setWords(words);
+    journey_->setDisplayOptions(display);
 
     for (LookTile* tile : tiles_)
         tile->setSelected(tile->look() == p.panelLook());

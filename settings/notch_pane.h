@@ -1,5 +1,5 @@
-// The Notch pane: a button that shows the line and the companion on the
-// notch for a moment, the island's panel look, the focus line and the
+// The Notch pane: the island's journey through a timer cycle with a button
+// that shows the line and the companion on the notch for a moment, the island's panel look, the focus line and the
 // companion with their switches and pickers, and how the island hides.
 #pragma once
 
@@ -21,6 +21,7 @@ class LookTile;
 class PaneSection;
 class SettingsNavigation;
 struct SettingsContext;
+class TimerJourneyPicture;
 
 class NotchPane : public QWidget {
     Q_OBJECT
@@ -30,6 +31,7 @@ public:
 
     NotchPane(SettingsContext& context, SettingsNavigation& navigation, QWidget* parent = nullptr);
 
+    TimerJourneyPicture* journey() const { return journey_; }
     QPushButton* showOnNotch() const { return showOnNotch_; }
     PaneSection* previewSection() const { return preview_; }
     PaneSection* panelSection() const { return panel_; }
@@ -55,6 +57,7 @@ private:
     SettingsContext& context_;
     SettingsNavigation& navigation_;
     PaneSection* preview_ = nullptr;
+    TimerJourneyPicture* journey_ = nullptr;
     QPushButton* showOnNotch_ = nullptr;
     PaneSection* panel_ = nullptr;
     std::vector<LookTile*> tiles_;

@@ -16,6 +16,7 @@
 #include "effects/screen_recording_access.h"
 #include "platform/fake/fake_screen_capture_permission.h"
 #include "platform/fake/manual_schedule.h"
+#include "previews/timer_journey_picture.h"
 #include "settings/effect_choice_row.h"
 #include "settings/effect_picker_page.h"
 #include "settings/effect_tile.h"
@@ -391,10 +392,17 @@ TEST(NotchPane, SwitchesPerformTheirCommandsAndShowOnNotchFollowsThem)
     EXPECT_EQ(r.performed.back(), AppCommand::setLineOn(true));
     pane->companionSwitch()->click();
     EXPECT_EQ(r.performed.back(), AppCommand::setCompanionOn(false));
+    EXPECT_EQ(pane->journey()->pictureState().companion, r.rig.preferences.companion());
     r.rig.preferences.setCompanionOn(false);
     EXPECT_FALSE(pane->showOnNotch()->isEnabled());
+    EXPECT_FALSE(pane->journey()->pictureState().line);
+    EXPECT_FALSE(pane->journey()->pictureState().companion) << "both off: a bare island";
     r.rig.preferences.setFocusLineOn(true);
     EXPECT_TRUE(pane->showOnNotch()->isEnabled());
+    EXPECT_EQ(pane->journey()->pictureState().line, OutlineLook::sapphire);
+    EXPECT_FALSE(pane->journey()->animates()) << "the window is not visible yet";
+    r.navigation.setWindowVisible(true);
+    EXPECT_TRUE(pane->journey()->animates());
     pane->showOnNotch()->click();
     EXPECT_EQ(r.performed.back(), AppCommand::plain(K::previewWhileRunning));
     EXPECT_EQ(pane->lineLook()->value(), "Sapphire");
@@ -410,10 +418,14 @@ TEST(NotchPane, SwitchesPerformTheirCommandsAndShowOnNotchFollowsThem)
 
     r.rig.setReminder(true);
     const ReminderWords words = reminderWording(true);
+    EXPECT_EQ(pane->journey()->buttons().size(), 2u);
+    EXPECT_EQ(pane->journey()->buttons().front()->text(), words.work);
     EXPECT_EQ(pane->lineDetail()->text(), words.lineRowDetail);
     EXPECT_EQ(pane->previewSection()->footer()->text(), words.notchEffectsFooter);
     r.rig.display.reduceTransparency = true;
+    r.rig.display.reduceMotion = true;
     emit r.rig.notifier.displayOptionsChanged();
+    EXPECT_FALSE(pane->journey()->animates());
     EXPECT_EQ(pane->panelSection()->footer()->text(),
         "Reduce Transparency is on in the system's settings, so the notch always uses Black.");
 }
