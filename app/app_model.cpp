@@ -13,6 +13,7 @@
 #include "app/effect_makers.h"
 #include "app/mode_settings_view.h"
 #include "app/timer_fan_out.h"
+#include "app/update_wiring.h"
 #include "app/usage_wiring.h"
 #include "effects/hardware_reader.h"
 #include "platform/app_info.h"
@@ -22,7 +23,6 @@
 #include "previews/preview_ticker.h"
 #include "timer/data_folder.h"
 #include "timer/timer_state_file.h"
-#include "updates/engine_update_framework.h"
 
 namespace quillet {
 
@@ -94,7 +94,8 @@ AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<Break
         std::move(platform_.systemEvents), std::move(platform_.activity));
 
     updates_ = std::make_unique<Updater>([this] { return isFocusRunning(); }, &AppInfo::current,
-        EngineUpdateFramework::factory({defaults_.get(), [this] { Edition::relaunchApp(*this); }}));
+        UpdateWiring::factory(
+            defaults_.get(), [this] { Edition::relaunchApp(*this); }, std::move(platform_.updateWake)));
 
     smartPause_ = std::make_unique<SmartPause>(*preferences_, *timer_, platform_.inputIdle,
         platform_.video, std::move(platform_.camera), std::move(platform_.microphone),

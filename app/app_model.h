@@ -147,6 +147,9 @@ public:
         // Optional. The usage telemetry's long waits, which must count time
         // asleep; a timerfd on the boot clock when empty.
         std::unique_ptr<WakeTimer> usageWake;
+        // Optional. The wait of the automatic update checks, counting time
+        // asleep too; a timerfd on the boot clock when empty.
+        std::unique_ptr<WakeTimer> updateWake;
         // Optional. The build settings; AppInfo::current() when empty.
         std::optional<AppInfo> appInfo;
     };
