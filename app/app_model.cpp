@@ -17,7 +17,6 @@
 #include "app/usage_wiring.h"
 #include "effects/hardware_reader.h"
 #include "platform/app_info.h"
-#include "platform/linux/x11_window_visibility.h"
 #include "platform/log.h"
 #include "platform/main_schedule.h"
 #include "previews/preview_ticker.h"
@@ -368,11 +367,14 @@ SettingsWindowController& AppModel::settingsWindow()
         }
         settingsWindow_ = std::make_unique<SettingsWindowController>(std::move(context));
         // The pictures move only while some of the window can be seen. The
-        // visibility goes with the ticker, which belongs to the window.
+        // visibility goes with the ticker, which belongs to the window, and
+        // is let go only after the ticker's own destructor.
         QWidget* window = settingsWindow_->window();
-        auto* visibility = new X11WindowVisibility(window->windowHandle());
-        auto* ticker = new PreviewTicker(window, *visibility);
-        visibility->setParent(ticker);
+        if (platform_.windowVisibility) {
+            std::shared_ptr<WindowVisibility> visibility = platform_.windowVisibility(window->windowHandle());
+            auto* ticker = new PreviewTicker(window, *visibility);
+            connect(ticker, &QObject::destroyed, ticker, [visibility] {});
+        }
     }
     return *settingsWindow_;
 }
