@@ -38,9 +38,6 @@ public:
     // The factory for the composition root.
     static Factory factory(Options options);
 
-    // The engine's windows, for tests.
-    UpdateWindow& window() const { return *window_; }
-
 private:
     UpdateEngine::Delegate& delegate_;
     std::unique_ptr<UpdateWindow> window_;
