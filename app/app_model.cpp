@@ -13,16 +13,15 @@
 #include "app/effect_makers.h"
 #include "app/mode_settings_view.h"
 #include "app/timer_fan_out.h"
+#include "app/update_wiring.h"
 #include "app/usage_wiring.h"
 #include "effects/hardware_reader.h"
 #include "platform/app_info.h"
-#include "platform/linux/x11_window_visibility.h"
 #include "platform/log.h"
 #include "platform/main_schedule.h"
 #include "previews/preview_ticker.h"
 #include "timer/data_folder.h"
 #include "timer/timer_state_file.h"
-#include "updates/engine_update_framework.h"
 
 namespace quillet {
 
@@ -94,7 +93,8 @@ AppModel::AppModel(StatsStoreFile::Location statsLocation, std::unique_ptr<Break
         std::move(platform_.systemEvents), std::move(platform_.activity));
 
     updates_ = std::make_unique<Updater>([this] { return isFocusRunning(); }, &AppInfo::current,
-        EngineUpdateFramework::factory({defaults_.get(), [this] { Edition::relaunchApp(*this); }}));
+        UpdateWiring::factory(
+            defaults_.get(), [this] { Edition::relaunchApp(*this); }, std::move(platform_.updateWake)));
 
     smartPause_ = std::make_unique<SmartPause>(*preferences_, *timer_, platform_.inputIdle,
         platform_.video, std::move(platform_.camera), std::move(platform_.microphone),
@@ -367,11 +367,14 @@ SettingsWindowController& AppModel::settingsWindow()
         }
         settingsWindow_ = std::make_unique<SettingsWindowController>(std::move(context));
         // The pictures move only while some of the window can be seen. The
-        // visibility goes with the ticker, which belongs to the window.
+        // visibility goes with the ticker, which belongs to the window, and
+        // is let go only after the ticker's own destructor.
         QWidget* window = settingsWindow_->window();
-        auto* visibility = new X11WindowVisibility(window->windowHandle());
-        auto* ticker = new PreviewTicker(window, *visibility);
-        visibility->setParent(ticker);
+        if (platform_.windowVisibility) {
+            std::shared_ptr<WindowVisibility> visibility = platform_.windowVisibility(window->windowHandle());
+            auto* ticker = new PreviewTicker(window, *visibility);
+            connect(ticker, &QObject::destroyed, ticker, [visibility] {});
+        }
     }
     return *settingsWindow_;
 }

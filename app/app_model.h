@@ -52,6 +52,7 @@
 #include "platform/sound_player.h"
 #include "platform/system_events.h"
 #include "platform/wake_timer.h"
+#include "platform/window_visibility.h"
 #include "settings/settings_window_controller.h"
 #include "signals/alerts.h"
 #include "signals/play_effect_shortcut.h"
@@ -64,6 +65,8 @@
 #include "timer/stats_store_file.h"
 #include "timer/timer_controller.h"
 #include "updates/updater.h"
+
+class QWindow;
 
 namespace quillet {
 
@@ -147,6 +150,12 @@ public:
         // Optional. The usage telemetry's long waits, which must count time
         // asleep; a timerfd on the boot clock when empty.
         std::unique_ptr<WakeTimer> usageWake;
+        // Optional. The wait of the automatic update checks, counting time
+        // asleep too; a timerfd on the boot clock when empty.
+        std::unique_ptr<WakeTimer> updateWake;
+        // Optional. Tells whether some of a window can be seen; without it
+        // the settings window's pictures stand still.
+        std::function<std::unique_ptr<WindowVisibility>(QWindow*)> windowVisibility;
         // Optional. The build settings; AppInfo::current() when empty.
         std::optional<AppInfo> appInfo;
     };

@@ -44,6 +44,7 @@
 #include "platform/linux/x11_input_idle.h"
 #include "platform/linux/x11_show_input.h"
 #include "platform/linux/x11_window_hints.h"
+#include "platform/linux/x11_window_visibility.h"
 #include "platform/main_schedule.h"
 #include "platform/linux/xkb_key_layout.h"
 #include "signals/camera_signal.h"
@@ -125,6 +126,7 @@ AppModel::Platform LinuxPlatform::make()
     platform.loginItem = std::make_shared<XdgAutostartLoginItem>(Relaunch::executable());
     platform.openPrivacySettings = [] { return DesktopPrivacySettings::open(); };
     platform.hasPrivacySettings = [] { return DesktopPrivacySettings::exists(); };
+    platform.windowVisibility = [](QWindow* window) { return std::make_unique<X11WindowVisibility>(window); };
 
     platform.stage.input = std::make_shared<X11ShowInput>();
     platform.stage.hasCompositor = [] { return X11WindowHints().hasCompositor(); };

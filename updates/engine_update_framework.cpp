@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include "updates/update_schedule.h"
 #include "updates/update_window.h"
 
 namespace quillet {
@@ -13,6 +14,8 @@ EngineUpdateFramework::EngineUpdateFramework(UpdateEngine::Delegate& delegate, c
     : delegate_(delegate)
     , window_(std::make_unique<UpdateWindow>())
 {
+    if (!options.now)
+        options.now = [] { return QDateTime::currentDateTimeUtc(); };
     UpdateEngine::Setup setup;
     setup.key = key;
     setup.runningVersion = info.shortVersion;
@@ -25,13 +28,23 @@ EngineUpdateFramework::EngineUpdateFramework(UpdateEngine::Delegate& delegate, c
     setup.settings = options.settings;
     setup.presenter = window_.get();
     setup.relaunch = std::move(options.relaunch);
+    setup.now = options.now;
+    setup.cycleFinished = [this](const std::optional<UpdateError>& error) {
+        if (schedule_)
+            schedule_->checkFinished(error && error->kind == UpdateError::Kind::failed);
+    };
     engine_ = std::make_unique<UpdateEngine>(std::move(setup), delegate);
-    QObject::connect(&schedule_, &QTimer::timeout, &schedule_, [this] {
-        schedule_.setInterval(kPollMs);
-        checkIfDue();
-    });
-    schedule_.setTimerType(Qt::VeryCoarseTimer);
-    schedule_.start(kFirstCheckMs);
+
+    wake_ = options.makeWake ? options.makeWake() : nullptr;
+    if (!wake_)
+        return;
+    UpdateSchedule::Hooks hooks;
+    hooks.now = options.now;
+    hooks.isOn = [this] { return engine_->automaticallyChecks(); };
+    hooks.lastCheck = [this] { return engine_->lastCheck(); };
+    hooks.mayCheck = [this] { return !engine_->isBusy() && !delegate_.holdsRelaunch(); };
+    hooks.check = [this] { engine_->checkForUpdates(false); };
+    schedule_ = std::make_unique<UpdateSchedule>(*wake_, std::move(hooks));
 }
 
 EngineUpdateFramework::~EngineUpdateFramework() = default;
@@ -47,19 +60,13 @@ void EngineUpdateFramework::checkForUpdates() { engine_->checkForUpdates(true); 
 
 bool EngineUpdateFramework::automaticallyChecks() const { return engine_->automaticallyChecks(); }
 
-void EngineUpdateFramework::setAutomaticallyChecks(bool on) { engine_->setAutomaticallyChecks(on); }
+void EngineUpdateFramework::setAutomaticallyChecks(bool on)
+{
+    engine_->setAutomaticallyChecks(on);
+    if (schedule_)
+        schedule_->rearm();
+}
 
 std::optional<QDateTime> EngineUpdateFramework::lastCheck() const { return engine_->lastCheck(); }
-
-void EngineUpdateFramework::checkIfDue()
-{
-    if (!engine_->automaticallyChecks() || engine_->isBusy() || delegate_.holdsRelaunch())
-        return;
-    const auto last = engine_->lastCheck();
-    if (last && last->secsTo(QDateTime::currentDateTimeUtc()) < kIntervalSeconds
-        && *last <= QDateTime::currentDateTimeUtc())
-        return;
-    engine_->checkForUpdates(false);
-}
 
 } // namespace quillet

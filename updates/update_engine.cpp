@@ -53,8 +53,13 @@ bool UpdateEngine::isBusy() const { return busy_; }
 
 bool UpdateEngine::automaticallyChecks() const
 {
-    return setup_.settings && setup_.settings->value(kAutomaticKey).typeId() == QMetaType::Bool
-        && setup_.settings->value(kAutomaticKey).toBool();
+    if (!setup_.settings)
+        return false;
+    const QVariant value = setup_.settings->value(kAutomaticKey);
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    // Read back from the settings file, a Bool is the text "true".
+    return value.typeId() == QMetaType::QString && value.toString() == QLatin1String("true");
 }
 
 void UpdateEngine::setAutomaticallyChecks(bool on)
@@ -317,6 +322,8 @@ void UpdateEngine::finishCycle(const std::optional<UpdateError>& error, bool end
     delegate_.didFinishUpdateCycle(error);
     if (endSession)
         delegate_.willFinishUpdateSession();
+    if (setup_.cycleFinished)
+        setup_.cycleFinished(error);
 }
 
 } // namespace quillet

@@ -83,6 +83,8 @@ public:
         // Starts the new program and quits this one.
         std::function<void()> relaunch;
         std::function<QDateTime()> now;
+        // Told after the delegate that a cycle ended.
+        std::function<void(const std::optional<UpdateError>&)> cycleFinished;
     };
 
     UpdateEngine(Setup setup, Delegate& delegate, QObject* parent = nullptr);

@@ -11,7 +11,7 @@
 #include "effects/cloudyfog/cloudy_fog_renderer.h"
 #include "effects/cover_melting.h"
 #include "effects/effect_screen.h"
-#include "effects/effect_surface.h"
+#include "effects/shader_backed_surface.h"
 #include "effects/shader_effect_surface.h"
 
 namespace quillet {
@@ -20,7 +20,7 @@ class CloudyFogGPU;
 class CloudyFogNoise;
 class EffectClock;
 
-class CloudyFogSurface final : public EffectSurface, public CoverMelting {
+class CloudyFogSurface final : public ShaderBackedSurface, public CoverMelting {
 public:
     static constexpr const char* kName = "Cloudy fog";
 
@@ -30,12 +30,6 @@ public:
         ShaderEffectSurface::Timing timing = ShaderEffectSurface::Timing::standard());
     ~CloudyFogSurface() override;
 
-    QWidget* view() override { return shader_->view(); }
-    void start() override { shader_->start(); }
-    // Every frame reads the clock's leaving itself.
-    void leavingChanged() override {}
-    void stop() override { shader_->stop(); }
-
     // The fog blurs the photo from its own pyramid: it needs no copy.
     void startMelt() override {}
     // Drawn only over a photo.
@@ -44,13 +38,11 @@ public:
         renderer_->setCoverLook({look.blur, look.tint, look.colour});
     }
 
-    ShaderEffectSurface& shader() { return *shader_; }
     CloudyFogRenderer& renderer() { return *renderer_; }
 
 private:
     CloudyFogSurface() = default;
     std::unique_ptr<CloudyFogRenderer> renderer_;
-    std::shared_ptr<ShaderEffectSurface> shader_;
 };
 
 } // namespace quillet

@@ -15,7 +15,7 @@
 
 #include "core/code_rain.h"
 #include "effects/effect_screen.h"
-#include "effects/effect_surface.h"
+#include "effects/shader_backed_surface.h"
 #include "effects/shader_effect_surface.h"
 
 namespace quillet {
@@ -23,7 +23,7 @@ namespace quillet {
 class CodeRainKit;
 class EffectClock;
 
-class CodeRainSurface final : public EffectSurface {
+class CodeRainSurface final : public ShaderBackedSurface {
 public:
     static constexpr std::uint32_t displayModulus = 9973;
 
@@ -41,12 +41,6 @@ public:
         bool still);
     ~CodeRainSurface() override;
 
-    QWidget* view() override { return shader_->view(); }
-    void start() override { shader_->start(); }
-    void leavingChanged() override { shader_->leavingChanged(); }
-    void stop() override { shader_->stop(); }
-
-    ShaderEffectSurface& shader() { return *shader_; }
     // The show's seed plus the screen's display ID modulo 9973.
     std::int64_t seed() const;
     const std::vector<CodeRain::Plane>& planes() const;
@@ -60,7 +54,6 @@ private:
     CodeRainSurface() = default;
 
     std::shared_ptr<State> state_;
-    std::shared_ptr<ShaderEffectSurface> shader_;
 };
 
 } // namespace quillet

@@ -10,14 +10,14 @@
 
 #include "core/fireflies.h"
 #include "effects/effect_screen.h"
-#include "effects/effect_surface.h"
+#include "effects/shader_backed_surface.h"
 #include "effects/shader_effect_surface.h"
 
 namespace quillet {
 
 class EffectClock;
 
-class FirefliesSurface final : public EffectSurface {
+class FirefliesSurface final : public ShaderBackedSurface {
 public:
     static constexpr std::uint32_t displayModulus = 9973;
 
@@ -29,12 +29,6 @@ public:
     static std::shared_ptr<FirefliesSurface> make(const EffectScreen& screen, EffectClock& clock, std::int64_t seed,
         bool still, ShaderEffectSurface::Timing timing = ShaderEffectSurface::Timing::standard());
 
-    QWidget* view() override { return shader_->view(); }
-    void start() override { shader_->start(); }
-    void leavingChanged() override { shader_->leavingChanged(); }
-    void stop() override { shader_->stop(); }
-
-    ShaderEffectSurface& shader() { return *shader_; }
     const std::vector<Fireflies::Fly>& flies() const { return *flies_; }
     // The glows of the last drawn frame, in points.
     const std::vector<Fireflies::Glow>& lastGlows() const { return *lastGlows_; }
@@ -44,7 +38,6 @@ private:
 
     std::shared_ptr<std::vector<Fireflies::Fly>> flies_;
     std::shared_ptr<std::vector<Fireflies::Glow>> lastGlows_;
-    std::shared_ptr<ShaderEffectSurface> shader_;
 };
 
 } // namespace quillet

@@ -305,7 +305,7 @@ void RainGlassSurface::drawRain(EffectFrame& begun, EffectArgumentTable& table)
 
 void RainGlassSurface::stop()
 {
-    shader_->stop();
+    ShaderBackedSurface::stop();
     melt_.stopTrying();
     release();
 }

@@ -21,8 +21,8 @@
 #include "effects/cover_melt_copy.h"
 #include "effects/cover_melting.h"
 #include "effects/effect_screen.h"
-#include "effects/effect_surface.h"
 #include "effects/realrain/rain_glass_backdrop.h"
+#include "effects/shader_backed_surface.h"
 #include "effects/shader_effect_surface.h"
 
 namespace quillet {
@@ -31,7 +31,7 @@ class EffectClock;
 class RainGlassGPU;
 class RainGlassTextures;
 
-class RainGlassSurface final : public EffectSurface, public CoverMelting {
+class RainGlassSurface final : public ShaderBackedSurface, public CoverMelting {
 public:
     static constexpr const char* kName = "Rain on real glass";
     static constexpr float kFps = 60;
@@ -45,10 +45,6 @@ public:
         ShaderEffectSurface::Timing timing = ShaderEffectSurface::Timing::standard());
     ~RainGlassSurface() override;
 
-    QWidget* view() override { return shader_->view(); }
-    void start() override { shader_->start(); }
-    // Every frame reads the clock's leaving itself.
-    void leavingChanged() override {}
     // Lets go of the frames, the textures and the picture of the still parts.
     void stop() override;
 
@@ -59,7 +55,6 @@ public:
     void setCoverLook(const CoverMeltLook& look) override { melt_.look = look; }
     unsigned meltCopy() const { return melt_.texture(); }
 
-    ShaderEffectSurface& shader() { return *shader_; }
     const std::vector<RainGlassItems::GlassItem>& items() const { return items_; }
     // Of the last frame drawn: its record (backdrop lane as the main pass
     // read it), the still-parts verdict, and how many drops and trails it drew.
@@ -90,7 +85,6 @@ private:
     double width_ = 0;
     double height_ = 0;
     double scale_ = 1;
-    std::shared_ptr<ShaderEffectSurface> shader_;
     std::unique_ptr<RainGlassTextures> textures_;
     std::unique_ptr<RainGlassBackdrop> backdrop_;
     std::unique_ptr<Lists> lists_;

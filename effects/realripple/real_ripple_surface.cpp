@@ -133,7 +133,7 @@ RealRippleSurface::~RealRippleSurface()
 
 void RealRippleSurface::stop()
 {
-    shader_->stop();
+    ShaderBackedSurface::stop();
     melt_.stopTrying();
     melt_.release(gpu_);
 }

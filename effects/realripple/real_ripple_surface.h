@@ -14,7 +14,7 @@
 #include "effects/cover_melt_copy.h"
 #include "effects/cover_melting.h"
 #include "effects/effect_screen.h"
-#include "effects/effect_surface.h"
+#include "effects/shader_backed_surface.h"
 #include "effects/shader_effect_surface.h"
 
 namespace quillet {
@@ -22,7 +22,7 @@ namespace quillet {
 class EffectClock;
 class EffectGPU;
 
-class RealRippleSurface final : public EffectSurface, public CoverMelting {
+class RealRippleSurface final : public ShaderBackedSurface, public CoverMelting {
 public:
     static constexpr const char* kName = "Real ripple";
     static constexpr float kFps = 60;
@@ -36,10 +36,6 @@ public:
         ShaderEffectSurface::Timing timing = ShaderEffectSurface::Timing::standard());
     ~RealRippleSurface() override;
 
-    QWidget* view() override { return shader_->view(); }
-    void start() override { shader_->start(); }
-    // The frames read the clock's leaving themselves.
-    void leavingChanged() override {}
     // Lets go of the frames and the blurred copy.
     void stop() override;
 
@@ -52,7 +48,6 @@ public:
     unsigned photoTexture() const { return photo_; }
     QSize photoSize() const { return photoSize_; }
 
-    ShaderEffectSurface& shader() { return *shader_; }
     // The record of the last frame drawn.
     const RealRippleUniforms& lastUniforms() const { return last_; }
 
@@ -61,7 +56,6 @@ private:
     void releasePhoto();
 
     EffectGPU& gpu_;
-    std::shared_ptr<ShaderEffectSurface> shader_;
     unsigned photo_ = 0;
     QSize photoSize_;
     double scale_ = 1;

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "effects/effect_surface.h"
+#include "effects/shader_backed_surface.h"
 #include "effects/shader_effect_surface.h"
 #include "effects/wildfire/wildfire_renderer.h"
 
@@ -16,7 +16,7 @@ class EffectClock;
 struct EffectScreen;
 class WildfireGPU;
 
-class WildfireSurface final : public EffectSurface {
+class WildfireSurface final : public ShaderBackedSurface {
 public:
     struct Settings {
         std::int64_t seed = 1;
@@ -30,12 +30,6 @@ public:
     static std::shared_ptr<WildfireSurface> make(WildfireGPU& gpu, const EffectScreen& screen, EffectClock& clock,
         const Settings& settings, ShaderEffectSurface::Timing timing = ShaderEffectSurface::Timing::standard());
 
-    QWidget* view() override { return shader_->view(); }
-    void start() override { shader_->start(); }
-    void leavingChanged() override {}
-    void stop() override { shader_->stop(); }
-
-    ShaderEffectSurface& shader() { return *shader_; }
     const WildfireRenderer& renderer() const { return *renderer_; }
     WildfireRenderer& renderer() { return *renderer_; }
     // "grid 48×26×19, march 384×216, 3 pressure iterations, its own flames".
@@ -44,7 +38,6 @@ public:
 private:
     WildfireSurface() = default;
     std::shared_ptr<WildfireRenderer> renderer_;
-    std::shared_ptr<ShaderEffectSurface> shader_;
 };
 
 } // namespace quillet

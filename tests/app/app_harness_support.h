@@ -42,6 +42,7 @@
 #include "platform/fake/fake_wake_timer.h"
 #include "timer/data_folder.h"
 #include "platform/fake/log_capture.h"
+#include "platform/linux/x11_window_visibility.h"
 #include "tests/support/test_environment.h"
 
 namespace quillet::testing {
@@ -186,6 +187,7 @@ struct AppHarness {
         loginItem = fakeLogin.get();
         platform.loginItem = fakeLogin;
         platform.screenGrabber = std::make_shared<FakeScreenGrabber>();
+        platform.windowVisibility = [](QWindow* window) { return std::make_unique<X11WindowVisibility>(window); };
         platform.openPrivacySettings = [this] {
             ++privacySettingsOpened;
             return false;

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 
 #include "tests/support/private_bus.h"
 #include "tests/support/private_display.h"
@@ -133,9 +134,9 @@ protected:
         file.write(QJsonDocument(state).toJson());
     }
 
-    // Rows whose start is within `near` seconds of `startedAt`; all rows
-    // without one.
-    int rows(std::optional<double> startedAt = std::nullopt) const
+    // One number from the stats file: the first column of `sql`'s first row,
+    // with `values` bound in order; -1 when the file cannot be read.
+    std::int64_t ask(const char* sql, std::initializer_list<double> values = {}) const
     {
         sqlite3* db = nullptr;
         const QByteArray path = data(QStringLiteral("Stats.store")).toLocal8Bit();
@@ -143,19 +144,40 @@ protected:
             sqlite3_close(db);
             return -1;
         }
-        sqlite3_stmt* count = nullptr;
-        const char* sql = startedAt ? "SELECT count(*) FROM StatsRound WHERE abs(startedAt - ?1) < 0.01"
-                                    : "SELECT count(*) FROM StatsRound";
-        int found = -1;
-        if (sqlite3_prepare_v2(db, sql, -1, &count, nullptr) == SQLITE_OK) {
-            if (startedAt)
-                sqlite3_bind_double(count, 1, *startedAt);
-            if (sqlite3_step(count) == SQLITE_ROW)
-                found = sqlite3_column_int(count, 0);
+        sqlite3_stmt* query = nullptr;
+        std::int64_t found = -1;
+        if (sqlite3_prepare_v2(db, sql, -1, &query, nullptr) == SQLITE_OK) {
+            int index = 0;
+            for (double value : values)
+                sqlite3_bind_double(query, ++index, value);
+            if (sqlite3_step(query) == SQLITE_ROW)
+                found = sqlite3_column_int64(query, 0);
         }
-        sqlite3_finalize(count);
+        sqlite3_finalize(query);
         sqlite3_close(db);
         return found;
+    }
+    std::int64_t rows() const { return ask("SELECT count(*) FROM StatsRound"); }
+    // 0 before the program made the file.
+    std::int64_t lastRowId() const
+    {
+        if (!QFile::exists(data(QStringLiteral("Stats.store"))))
+            return 0;
+        return ask("SELECT coalesce(max(id), 0) FROM StatsRound");
+    }
+    // Rows stored after `afterId`: all of them, or those that started within
+    // 10 ms of `startedAt`. Start times alone cannot tell the iterations'
+    // rounds apart, as they come from the wall clock: a live round (ending
+    // 1.5 s after its program starts) and the next one (ended 1 s before its
+    // program starts) start at the same time when an iteration takes 2.5 s.
+    std::int64_t rowsAfter(std::int64_t afterId) const
+    {
+        return ask("SELECT count(*) FROM StatsRound WHERE id > ?1", {double(afterId)});
+    }
+    std::int64_t rowsAfter(std::int64_t afterId, double startedAt) const
+    {
+        return ask("SELECT count(*) FROM StatsRound WHERE id > ?1 AND abs(startedAt - ?2) < 0.01",
+            {double(afterId), startedAt});
     }
 
     PrivateDisplay display {QStringLiteral("1280x800x24")};
@@ -182,6 +204,8 @@ TEST_F(RoundKillTest, EveryStartAfterAKillAtTheRoundsEndFindsItStoredExactlyOnce
         const bool live = i % 2 == 0;
         const double endsAt = nowSinceReference() + (live ? kLiveLead : -1.0);
         const double startedAt = endsAt - kFocusSeconds;
+        const std::int64_t before = lastRowId();
+        ASSERT_GE(before, 0);
         writeRunningFocus(endsAt);
 
         ASSERT_TRUE(start()) << log.toStdString();
@@ -209,13 +233,14 @@ TEST_F(RoundKillTest, EveryStartAfterAKillAtTheRoundsEndFindsItStoredExactlyOnce
         else if (log.contains(QStringLiteral("Storing round 1")))
             ++replayed;
 
-        EXPECT_EQ(rows(startedAt), 1) << "iteration " << i << (live ? " (live)" : " (at launch)")
-                                      << "\n--- killed run:\n" << killedLog.toStdString()
-                                      << "\n--- next run:\n" << log.toStdString();
+        EXPECT_EQ(rowsAfter(before), 1) << "iteration " << i << (live ? " (live)" : " (at launch)")
+                                        << "\n--- killed run:\n" << killedLog.toStdString()
+                                        << "\n--- next run:\n" << log.toStdString();
+        EXPECT_EQ(rowsAfter(before, startedAt), 1) << "iteration " << i << ": not the round that was ending";
         ++done;
     }
     EXPECT_GE(done, 6) << "too few rounds in the time given";
-    EXPECT_EQ(rows(), done);
+    EXPECT_EQ(rows(), std::int64_t(done));
     std::printf("%d kills: the next start stored the round %d times, found it stored %d times, had nothing to do %d "
                 "times\n",
         done, replayed, foundStored, done - replayed - foundStored);

@@ -12,12 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/fake/fake_wake_timer.h"
 #include "platform/fake/log_capture.h"
 #include "tests/support/local_https_server.h"
 #include "tests/support/wait_for.h"
 #include "updates/engine_update_framework.h"
 #include "updates/update_engine.h"
 #include "updates/update_feed.h"
+#include "updates/update_schedule.h"
 
 namespace quillet {
 namespace {
@@ -329,29 +331,102 @@ TEST_F(UpdateEngineTest, AScheduledCheckPassesOverASkippedVersionAndLeavesAnnoun
     EXPECT_EQ(archiveRequests(), 0);
 }
 
-TEST_F(UpdateEngineTest, TheScheduleNeverChecksOverAHeldRelaunch)
-{
-    AppInfo info;
-    info.shortVersion = "1.4.0";
-    info.extraCaFile = server.certificateFile().toStdString();
-    EngineUpdateFramework framework(delegate, info, publicKey, {&settings, [] {}});
-    const auto feedRequests = [&] { return server.requests.size(); };
+class EngineScheduleTest : public UpdateEngineTest {
+protected:
+    std::unique_ptr<EngineUpdateFramework> framework()
+    {
+        AppInfo info;
+        info.shortVersion = "1.4.0";
+        info.extraCaFile = server.certificateFile().toStdString();
+        EngineUpdateFramework::Options options;
+        options.settings = &settings;
+        options.relaunch = [this] { ++relaunches; };
+        options.makeWake = [this] {
+            auto timer = std::make_unique<FakeWakeTimer>();
+            wake = timer.get();
+            return timer;
+        };
+        options.now = [this] { return wall; };
+        return std::make_unique<EngineUpdateFramework>(delegate, info, publicKey, options);
+    }
+    std::size_t feedRequests() const
+    {
+        return std::size_t(std::count_if(server.requests.begin(), server.requests.end(),
+            [](const auto& r) { return r.path.startsWith("/feed.json"); }));
+    }
+    // Lets the machine run (or sleep) for `d`, then fires a wake that came due.
+    bool pass(Duration d)
+    {
+        wake->advance(d);
+        wall = wall.addMSecs(qint64(d / Duration::milliseconds(1)));
+        return wake->fireIfDue();
+    }
+    bool cycleEnds(std::size_t count)
+    {
+        return testing::becomes([&] { return delegate.cycles.size() >= count; }, 10000);
+    }
 
-    framework.checkIfDue(); // automatic checks are off
-    framework.setAutomaticallyChecks(true);
-    delegate.holding = true;
-    framework.checkIfDue(); // a failure now would drop the held relaunch
+    FakeWakeTimer* wake = nullptr;
+    QDateTime wall = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+};
+
+TEST_F(EngineScheduleTest, ChecksDailyOnTheWakeAndNeverOverAHeldRelaunch)
+{
+    auto f = framework();
+    ASSERT_TRUE(wake);
+    EXPECT_FALSE(wake->isArmed()) << "automatic checks are off";
+    f->setAutomaticallyChecks(true);
+    ASSERT_TRUE(wake->isArmed());
+
+    delegate.holding = true; // a failure now would drop the held relaunch
+    EXPECT_TRUE(pass(UpdateSchedule::kFirstDelay));
+    QCoreApplication::processEvents();
     EXPECT_EQ(feedRequests(), 0u);
 
     delegate.holding = false;
     serveFeed("1.4.0", "x");
-    framework.checkIfDue();
-    ASSERT_TRUE(testing::becomes([&] { return !delegate.cycles.empty(); }, 10000));
+    EXPECT_TRUE(pass(UpdateSchedule::kRetryDelay));
+    ASSERT_TRUE(cycleEnds(1));
     EXPECT_EQ(feedRequests(), 1u);
-    // Checked just now: the next one is a day away.
-    framework.checkIfDue();
+    EXPECT_EQ(f->lastCheck(), wall);
+    // Re-armed from the verified feed's date: a day away, asleep or not.
+    ASSERT_TRUE(wake->armed());
+    EXPECT_EQ(wake->armed()->at - wake->now(), UpdateSchedule::kInterval);
+
+    serveFeed("1.4.0", "x");
+    EXPECT_TRUE(pass(UpdateSchedule::kInterval));
+    ASSERT_TRUE(cycleEnds(2));
+    EXPECT_EQ(feedRequests(), 2u);
+
+    f->setAutomaticallyChecks(false);
+    EXPECT_FALSE(wake->isArmed());
+}
+
+TEST_F(EngineScheduleTest, AWakeDuringTheUsersCheckStartsNoSecond)
+{
+    settings.setValue("updateChecksAutomatically", true);
+    auto f = framework();
+    server.script.push_back({200, {}, {}, 0, true}); // the feed hangs
+    f->checkForUpdates();
+    ASSERT_TRUE(testing::becomes([&] { return feedRequests() == 1; }, 10000));
+    EXPECT_TRUE(pass(UpdateSchedule::kFirstDelay));
     QCoreApplication::processEvents();
     EXPECT_EQ(feedRequests(), 1u);
+    EXPECT_TRUE(delegate.cycles.empty());
+}
+
+TEST_F(EngineScheduleTest, TheSettingSurvivesARestart)
+{
+    // As the settings file holds it after a restart: the text "true".
+    const QString file = dir.path() + "/defaults.ini";
+    std::ofstream(file.toStdString()) << "[General]\nupdateChecksAutomatically=true\n";
+    QSettings read(file, QSettings::IniFormat);
+    ASSERT_EQ(read.value("updateChecksAutomatically").typeId(), QMetaType::QString);
+    UpdateEngine::Setup setup;
+    setup.settings = &read;
+    EXPECT_TRUE(UpdateEngine(setup, delegate).automaticallyChecks());
+    read.setValue("updateChecksAutomatically", "yes please");
+    EXPECT_FALSE(UpdateEngine(setup, delegate).automaticallyChecks());
 }
 
 } // namespace
