@@ -20,6 +20,7 @@
 #include "platform/log.h"
 #include "platform/main_schedule.h"
 #include "previews/preview_ticker.h"
+#include "telemetry/usage_keys.h"
 #include "timer/data_folder.h"
 #include "timer/timer_state_file.h"
 #include "updates/engine_update_framework.h"
@@ -305,6 +306,30 @@ std::unique_ptr<IntroController> AppModel::makeIntro(std::optional<IntroReturn> 
     if (introMaker_)
         return introMaker_(*this, onEffects, std::move(returning), std::move(onClose));
     return std::make_unique<IntroStandIn>(onEffects, std::move(returning), std::move(onClose));
+}
+
+IntroEffectsPageSources AppModel::introEffectsPageSources()
+{
+    IntroEffectsPageSources sources;
+    sources.afterFocusEffect = [this] { return preferences_->afterFocusEffect(); };
+    // A build that can send nothing collects nothing: the notice would not be true.
+    const bool canSend = !UsageWiring::collectingKey(platform_.appInfo ? *platform_.appInfo : AppInfo::current()).empty();
+    sources.usageNoticeDue = [this, canSend] { return canSend && usage_ && usage_->isOn(); };
+    sources.noticeShown = [this] {
+        const QString key = QString::fromLatin1(UsageKeys::kNoticeShown);
+        if (defaults_->value(key).toBool())
+            return;
+        defaults_->setValue(key, true);
+        defaults_->sync();
+        if (usage_)
+            usage_->activate();
+    };
+    sources.watch = [this](QObject* receiver, std::function<void()> changed) {
+        connect(preferences_.get(), &Preferences::changed, receiver, changed);
+        if (usage_)
+            connect(usage_.get(), &UsageTelemetry::changed, receiver, std::move(changed));
+    };
+    return sources;
 }
 
 SettingsWindowController& AppModel::settingsWindow()

@@ -30,6 +30,7 @@
 #include "effects/power_monitor.h"
 #include "effects/screen_recording_access.h"
 #include "effects/screen_recording_prompt.h"
+#include "intro/intro_effects_page_sources.h"
 #include "notch/breadcrumb.h"
 #include "notch/notch_effects.h"
 #include "platform/activity.h"
@@ -216,6 +217,8 @@ public:
         AppModel&, bool opensOnEffects, std::optional<IntroReturn>, std::function<void()> onClose)>;
     void setIntroMaker(IntroMaker maker) { introMaker_ = std::move(maker); }
 
+    // What the intro's effects page reads: the chosen effect and the usage notice.
+    IntroEffectsPageSources introEffectsPageSources();
     // Logs "Command: <description>" and carries the command out.
     void perform(const AppCommand& command);
     // Effects drawn over a still of the screen need Screen Recording; reads
