@@ -416,6 +416,33 @@ ScreenRecordingPrompt& AppModel::screenRecordingPrompt()
     return *screenRecordingPrompt_;
 }
 
+WelcomeWindow& AppModel::welcomeWindow()
+{
+    if (!welcomeWindow_) {
+        QPointer<AppModel> self(this);
+        WelcomeSources sources;
+        sources.plan = [this] { return makePlan(); };
+        sources.phase = [this] { return timer_->engine().phase(); };
+        sources.displayOptions = [this] { return accessibility_->current(); };
+        sources.perform = [self](const AppCommand& command) {
+            if (self)
+                self->perform(command);
+        };
+        sources.screenRecording = screenRecording_.get();
+        sources.loginItem = platform_.loginItem.get();
+        sources.hasPrivacySettings = platform_.hasPrivacySettings;
+        sources.openPrivacySettings = platform_.openPrivacySettings;
+        sources.watch = [this](QObject* receiver, std::function<void()> changed) {
+            connect(timer_.get(), &TimerController::changed, receiver, changed);
+            connect(modes_.get(), &BreakModes::changed, receiver, changed);
+            connect(preferences_.get(), &Preferences::changed, receiver, changed);
+            connect(accessibility_.get(), &AccessibilityOptions::changed, receiver, std::move(changed));
+        };
+        welcomeWindow_ = std::make_unique<WelcomeWindow>(std::move(sources));
+    }
+    return *welcomeWindow_;
+}
+
 std::optional<int> AppModel::settingsWindowDisplay()
 {
     const QWidget* window = settingsWindow().window();
