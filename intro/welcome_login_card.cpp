@@ -76,7 +76,8 @@ WelcomeLoginCard::WelcomeLoginCard(LoginItem& item, std::function<bool()> openLo
     });
     connect(login_, &LaunchAtLogin::changed, this, &WelcomeLoginCard::follow);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
+        // Back from the system's settings: what changed there shows now.
+        if (state == Qt::ApplicationActive && isVisible())
             refresh();
     });
     primaryChanged();

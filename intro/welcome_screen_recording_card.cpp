@@ -81,7 +81,8 @@ WelcomeScreenRecordingCard::WelcomeScreenRecordingCard(ScreenRecordingAccess& ac
     connect(openSettings_, &QPushButton::clicked, this, &WelcomeScreenRecordingCard::openSettings);
     connect(&access_, &ScreenRecordingAccess::changed, this, &WelcomeScreenRecordingCard::follow);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
+        // Back from the system's settings: what changed there shows now.
+        if (state == Qt::ApplicationActive && isVisible())
             refresh();
     });
     primaryChanged();
