@@ -112,6 +112,13 @@ void IntroEffectsPage::appeared()
     refresh();
 }
 
+void IntroEffectsPage::showEvent(QShowEvent* event)
+{
+    IntroPage::showEvent(event);
+    // A page put up in a window not shown yet tells of its notice now.
+    refresh();
+}
+
 void IntroEffectsPage::restyle()
 {
     const IntroColours c = colours();

@@ -37,6 +37,9 @@ public:
     // Present only while the notice is due.
     QLabel* notice() const { return notice_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refresh();
 

@@ -223,6 +223,9 @@ bool WelcomeView::event(QEvent* event)
     // A card that grew or shrank changes the whole height.
     if (event->type() == QEvent::LayoutRequest)
         reportHeight();
+    // The colour scheme changed: the glow and the texts follow.
+    if (event->type() == QEvent::PaletteChange)
+        refresh();
     return handled;
 }
 

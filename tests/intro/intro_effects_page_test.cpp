@@ -287,6 +287,20 @@ TEST(IntroEffectsPage, TheUsageNoticeShowsOnlyWhileDueAndCountsOnce)
     EXPECT_FALSE(page->notice()->isVisible());
 }
 
+TEST(IntroEffectsPage, TheNoticeCountsOnlyOnceItCanBeSeen)
+{
+    Rig rig;
+    IntroActions none;
+    IntroView view(rig.state, none, rig.environment());
+    view.resize(760, 532);
+    EXPECT_EQ(rig.program.noticesShown, 0);
+    view.show();
+    EXPECT_EQ(rig.program.noticesShown, 1);
+    view.hide();
+    view.show();
+    EXPECT_EQ(rig.program.noticesShown, 1);
+}
+
 TEST(IntroEffectsPage, ReduceMotionShowsTheStillPreviews)
 {
     for (const bool reduce : {false, true}) {
