@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/app_model.h"
 #include "app/application_delegate.h"
 #include "app/command_line.h"
 #include "app/platform_choice.h"
@@ -85,6 +86,8 @@ int main(int argc, char* argv[])
 
     quillet::ApplicationDelegate delegate;
     delegate.applicationDidFinishLaunching();
+    if (line.showWelcomeWindow)
+        delegate.model().perform(quillet::AppCommand::plain(quillet::AppCommand::Kind::showWelcomeWindow));
     const int code = QApplication::exec();
     delegate.applicationWillTerminate();
     return code;

@@ -20,6 +20,7 @@
 #include "platform/log.h"
 #include "platform/main_schedule.h"
 #include "previews/preview_ticker.h"
+#include "telemetry/usage_keys.h"
 #include "timer/data_folder.h"
 #include "timer/timer_state_file.h"
 
@@ -307,6 +308,30 @@ std::unique_ptr<IntroController> AppModel::makeIntro(std::optional<IntroReturn> 
     return std::make_unique<IntroStandIn>(onEffects, std::move(returning), std::move(onClose));
 }
 
+IntroEffectsPageSources AppModel::introEffectsPageSources()
+{
+    IntroEffectsPageSources sources;
+    sources.afterFocusEffect = [this] { return preferences_->afterFocusEffect(); };
+    // A build that can send nothing collects nothing: the notice would not be true.
+    const bool canSend = !UsageWiring::collectingKey(platform_.appInfo ? *platform_.appInfo : AppInfo::current()).empty();
+    sources.usageNoticeDue = [this, canSend] { return canSend && usage_ && usage_->isOn(); };
+    sources.noticeShown = [this] {
+        const QString key = QString::fromLatin1(UsageKeys::kNoticeShown);
+        if (defaults_->value(key).toBool())
+            return;
+        defaults_->setValue(key, true);
+        defaults_->sync();
+        if (usage_)
+            usage_->activate();
+    };
+    sources.watch = [this](QObject* receiver, std::function<void()> changed) {
+        connect(preferences_.get(), &Preferences::changed, receiver, changed);
+        if (usage_)
+            connect(usage_.get(), &UsageTelemetry::changed, receiver, std::move(changed));
+    };
+    return sources;
+}
+
 SettingsWindowController& AppModel::settingsWindow()
 {
     if (!settingsWindow_) {
@@ -392,6 +417,33 @@ ScreenRecordingPrompt& AppModel::screenRecordingPrompt()
         screenRecordingPrompt_ = std::make_unique<ScreenRecordingPrompt>(*screenRecording_, std::move(actions));
     }
     return *screenRecordingPrompt_;
+}
+
+WelcomeWindow& AppModel::welcomeWindow()
+{
+    if (!welcomeWindow_) {
+        QPointer<AppModel> self(this);
+        WelcomeSources sources;
+        sources.plan = [this] { return makePlan(); };
+        sources.phase = [this] { return timer_->engine().phase(); };
+        sources.displayOptions = [this] { return accessibility_->current(); };
+        sources.perform = [self](const AppCommand& command) {
+            if (self)
+                self->perform(command);
+        };
+        sources.screenRecording = screenRecording_.get();
+        sources.loginItem = platform_.loginItem.get();
+        sources.hasPrivacySettings = platform_.hasPrivacySettings;
+        sources.openPrivacySettings = platform_.openPrivacySettings;
+        sources.watch = [this](QObject* receiver, std::function<void()> changed) {
+            connect(timer_.get(), &TimerController::changed, receiver, changed);
+            connect(modes_.get(), &BreakModes::changed, receiver, changed);
+            connect(preferences_.get(), &Preferences::changed, receiver, changed);
+            connect(accessibility_.get(), &AccessibilityOptions::changed, receiver, std::move(changed));
+        };
+        welcomeWindow_ = std::make_unique<WelcomeWindow>(std::move(sources));
+    }
+    return *welcomeWindow_;
 }
 
 std::optional<int> AppModel::settingsWindowDisplay()

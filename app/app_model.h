@@ -30,6 +30,8 @@
 #include "effects/power_monitor.h"
 #include "effects/screen_recording_access.h"
 #include "effects/screen_recording_prompt.h"
+#include "intro/intro_effects_page_sources.h"
+#include "intro/welcome_window.h"
 #include "notch/breadcrumb.h"
 #include "notch/notch_effects.h"
 #include "platform/activity.h"
@@ -197,6 +199,8 @@ public:
     // Made on first use and kept.
     SettingsWindowController& settingsWindow();
     ScreenRecordingPrompt& screenRecordingPrompt();
+    WelcomeWindow& welcomeWindow();
+    bool hasWelcomeWindow() const { return bool(welcomeWindow_); }
     // For the shortcut recorder row; null when the platform gave none.
     KeyLayout* keyLayout() const { return platform_.keyLayout.get(); }
     SystemShortcuts* systemShortcuts() const { return platform_.systemShortcuts.get(); }
@@ -225,6 +229,8 @@ public:
         AppModel&, bool opensOnEffects, std::optional<IntroReturn>, std::function<void()> onClose)>;
     void setIntroMaker(IntroMaker maker) { introMaker_ = std::move(maker); }
 
+    // What the intro's effects page reads: the chosen effect and the usage notice.
+    IntroEffectsPageSources introEffectsPageSources();
     // Logs "Command: <description>" and carries the command out.
     void perform(const AppCommand& command);
     // Effects drawn over a still of the screen need Screen Recording; reads
@@ -302,6 +308,7 @@ private:
     std::unique_ptr<UsageTelemetry> usage_;
     std::unique_ptr<SettingsWindowController> settingsWindow_;
     std::unique_ptr<ScreenRecordingPrompt> screenRecordingPrompt_;
+    std::unique_ptr<WelcomeWindow> welcomeWindow_;
     std::unique_ptr<TimerFanOut> fanOut_;
     QMetaObject::Connection keyboardWatch_;
     std::optional<ScreenEffect> lastPreviewRandom_;

@@ -23,6 +23,16 @@ const QCommandLineOption& versionOption()
     return option;
 }
 
+const QCommandLineOption& welcomeWindowOption()
+{
+    static const QCommandLineOption option = [] {
+        QCommandLineOption o(QStringLiteral("show-welcome-window"), QStringLiteral("Opens the welcome window."));
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        return o;
+    }();
+    return option;
+}
+
 QCommandLineOption qtOption(const char* name, bool takesValue)
 {
     QCommandLineOption option(QString::fromLatin1(name));
@@ -58,6 +68,7 @@ void configure(QCommandLineParser& parser)
         "Qt's own options (-platform, -display, -style, ...) are passed on to Qt."));
     parser.addOption(helpOption());
     parser.addOption(versionOption());
+    parser.addOption(welcomeWindowOption());
     parser.addOptions(qtOptions());
 }
 
@@ -82,6 +93,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         line.action = Action::showHelp;
     else if (parser.isSet(versionOption()))
         line.action = Action::showVersion;
+    line.showWelcomeWindow = parser.isSet(welcomeWindowOption());
     line.platform = parser.value(QStringLiteral("platform"));
     line.display = parser.value(QStringLiteral("display"));
     return line;

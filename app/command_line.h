@@ -20,6 +20,9 @@ public:
     QString error;    // one line, when refused
     QString platform; // Qt's -platform, when given
     QString display;  // Qt's -display, when given
+    // A developer's switch for renders, not a setting: the welcome window
+    // opens at start.
+    bool showWelcomeWindow = false;
 
     // Needs no QCoreApplication.
     static CommandLine parse(const QStringList& arguments);

@@ -56,6 +56,8 @@ FirstRunIntro::FirstRunIntro(
     else
         environment.times = {model_.preferences().focusMinutes(), model_.preferences().breakMinutes()};
 
+    environment.effectsPage = model_.introEffectsPageSources();
+
     auto* window = new IntroWindow(IntroWindow::Kind::titled);
     window->setGround(IntroColours {environment.dark, environment.options.increaseContrast}.ground());
     view_ = new IntroView(*state_, makeActions(), environment);

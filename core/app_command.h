@@ -44,6 +44,7 @@ struct AppCommand {
         toggleShortcutEffect,
         previewWhileRunning,
         showWelcome,
+        showWelcomeWindow,
         relaunch,
         playChime,
         stopChime,
@@ -53,7 +54,7 @@ struct AppCommand {
         eraseAllData,
         quit,
     };
-    static constexpr int kCount = 35;
+    static constexpr int kCount = 36;
     static constexpr int kWithPayload = 13;
 
     using Payload = std::variant<std::monostate, bool, OutlineLook, Companion, ScreenEffect, std::string, EditionAction>;
@@ -74,7 +75,7 @@ struct AppCommand {
     static AppCommand setChimeRandom(bool on) { return {Kind::setChimeRandom, on}; }
     static AppCommand previewChime(std::string id) { return {Kind::previewChime, std::move(id)}; }
     static AppCommand edition(EditionAction action) { return {Kind::edition, action}; }
-    // One of the 22 cases without a payload.
+    // One of the 23 cases without a payload.
     static AppCommand plain(Kind kind) { return {kind, std::monostate {}}; }
 
     bool hasPayload() const { return !std::holds_alternative<std::monostate>(payload); }
@@ -99,7 +100,7 @@ struct AppCommand {
 template <>
 struct EnumNames<AppCommand::Kind> {
     using K = AppCommand::Kind;
-    static constexpr std::array<std::pair<K, std::string_view>, 35> cases {{
+    static constexpr std::array<std::pair<K, std::string_view>, 36> cases {{
         {K::chooseLine, "chooseLine"},
         {K::setLineOn, "setLineOn"},
         {K::chooseCompanion, "chooseCompanion"},
@@ -127,6 +128,7 @@ struct EnumNames<AppCommand::Kind> {
         {K::toggleShortcutEffect, "toggleShortcutEffect"},
         {K::previewWhileRunning, "previewWhileRunning"},
         {K::showWelcome, "showWelcome"},
+        {K::showWelcomeWindow, "showWelcomeWindow"},
         {K::relaunch, "relaunch"},
         {K::playChime, "playChime"},
         {K::stopChime, "stopChime"},

@@ -10,6 +10,7 @@
 #include "core/focus_clock.h"
 #include "core/intro_times.h"
 #include "core/task.h"
+#include "intro/intro_effects_page_sources.h"
 
 namespace quillet {
 
@@ -26,6 +27,7 @@ struct IntroEnvironment {
     bool shortcutRefused = false;
     // The shortcut key's name in the current layout.
     std::string keyName = "E";
+    IntroEffectsPageSources effectsPage;
 
     // A refused shortcut counts as none.
     bool hasShortcut() const { return shortcut && !shortcutRefused; }

@@ -8,6 +8,7 @@
 #include "core/intro_beats.h"
 #include "intro/intro_break_page.h"
 #include "intro/intro_capsule_button.h"
+#include "intro/intro_effects_page.h"
 #include "intro/intro_esc_page.h"
 #include "intro/intro_keys_page.h"
 #include "intro/intro_leave_sheet.h"
@@ -167,14 +168,16 @@ void IntroView::showPage()
         page_ = new IntroKeysPage(state_, environment_, pageArea_);
         break;
     case IntroStep::effects:
-        // No effects page yet: only the backdrop shows.
+        // The page comes once the window has grown.
+        if (!state_.isGrowing())
+            page_ = new IntroEffectsPage(state_, environment_, actions_, pageArea_);
         break;
     }
     if (!page_)
         return;
     pageArea_->layout()->addWidget(page_);
     page_->show();
-    if (environment_.announcer)
+    if (environment_.announcer && !page_->spokenSummary().isEmpty())
         environment_.announcer->announce(page_->spokenSummary());
     page_->appeared();
 }
@@ -227,6 +230,10 @@ void IntroView::keyPressEvent(QKeyEvent* event)
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && continue_->isVisible()) {
         continue_->click();
+        return;
+    }
+    if (auto* effects = qobject_cast<IntroEffectsPage*>(page_); effects && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        effects->doneButton()->click();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -12,7 +12,7 @@
 #include "preferences/preferences.h"
 #include "settings/form_row.h"
 #include "settings/form_section.h"
-#include "settings/launch_at_login.h"
+#include "platform/launch_at_login.h"
 #include "settings/settings_context.h"
 #include "settings/settings_texts.h"
 #include "settings/update_settings_section.h"

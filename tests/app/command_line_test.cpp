@@ -48,6 +48,15 @@ TEST(CommandLine, ReadsOurOptionsPassesQtsOnAndRefusesTheRest)
     }
 }
 
+TEST(CommandLine, TheWelcomeWindowSwitchIsForDevelopersOnly)
+{
+    const CommandLine with = CommandLine::parse({QStringLiteral("quillet"), QStringLiteral("--show-welcome-window")});
+    EXPECT_EQ(with.action, CommandLine::Action::run);
+    EXPECT_TRUE(with.showWelcomeWindow);
+    EXPECT_FALSE(CommandLine::parse({QStringLiteral("quillet")}).showWelcomeWindow);
+    EXPECT_FALSE(CommandLine::helpText(QStringLiteral("quillet")).contains(QStringLiteral("welcome")));
+}
+
 TEST(CommandLine, TheHelpNamesTheExecutableAndOnlyOurOptions)
 {
     const QString help = CommandLine::helpText(QStringLiteral("/opt/Quillet/bin/quillet-nightly"));

@@ -4,9 +4,14 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 
 #include "app/first_run_intro.h"
 #include "intro/intro_capsule_button.h"
+#include "intro/intro_effects_page.h"
+#include "intro/intro_effects_page_pick.h"
+#include "intro/intro_effects_page_tile.h"
 #include "intro/intro_leave_sheet.h"
 #include "intro/intro_state.h"
 #include "intro/intro_view.h"
@@ -29,6 +34,14 @@ AppHarness::Options newUser(std::optional<BreakModes::Intro> intro = BreakModes:
     AppHarness::Options o;
     o.mode = BreakMode::breakReminder;
     o.intro = intro;
+    return o;
+}
+
+// A home the program never ran in: not even the usage notice was shown.
+AppHarness::Options freshHome()
+{
+    AppHarness::Options o = newUser();
+    o.settings = [](QSettings& s) { s.remove(QStringLiteral("usageNoticeShown")); };
     return o;
 }
 
@@ -104,6 +117,43 @@ TEST_F(FirstRunIntroTest, WalkThroughToDoneStartsTheReminderAndIsRemembered)
     startModes(again);
     EXPECT_EQ(made, 0);
     EXPECT_EQ(again.model->modes().introController(), nullptr);
+}
+
+TEST_F(FirstRunIntroTest, AFreshHomeGoesThroughEveryPageToARunningTimer)
+{
+    AppHarness fresh {freshHome()};
+    startModes(fresh);
+    ASSERT_NE(intro, nullptr);
+    fresh.advance(Duration::seconds(5));
+    ASSERT_TRUE(intro->window()->isVisible());
+    while (intro->state().step() != IntroStep::effects)
+        press(intro->view(), Qt::Key_Return);
+    auto* page = qobject_cast<IntroEffectsPage*>(intro->view()->page());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(intro->window()->size(), QSize(760, 560));
+    // The page carried the usage notice: it is remembered, and counting may begin.
+    EXPECT_TRUE(page->notice()->isVisible());
+    EXPECT_TRUE(fresh.model->defaults().value(QStringLiteral("usageNoticeShown")).toBool());
+    EXPECT_TRUE(fresh.model->usage()->canCollect());
+
+    // Picking goes through the app's command, and the border follows it.
+    EXPECT_TRUE(page->tiles()[0]->isChosen());
+    page->tiles()[8]->pick()->click();
+    EXPECT_EQ(fresh.model->preferences().afterFocusEffect(), std::optional(std::optional(ScreenEffect::lighthouse)));
+    EXPECT_TRUE(page->tiles()[8]->isChosen());
+    EXPECT_FALSE(page->tiles()[0]->isChosen());
+    // Trying plays that effect over the screens.
+    page->tiles()[2]->tryButton()->click();
+    fresh.advance(Duration::seconds(5));
+    EXPECT_EQ(intro->state().effectUp(), ScreenEffect::fireflies);
+
+    press(intro->view(), Qt::Key_Return);
+    fresh.runDue();
+    EXPECT_EQ(fresh.model->modes().intro(), BreakModes::Intro::done);
+    EXPECT_EQ(fresh.model->modes().introController(), nullptr);
+    EXPECT_EQ(fresh.loginItem->registers, 1);
+    EXPECT_TRUE(fresh.model->timer().engine().isRunning());
+    EXPECT_FALSE(fresh.model->hasWelcomeWindow()) << "no step of the first run opens the welcome window";
 }
 
 TEST_F(FirstRunIntroTest, CloseOnlyAsksAndLeavingEarlyKeepsTheLoginItem)

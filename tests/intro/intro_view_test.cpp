@@ -4,6 +4,7 @@
 
 #include "intro/intro_break_page.h"
 #include "intro/intro_capsule_button.h"
+#include "intro/intro_effects_page.h"
 #include "intro/intro_esc_page.h"
 #include "intro/intro_headline.h"
 #include "intro/intro_hint_view.h"
@@ -94,7 +95,7 @@ TEST(IntroView, ReturnWalksThroughTheFourPagesEachSpokenOnce)
         QTest::keyClick(view.get(), Qt::Key_Return);
     }
     EXPECT_EQ(rig.state.step(), IntroStep::effects);
-    EXPECT_EQ(view->page(), nullptr);
+    EXPECT_TRUE(qobject_cast<IntroEffectsPage*>(view->page()));
     EXPECT_FALSE(view->continueButton()->isVisible());
     EXPECT_EQ(rig.announcer.spoken,
         (QStringList {

@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 
 #include "settings/general_pane.h"
-#include "settings/launch_at_login.h"
+#include "platform/launch_at_login.h"
 #include "tests/settings/settings_rig_support.h"
 
 namespace quillet {

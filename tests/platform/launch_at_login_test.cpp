@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
-
 #include "platform/fake/fake_login_item.h"
 #include "platform/fake/log_capture.h"
-#include "settings/launch_at_login.h"
+#include "platform/launch_at_login.h"
 
 namespace quillet {
 namespace {
@@ -27,11 +25,12 @@ TEST(LaunchAtLogin, ARegistrationStillToBeApprovedWaitsWithoutAnError)
     FakeLoginItem item;
     item.registerNeedsApproval = true;
     LaunchAtLogin login(item);
-    QSignalSpy changes(&login, &LaunchAtLogin::changed);
+    int changes = 0;
+    QObject::connect(&login, &LaunchAtLogin::changed, [&changes] { ++changes; });
     login.setOn(true);
     EXPECT_EQ(login.state(), State::needsApproval);
     EXPECT_FALSE(login.errorMessage());
-    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes, 1);
 }
 
 TEST(LaunchAtLogin, AFailureIsShownAndLoggedOnceUntilAChangeWorks)
@@ -58,11 +57,12 @@ TEST(LaunchAtLogin, AsksEveryTimeButTellsOnlyOfChanges)
 {
     FakeLoginItem item;
     LaunchAtLogin login(item);
-    QSignalSpy changes(&login, &LaunchAtLogin::changed);
+    int changes = 0;
+    QObject::connect(&login, &LaunchAtLogin::changed, [&changes] { ++changes; });
     login.setOn(false);
     login.refresh();
     EXPECT_EQ(item.unregisters, 1);
-    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(changes, 0);
 
     item.current = {State::off, "The autostart entry is damaged."};
     login.refresh();
@@ -71,7 +71,7 @@ TEST(LaunchAtLogin, AsksEveryTimeButTellsOnlyOfChanges)
     login.refresh();
     login.refresh();
     EXPECT_EQ(login.state(), State::on);
-    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes, 2);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "settings/launch_at_login.h"
+#include "platform/launch_at_login.h"
 
 #include "platform/log.h"
 
@@ -27,7 +27,7 @@ void LaunchAtLogin::setOn(bool on)
     std::optional<QString> message;
     if (!done) {
         message = done.error();
-        qCWarning(Log::app(), "Launch at login failed: %s", qUtf8Printable(done.error()));
+        qCCritical(Log::app(), "Launch at login failed: %s", qUtf8Printable(done.error()));
     }
     if (message != errorMessage_) {
         errorMessage_ = message;
