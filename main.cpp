@@ -87,7 +87,7 @@ int main(int argc, char* argv[])
     quillet::ApplicationDelegate delegate;
     delegate.applicationDidFinishLaunching();
     if (line.showWelcomeWindow)
-        delegate.model().perform(quillet::AppCommand::plain(quillet::AppCommand::Kind::showWelcomeWindow));
+        delegate.model().welcomeWindow().present();
     const int code = QApplication::exec();
     delegate.applicationWillTerminate();
     return code;

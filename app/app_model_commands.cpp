@@ -157,9 +157,6 @@ void AppModel::perform(const AppCommand& command)
     case K::showWelcome:
         showWelcome();
         break;
-    case K::showWelcomeWindow:
-        welcomeWindow().present();
-        break;
     case K::relaunch:
         Edition::relaunchApp(*this);
         break;

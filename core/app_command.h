@@ -44,7 +44,6 @@ struct AppCommand {
         toggleShortcutEffect,
         previewWhileRunning,
         showWelcome,
-        showWelcomeWindow,
         relaunch,
         playChime,
         stopChime,
@@ -54,7 +53,7 @@ struct AppCommand {
         eraseAllData,
         quit,
     };
-    static constexpr int kCount = 36;
+    static constexpr int kCount = 35;
     static constexpr int kWithPayload = 13;
 
     using Payload = std::variant<std::monostate, bool, OutlineLook, Companion, ScreenEffect, std::string, EditionAction>;
@@ -128,7 +127,6 @@ struct EnumNames<AppCommand::Kind> {
         {K::toggleShortcutEffect, "toggleShortcutEffect"},
         {K::previewWhileRunning, "previewWhileRunning"},
         {K::showWelcome, "showWelcome"},
-        {K::showWelcomeWindow, "showWelcomeWindow"},
         {K::relaunch, "relaunch"},
         {K::playChime, "playChime"},
         {K::stopChime, "stopChime"},

@@ -96,7 +96,7 @@ AboutPane::AboutPane(SettingsContext& context, QWidget* parent) : QWidget(parent
     show->setObjectName(QStringLiteral("showWelcome"));
     connect(show, &QPushButton::clicked, this, [this] {
         if (context_.services.perform)
-            context_.services.perform(AppCommand::plain(AppCommand::Kind::showWelcomeWindow));
+            context_.services.perform(AppCommand::plain(AppCommand::Kind::showWelcome));
     });
     help->addRow(CardSection::row(SettingsTexts::localized("Show welcome"), {}, show));
     layout->addWidget(help);

@@ -413,17 +413,6 @@ const std::vector<Row>& rows()
                 EXPECT_EQ(intro->starts(), 1);
                 EXPECT_EQ(intro->shows(), 0);
             }},
-        {"showWelcomeWindow opens the one welcome window and no intro", C::plain(K::showWelcomeWindow),
-            [](AppHarness& a) {
-                a.perform(K::showWelcomeWindow);
-                a.model->welcomeWindow().close();
-            },
-            {"showWelcomeWindow"},
-            [](AppHarness& a) {
-                ASSERT_TRUE(a.model->hasWelcomeWindow());
-                EXPECT_TRUE(a.model->welcomeWindow().isVisible());
-                EXPECT_EQ(a.model->modes().introController(), nullptr);
-            }},
         {"relaunch is not available and the program keeps running", C::plain(K::relaunch), nullptr, {"relaunch"},
             [](AppHarness& a) {
                 EXPECT_EQ(a.terminations, 0);

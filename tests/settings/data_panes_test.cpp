@@ -178,7 +178,7 @@ TEST(AboutPane, TheVersionLineShowsADashForWhatIsMissing)
     QCoreApplication::setApplicationVersion({});
     pane.findChild<QPushButton*>("showWelcome")->click();
     ASSERT_EQ(rig.commands.size(), 1u);
-    EXPECT_EQ(rig.commands[0].kind, K::showWelcomeWindow);
+    EXPECT_EQ(rig.commands[0].kind, K::showWelcome);
 }
 
 TEST(AboutPane, DeleteFollowsTheStoredRoundsAndResetKeepsThem)
