@@ -99,7 +99,7 @@ struct AppCommand {
 template <>
 struct EnumNames<AppCommand::Kind> {
     using K = AppCommand::Kind;
-    static constexpr std::array<std::pair<K, std::string_view>, 36> cases {{
+    static constexpr std::array<std::pair<K, std::string_view>, 35> cases {{
         {K::chooseLine, "chooseLine"},
         {K::setLineOn, "setLineOn"},
         {K::chooseCompanion, "chooseCompanion"},
