@@ -22,6 +22,7 @@
 #include "settings/look_tile.h"
 #include "settings/notch_pane.h"
 #include "settings/pane_section.h"
+#include "settings/picture_try_button.h"
 #include "settings/screen_effects_pane.h"
 #include "settings/screen_recording_row.h"
 #include "settings/settings_navigation.h"
