@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QToolButton>
 
 #include <algorithm>
@@ -50,7 +51,7 @@ EffectTile::EffectTile(
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setFont(TextStyles::font(TextStyles::Style::callout));
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     if (tryIt) {
@@ -122,13 +123,16 @@ int EffectTile::heightForWidth(int width) const
     return int(std::ceil(pictureHeight(width))) + kTitleGap + titleHeight();
 }
 
-QSize EffectTile::sizeHint() const { return {kTileWidth, heightForWidth(kTileWidth)}; }
+// Laid out at a width, the tile asks for the height its picture takes there.
+QSize EffectTile::sizeHint() const { return {kTileWidth, heightForWidth(width() > 0 ? width() : kTileWidth)}; }
 
 QSize EffectTile::minimumSizeHint() const { return {0, heightForWidth(0)}; }
 
 void EffectTile::resizeEvent(QResizeEvent* event)
 {
     QAbstractButton::resizeEvent(event);
+    if (event->oldSize().width() != width())
+        updateGeometry();
     if (try_) {
         const QSize s = try_->sizeHint();
         const double top = pictureHeight(width()) + kTitleGap;

@@ -1,11 +1,14 @@
 #include "settings/screen_effects_pane.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "core/effect_picker.h"
 #include "core/recording_row_rule.h"
@@ -51,13 +54,25 @@ ScreenEffectsPane::ScreenEffectsPane(SettingsContext& context, SettingsNavigatio
     const EffectOption shown = context_.preferences
         ? chosenOption(EffectPicker::screenEffect, EffectPickerPage::choices(*context_.preferences))
         : EffectOption::random();
-    picture_ = new OptionPictureView(context_, shown, EffectPicker::screenEffect, stage);
+    // Centred, as wide as the row up to 420 points, its height following.
+    auto* frame = new QWidget(stage);
+    auto* frameRow = new QHBoxLayout(frame);
+    frameRow->setContentsMargins(0, 0, 0, 0);
+    picture_ = new OptionPictureView(context_, shown, EffectPicker::screenEffect, frame);
     picture_->setCornerRadius(12);
-    stageLayout->addWidget(picture_, 0, 0, Qt::AlignCenter);
+    picture_->setMaximumWidth(kMostPictureWidth);
+    picture_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    picture_->installEventFilter(this);
+    frameRow->addStretch(0);
+    frameRow->addWidget(picture_, 1);
+    frameRow->addStretch(0);
+    stageLayout->addWidget(frame, 0, 0);
     // The name and the try button lie over the picture's bottom edge.
     auto* capsule = new QWidget(stage);
     auto* capsuleRow = new QHBoxLayout(capsule);
-    capsuleRow->setContentsMargins(12, 12, 12, 12);
+    // The try button's shadow margin makes up the rest of the 12 points.
+    const int shadow = PictureTryButton::kMargin;
+    capsuleRow->setContentsMargins(12, 12, 12 - shadow, 12 - shadow);
     capsuleRow->setSpacing(8);
     name_ = new QPushButton(capsule);
     name_->setFont(TextStyles::font(TextStyles::Style::callout, QFont::DemiBold));
@@ -107,18 +122,18 @@ ScreenEffectsPane::ScreenEffectsPane(SettingsContext& context, SettingsNavigatio
 
 QCheckBox* ScreenEffectsPane::effectSwitch() const { return on_->toggle(); }
 
-void ScreenEffectsPane::resizeEvent(QResizeEvent* event)
+bool ScreenEffectsPane::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    fitPicture();
+    if (watched == picture_ && event->type() == QEvent::Resize)
+        fitPicture();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ScreenEffectsPane::fitPicture()
 {
-    // At most 420 wide, 1.6 times as wide as high.
-    const int available = std::max(0, picture_->parentWidget()->width());
-    const int w = std::min(kMostPictureWidth, available > 0 ? available : kMostPictureWidth);
-    picture_->setFixedSize(w, int(std::lround(w / 1.6)));
+    // 1.6 times as wide as high; the buttons span the picture.
+    const int w = picture_->width();
+    picture_->setFixedHeight(int(std::lround(w / 1.6)));
     if (QWidget* overlay = try_->parentWidget())
         overlay->setFixedWidth(w);
 }
@@ -142,6 +157,7 @@ void ScreenEffectsPane::refresh()
     name_->setProperty("accessibleValue", local(shown.title()));
     picture_->setOption(shown);
     picture_->setLive(p.screenEffectOn());
+    fitPicture();
     picture_->setDimmed(!p.screenEffectOn());
     QColor border = palette().color(QPalette::WindowText);
     border.setAlphaF(0.12f);
