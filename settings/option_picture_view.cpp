@@ -8,6 +8,7 @@
 
 #include "effects/screen_recording_access.h"
 #include "previews/option_picture_host.h"
+#include "settings/picture_button_accessible.h"
 #include "settings/settings_context.h"
 #include "settings/settings_notifier.h"
 
@@ -18,6 +19,7 @@ OptionPictureView::OptionPictureView(SettingsContext& context, EffectOption opti
     , context_(context)
     , host_(new OptionPictureHost(this, std::move(option), picker, context.schedule))
 {
+    PictureButtonAccessible::install();
     if (context_.notifier)
         connect(context_.notifier, &SettingsNotifier::displayOptionsChanged, this, &OptionPictureView::follow);
     if (context_.screenRecording)

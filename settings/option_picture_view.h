@@ -2,7 +2,7 @@
 // a picker page, the chosen effect on the Screen effects pane): the
 // option's picture clipped to a rounded rectangle, optionally inset on
 // black, with a faint inner border. It follows Reduce Motion and the
-// Screen Recording permission.
+// Screen Recording permission; screen readers skip it.
 #pragma once
 
 #include <QColor>

@@ -9,15 +9,19 @@ namespace {
 QAccessibleInterface* make(const QString& className, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget || (className != QLatin1String("quillet::EffectChoiceRow") && className != QLatin1String("quillet::EffectTile")))
+    if (!widget)
         return nullptr;
-    return new PictureButtonAccessible(widget);
+    if (className == QLatin1String("quillet::EffectChoiceRow") || className == QLatin1String("quillet::EffectTile"))
+        return new PictureButtonAccessible(widget, QAccessible::Button);
+    if (className == QLatin1String("quillet::OptionPictureView"))
+        return new PictureButtonAccessible(widget, QAccessible::Graphic);
+    return nullptr;
 }
 
 } // namespace
 
-PictureButtonAccessible::PictureButtonAccessible(QWidget* widget)
-    : QAccessibleWidget(widget, QAccessible::Button)
+PictureButtonAccessible::PictureButtonAccessible(QWidget* widget, QAccessible::Role role)
+    : QAccessibleWidget(widget, role)
 {
 }
 
@@ -40,6 +44,8 @@ QString PictureButtonAccessible::text(QAccessible::Text t) const
 QAccessible::State PictureButtonAccessible::state() const
 {
     QAccessible::State s = QAccessibleWidget::state();
+    if (role() == QAccessible::Graphic)
+        s.invisible = true;
     const QVariant selected = widget()->property(kSelected);
     if (selected.isValid()) {
         s.selectable = true;

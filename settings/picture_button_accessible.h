@@ -1,7 +1,8 @@
 // What a screen reader hears of the settings' picture buttons (the effect
 // choice rows and tiles) beyond a plain button: a row's value (the chosen
 // option's title) and a tile's selected state. Both come from the widget's
-// properties "accessibleValue" and "accessibleSelected".
+// properties "accessibleValue" and "accessibleSelected". A picture shown on
+// its own (the chosen option's) is a graphic it skips.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -13,7 +14,7 @@ public:
     static constexpr const char* kValue = "accessibleValue";
     static constexpr const char* kSelected = "accessibleSelected";
 
-    explicit PictureButtonAccessible(QWidget* widget);
+    PictureButtonAccessible(QWidget* widget, QAccessible::Role role);
 
     // Once per process: the rows and tiles then get this interface.
     static void install();

@@ -3,6 +3,7 @@
 // hand-set permission and a recorder in place of the program's commands.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -134,6 +135,9 @@ TEST(EffectPickerPage, ListsEveryGroupWithItsTitlesAndNotesAndTiles)
     EXPECT_EQ(page->preview()->size(), QSize(240, 150));
     EXPECT_EQ(page->preview()->host().picture().option(), EffectOption::screen(ScreenEffect::snowfall));
     EXPECT_EQ(page->recordingNote(), nullptr) << "snowfall needs no permission";
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(page->preview());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->state().invisible) << "screen readers skip the picture";
     testing::saveRender(testing::renderWidget(*page, Qt::white), QStringLiteral("picker-page-screen-effects"));
 
     auto* look = r.show<EffectPickerPage>(620, 600, r.context, EffectPicker::look);
