@@ -154,7 +154,6 @@ void ScreenEffectsPane::refresh()
     const std::optional<ReminderWords> words = context_.reminderWords ? context_.reminderWords() : std::nullopt;
     const EffectOption shown = chosenOption(EffectPicker::screenEffect, EffectPickerPage::choices(p));
     name_->setText(local(shown.title()));
-    name_->setProperty("accessibleValue", local(shown.title()));
     picture_->setOption(shown);
     picture_->setLive(p.screenEffectOn());
     fitPicture();

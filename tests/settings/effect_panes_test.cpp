@@ -358,6 +358,10 @@ TEST(ScreenRecordingRow, OpeningTheSettingsAsksForARestartAndContinueAsks)
     EXPECT_EQ(ask->button()->accessibleName(), "Continue to Screen Recording");
     ask->button()->click();
     EXPECT_EQ(fresh.performed.back(), AppCommand::askForScreenRecording(ScreenEffect::cloudyFog));
+    // Random asks on behalf of every effect that needs it, naming none.
+    auto* random = fresh.show<ScreenRecordingRow>(500, 120, fresh.context, std::nullopt);
+    random->button()->click();
+    EXPECT_EQ(fresh.performed.back(), AppCommand::askForScreenRecording());
 }
 
 TEST(ScreenRecordingRow, TheWhyNoteOpensOnClickAndClosesOnAPressElsewhere)
