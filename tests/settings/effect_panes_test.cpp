@@ -16,11 +16,13 @@
 
 #include "effects/screen_recording_access.h"
 #include "platform/fake/fake_screen_capture_permission.h"
+#include "platform/fake/fake_window_visibility.h"
 #include "platform/fake/manual_schedule.h"
 #include "settings/effect_choice_row.h"
 #include "settings/effect_picker_page.h"
 #include "settings/effect_tile.h"
 #include "previews/option_picture_host.h"
+#include "previews/preview_ticker.h"
 #include "previews/random_screen_recording_note.h"
 #include "previews/screen_recording_note.h"
 #include "settings/look_tile.h"
@@ -66,6 +68,7 @@ struct EffectRig {
     W* show(int width, int height, A&&... args)
     {
         window = std::make_unique<QWidget>();
+        ticker = new PreviewTicker(window.get(), visibility);
         auto* w = new W(std::forward<A>(args)..., window.get());
         window->resize(width, height);
         w->resize(width, height);
@@ -85,7 +88,9 @@ struct EffectRig {
     bool hasPrivacyPage = true;
     int privacyOpened = 0;
     bool pillScreen = true;
+    FakeWindowVisibility visibility;
     std::unique_ptr<QWidget> window;
+    PreviewTicker* ticker = nullptr;
 };
 
 std::vector<QString> texts(QWidget* root)
@@ -234,6 +239,24 @@ TEST(EffectPickerPage, TheChosenPictureCarriesTheScreenRecordingNote)
     allowed.rig.preferences.setScreenEffect(ScreenEffect::cloudyFog);
     ASSERT_NE(qobject_cast<ScreenRecordingNote*>(calm->recordingNote()), nullptr);
     EXPECT_EQ(qobject_cast<ScreenRecordingNote*>(calm->recordingNote())->messageText(), "Screen Recording is allowed.");
+}
+
+// The tiles' pictures move on the window's ticker, the chosen one's too,
+// and all stand still under Reduce Motion.
+TEST(EffectPickerPage, ThePicturesMoveUnlessReduceMotionIsOn)
+{
+    EffectRig r;
+    auto* page = r.show<EffectPickerPage>(620, 600, r.context, EffectPicker::screenEffect);
+    EXPECT_TRUE(r.ticker->isSubscribed(page->preview()));
+    for (EffectTile* t : page->tiles()) {
+        // The real ripple and the wildfire show one fixed frame.
+        const bool fixed = t->id() == "screen.realRipple" || t->id() == "screen.wildfire";
+        EXPECT_EQ(r.ticker->isSubscribed(t), !fixed) << t->id().toStdString();
+    }
+    r.rig.setReduceMotion(true);
+    EXPECT_FALSE(r.ticker->isSubscribed(page->preview()));
+    for (EffectTile* t : page->tiles())
+        EXPECT_FALSE(r.ticker->isSubscribed(t)) << t->id().toStdString();
 }
 
 TEST(EffectPickerPage, ReminderModeWordsAndNarrowLayout)
