@@ -180,7 +180,12 @@ void EffectPickerPage::buildSelection()
         preview_->setFixedHeight(kNotchPreviewHeight);
         preview_->setCornerRadius(12);
     }
-    previewRow_->addWidget(preview_, 0, Qt::AlignTop | Qt::AlignLeft);
+    // An effect's picture keeps its size at the top left; a look's or a
+    // companion's spans the block.
+    if (effects)
+        previewRow_->addWidget(preview_, 0, Qt::AlignTop | Qt::AlignLeft);
+    else
+        previewRow_->addWidget(preview_);
     texts_ = new QVBoxLayout;
     texts_->setSpacing(4);
     shownTitle_ = heading({}, TextStyles::Style::title2, selection_);

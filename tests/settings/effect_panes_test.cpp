@@ -150,6 +150,8 @@ TEST(EffectPickerPage, ListsEveryGroupWithItsTitlesAndNotesAndTiles)
     EXPECT_TRUE(shows(look, "Blends"));
     EXPECT_EQ(look->tiles().size(), allCases<OutlineLook>().size());
     EXPECT_NEAR(look->tile("line.ruby")->pictureRect().height(), look->tile("line.ruby")->width() / 3.0, 0.5);
+    EXPECT_EQ(look->preview()->height(), 122);
+    EXPECT_GT(look->preview()->width(), 500) << "the look's picture spans the block";
     EXPECT_EQ(look->randomSwitch(), nullptr);
     testing::saveRender(testing::renderWidget(*look, Qt::white), QStringLiteral("picker-page-looks"));
     for (EffectTile* t : look->tiles())
