@@ -87,9 +87,12 @@ void AppModel::perform(const AppCommand& command)
     case K::previewSimplerScreenEffect:
         effects_->tryIt(command.value<ScreenEffect>(), settingsWindowDisplay(), true);
         break;
-    case K::askForScreenRecording:
-        screenRecordingPrompt().show(command.value<ScreenEffect>(), false, true);
+    case K::askForScreenRecording: {
+        // None: the random choice asks on behalf of every effect that needs it.
+        const ScreenEffect* effect = std::get_if<ScreenEffect>(&command.payload);
+        screenRecordingPrompt().show(effect ? std::optional(*effect) : std::nullopt, false, true);
         break;
+    }
     case K::chooseChime:
         if (const ChimeSound* sound = ChimeSound::find(command.text())) {
             prefs.setChimeSound(sound->id);

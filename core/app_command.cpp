@@ -22,7 +22,7 @@ std::string AppCommand::description() const
                 return std::string(toString(v));
         },
         payload);
-    if (hasPayload())
+    if (hasPayload() || static_cast<int>(kind) < kWithPayload)
         out += "(" + inner + ")";
     return out;
 }

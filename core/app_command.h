@@ -25,7 +25,7 @@ struct AppCommand {
         setScreenEffectOn, // bool
         previewScreenEffect, // ScreenEffect
         previewSimplerScreenEffect, // ScreenEffect
-        askForScreenRecording, // ScreenEffect
+        askForScreenRecording, // ScreenEffect, or none for the random choice
         chooseChime, // chime identifier
         setChimeRandom, // bool
         previewChime, // chime identifier
@@ -70,6 +70,8 @@ struct AppCommand {
     static AppCommand previewScreenEffect(ScreenEffect e) { return {Kind::previewScreenEffect, e}; }
     static AppCommand previewSimplerScreenEffect(ScreenEffect e) { return {Kind::previewSimplerScreenEffect, e}; }
     static AppCommand askForScreenRecording(ScreenEffect e) { return {Kind::askForScreenRecording, e}; }
+    // For the random choice: about every effect that needs the permission.
+    static AppCommand askForScreenRecording() { return {Kind::askForScreenRecording, std::monostate {}}; }
     static AppCommand chooseChime(std::string id) { return {Kind::chooseChime, std::move(id)}; }
     static AppCommand setChimeRandom(bool on) { return {Kind::setChimeRandom, on}; }
     static AppCommand previewChime(std::string id) { return {Kind::previewChime, std::move(id)}; }
@@ -90,7 +92,8 @@ struct AppCommand {
     }
 
     // The log's words: the case name, with the payload in parentheses:
-    // "start", "setLineOn(true)", "chooseScreenEffect(realRipple)".
+    // "start", "setLineOn(true)", "chooseScreenEffect(realRipple)"; a
+    // payload case carrying none shows empty ones: "askForScreenRecording()".
     std::string description() const;
 
     bool operator==(const AppCommand&) const = default;

@@ -29,6 +29,17 @@ public:
     // Everything is gathered into one outline and filled once, so overlapping
     // parts do not add up where the colour is translucent.
     void fill(const QPainterPath& path) { ink_ = ink_.united(path); }
+    // Knocks a part out of what is gathered so far (the mark of a filled
+    // circle), so whatever lies below shows through.
+    void cut(const QPainterPath& path) { ink_ = ink_.subtracted(path); }
+    QPainterPath outlineOf(const QPainterPath& path, double width = kStroke) const
+    {
+        QPainterPathStroker stroker;
+        stroker.setWidth(len(width));
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        return stroker.createStroke(path);
+    }
     void fillRounded(double x, double y, double w, double h, double r)
     {
         QPainterPath path;
@@ -41,14 +52,7 @@ public:
         path.addEllipse(pt(cx, cy), len(r), len(r));
         fill(path);
     }
-    void stroke(const QPainterPath& path, double width = kStroke)
-    {
-        QPainterPathStroker stroker;
-        stroker.setWidth(len(width));
-        stroker.setCapStyle(Qt::RoundCap);
-        stroker.setJoinStyle(Qt::RoundJoin);
-        fill(stroker.createStroke(path));
-    }
+    void stroke(const QPainterPath& path, double width = kStroke) { fill(outlineOf(path, width)); }
     void strokeCircle(double cx, double cy, double r, double width = kStroke)
     {
         QPainterPath path;
@@ -284,9 +288,60 @@ void sparkles(Unit& u)
     u.fill(sparkle(u, 0.8, 0.74, 0.1));
 }
 
+// Bottom-left to top-right and top-left to bottom-right, each bending
+// through the middle, with an arrow head at each right end.
+void shuffle(Unit& u)
+{
+    QPainterPath path;
+    path.moveTo(u.pt(0.1, 0.75));
+    path.lineTo(u.pt(0.25, 0.75));
+    path.cubicTo(u.pt(0.5, 0.75), u.pt(0.5, 0.25), u.pt(0.75, 0.25));
+    path.lineTo(u.pt(0.88, 0.25));
+    path.moveTo(u.pt(0.1, 0.25));
+    path.lineTo(u.pt(0.25, 0.25));
+    path.cubicTo(u.pt(0.5, 0.25), u.pt(0.5, 0.75), u.pt(0.75, 0.75));
+    path.lineTo(u.pt(0.88, 0.75));
+    for (double y : {0.25, 0.75}) {
+        path.moveTo(u.pt(0.77, y - 0.13));
+        path.lineTo(u.pt(0.9, y));
+        path.lineTo(u.pt(0.77, y + 0.13));
+    }
+    u.stroke(path, 0.1);
+}
+
+QPainterPath circleCheck(const Unit& u)
+{
+    QPainterPath path;
+    path.moveTo(u.pt(0.3, 0.52));
+    path.lineTo(u.pt(0.44, 0.66));
+    path.lineTo(u.pt(0.7, 0.36));
+    return path;
+}
+
+void checkmarkCircle(Unit& u)
+{
+    u.strokeCircle(0.5, 0.5, 0.42, 0.08);
+    u.stroke(circleCheck(u), 0.08);
+}
+
+void checkmarkCircleFill(Unit& u)
+{
+    u.fillCircle(0.5, 0.5, 0.46);
+    u.cut(u.outlineOf(circleCheck(u), 0.1));
+}
+
+void chevronForward(Unit& u)
+{
+    QPainterPath path;
+    path.moveTo(u.pt(0.36, 0.16));
+    path.lineTo(u.pt(0.68, 0.5));
+    path.lineTo(u.pt(0.36, 0.84));
+    u.stroke(path, 0.12);
+}
+
 using Drawing = void (*)(Unit&);
 
-constexpr std::array<std::pair<std::string_view, Drawing>, 18> kDrawings {{
+constexpr std::array<std::pair<std::string_view, Drawing>, 22> kDrawings {{
     {"pause.fill", pauseFill},
     {"play.fill", playFill},
     {"forward.end.fill", forwardEndFill},
@@ -305,6 +360,10 @@ constexpr std::array<std::pair<std::string_view, Drawing>, 18> kDrawings {{
     {"gearshape", gearshape},
     {"power", power},
     {"sparkles", sparkles},
+    {"shuffle", shuffle},
+    {"checkmark.circle", checkmarkCircle},
+    {"checkmark.circle.fill", checkmarkCircleFill},
+    {"chevron.forward", chevronForward},
 }};
 
 Drawing find(std::string_view name)
@@ -329,6 +388,22 @@ void SymbolPainter::paint(QPainter& painter, std::string_view name, const QRectF
     drawing(unit);
     unit.finish();
     painter.restore();
+}
+
+void SymbolPainter::paintPalette(
+    QPainter& painter, std::string_view name, const QRectF& box, const QColor& mark, const QColor& shape)
+{
+    const double side = std::min(box.width(), box.height());
+    if (!name.ends_with(".circle.fill") || !find(name) || !(side > 0))
+        return;
+    // The mark's colour under the knocked-out mark, inside the circle's edge.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(mark);
+    painter.drawEllipse(box.center(), 0.4 * side, 0.4 * side);
+    painter.restore();
+    paint(painter, name, box, shape);
 }
 
 bool SymbolPainter::knows(std::string_view name) { return find(name) != nullptr; }

@@ -18,6 +18,10 @@ class SymbolPainter {
 public:
     // An unknown name draws nothing. The painter's state is left as found.
     static void paint(QPainter& painter, std::string_view name, const QRectF& box, const QColor& color);
+    // A filled circle symbol ("checkmark.circle.fill") in two colours: the
+    // mark in `mark` on the circle in `shape`. Other names draw nothing.
+    static void paintPalette(
+        QPainter& painter, std::string_view name, const QRectF& box, const QColor& mark, const QColor& shape);
     static bool knows(std::string_view name);
     // Every name that paint() draws.
     static std::vector<std::string_view> names();

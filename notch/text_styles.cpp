@@ -8,10 +8,13 @@ double TextStyles::pointSize(Style style)
 {
     switch (style) {
     case Style::footnote:
+    case Style::caption:
+    case Style::caption2:
         return 10;
     case Style::callout:
         return 12;
     case Style::body:
+    case Style::headline:
         return 13;
     case Style::title3:
         return 15;

@@ -34,10 +34,7 @@ void LinePreviewPicture::paint(QPainter& painter, const QRectF& picture, const N
         return;
     painter.save();
     painter.setClipRect(picture, Qt::IntersectClip);
-    QLinearGradient backdrop(picture.topLeft(), picture.bottomLeft());
-    backdrop.setColorAt(0, NotchMomentPicture::kBackdropTop);
-    backdrop.setColorAt(1, NotchMomentPicture::kBackdropBottom);
-    painter.fillRect(picture, backdrop);
+    NotchMomentPicture::paintBackdrop(painter, picture);
 
     const double scale = MomentSizes::lineScale(picture.width(), MomentSizes::sample());
     if (scale > 0) {

@@ -56,6 +56,14 @@ IslandShape NotchMomentPicture::outline()
     return IslandShape(0, MomentSizes::closedWidth(notch), MomentSizes::openSize(notch), notch);
 }
 
+void NotchMomentPicture::paintBackdrop(QPainter& painter, const QRectF& rect)
+{
+    QLinearGradient backdrop(rect.topLeft(), rect.bottomLeft());
+    backdrop.setColorAt(0, kBackdropTop);
+    backdrop.setColorAt(1, kBackdropBottom);
+    painter.fillRect(rect, backdrop);
+}
+
 void NotchMomentPicture::paint(QPainter& painter, const QRectF& rect, const State& state, const Now& now)
 {
     const QSizeF own = size();
@@ -70,12 +78,8 @@ void NotchMomentPicture::paint(QPainter& painter, const QRectF& rect, const Stat
         clip.addRect(frame);
     painter.setClipPath(clip, Qt::IntersectClip);
 
-    if (state.standsAlone) {
-        QLinearGradient backdrop(frame.topLeft(), frame.bottomLeft());
-        backdrop.setColorAt(0, kBackdropTop);
-        backdrop.setColorAt(1, kBackdropBottom);
-        painter.fillRect(frame, backdrop);
-    }
+    if (state.standsAlone)
+        paintBackdrop(painter, frame);
 
     painter.translate(frame.topLeft());
     const double scale = deviceScale(painter);

@@ -70,6 +70,9 @@ public:
     // The focus line is drawn in a focus only, and only with a look.
     static bool showsLine(const State& state) { return state.moment == NotchMoment::focus && state.line.has_value(); }
 
+    // The timer pictures' vertical gradient over `rect`.
+    static void paintBackdrop(QPainter& painter, const QRectF& rect);
+
     // Draws the picture at its own size centred in `rect`, clipped to its
     // frame. The painter's state is left as found.
     void paint(QPainter& painter, const QRectF& rect, const State& state, const Now& now);

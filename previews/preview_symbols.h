@@ -1,5 +1,5 @@
-// The symbol the pictures need that the island and the settings window do
-// not draw: "shuffle", two crossing arrows. Our own drawing in one colour.
+// The symbols the pictures draw ("shuffle" and the rest), all from the
+// island's painter so every window draws them alike.
 #pragma once
 
 #include <QColor>
@@ -13,8 +13,8 @@ namespace quillet {
 
 class PreviewSymbols {
 public:
-    // Into the largest centred square of the box; other names are handed to
-    // the island's painter. The painter's state is left as found.
+    // Into the largest centred square of the box. The painter's state is
+    // left as found.
     static void paint(QPainter& painter, std::string_view name, const QRectF& box, const QColor& color);
 };
 

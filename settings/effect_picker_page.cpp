@@ -4,14 +4,20 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "effects/screen_recording_access.h"
 #include "notch/text_styles.h"
 #include "preferences/preferences.h"
+#include "previews/option_picture_host.h"
+#include "previews/random_screen_recording_note.h"
+#include "previews/screen_recording_note.h"
 #include "settings/effect_tile.h"
+#include "settings/option_picture_view.h"
 #include "settings/pane_section.h"
 #include "settings/settings_context.h"
 #include "settings/settings_notifier.h"
@@ -32,6 +38,11 @@ QLabel* heading(const QString& text, TextStyles::Style style, QWidget* parent)
 QString local(std::string_view key) { return SettingsTexts::localized(key); }
 
 constexpr int kMostColumns = 5;
+// The chosen option's picture: an effect's at 240 x 150 inset on black, a
+// look's or companion's across the block at the timer pictures' height.
+constexpr QSize kEffectPreview {240, 150};
+constexpr int kNotchPreviewHeight = 122;
+constexpr int kSideBySide = 500;
 
 } // namespace
 
@@ -73,7 +84,54 @@ EffectPickerPage::EffectPickerPage(SettingsContext& context, EffectPicker picker
             words_ = context_.reminderWords ? context_.reminderWords() : std::nullopt;
             refresh();
         });
+        connect(context_.notifier, &SettingsNotifier::displayOptionsChanged, this, &EffectPickerPage::refresh);
     }
+    if (context_.screenRecording)
+        connect(context_.screenRecording, &ScreenRecordingAccess::changed, this, &EffectPickerPage::refresh);
+}
+
+void EffectPickerPage::refreshPictures()
+{
+    const bool still = context_.displayOptions && context_.displayOptions().reduceMotion;
+    const ScreenRecordingStatus status
+        = context_.screenRecording ? context_.screenRecording->status() : ScreenRecordingStatus::allowed;
+    for (OptionPictureHost* picture : pictures_) {
+        picture->setReduceMotion(still);
+        picture->setScreenRecording(status);
+    }
+    if (auto* note = qobject_cast<RandomScreenRecordingNote*>(note_))
+        note->setReduceMotion(still);
+}
+
+void EffectPickerPage::placeNote(const EffectOption& shown)
+{
+    // A photo effect always has its note; random only while the
+    // permission is missing.
+    const ScreenRecordingStatus status
+        = context_.screenRecording ? context_.screenRecording->status() : ScreenRecordingStatus::allowed;
+    std::optional<std::optional<ScreenEffect>> wanted;
+    if (context_.screenRecording) {
+        if (const auto effect = shown.screenEffect(); effect && needsScreenRecording(*effect))
+            wanted = effect;
+        else if (shown.isRandom() && status != ScreenRecordingStatus::allowed)
+            wanted = std::optional<ScreenEffect>();
+    }
+    if (wanted == noteFor_ && (note_ != nullptr) == wanted.has_value())
+        return;
+    delete note_;
+    note_ = nullptr;
+    noteFor_ = wanted;
+    if (!wanted)
+        return;
+    if (*wanted) {
+        note_ = new ScreenRecordingNote(*context_.screenRecording, **wanted,
+            {context_.services.perform, context_.openPrivacySettings}, selection_);
+    } else {
+        const bool still = context_.displayOptions && context_.displayOptions().reduceMotion;
+        note_ = new RandomScreenRecordingNote(context_.services.perform, still, selection_);
+    }
+    // Above the stretch that keeps the texts at the top.
+    texts_->insertWidget(texts_->count() - 1, note_);
 }
 
 void EffectPickerPage::buildSelection()
@@ -104,16 +162,45 @@ void EffectPickerPage::buildSelection()
     explanation_->setFont(TextStyles::font(TextStyles::Style::callout));
     layout->addWidget(explanation_);
     layout->addSpacing(10);
+    const bool effects = picker_ == EffectPicker::screenEffect;
+    previewRow_ = new QBoxLayout(effects ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    previewRow_->setSpacing(effects ? 20 : 12);
+    const EffectOption shown = context_.preferences ? chosenOption(picker_, choices(*context_.preferences))
+                                                    : EffectOption::random();
+    preview_ = new OptionPictureView(context_, shown, picker_, selection_);
+    preview_->setObjectName(QStringLiteral("chosenPicture"));
+    preview_->host().setShowsSign(true);
+    preview_->setLive(true);
+    if (effects) {
+        preview_->setFixedSize(kEffectPreview);
+        preview_->setCornerRadius(16);
+        preview_->setInset(6);
+        preview_->setBorder(QColor(255, 255, 255, 31));
+    } else {
+        preview_->setFixedHeight(kNotchPreviewHeight);
+        preview_->setCornerRadius(12);
+    }
+    // An effect's picture keeps its size at the top left; a look's or a
+    // companion's spans the block.
+    if (effects)
+        previewRow_->addWidget(preview_, 0, Qt::AlignTop | Qt::AlignLeft);
+    else
+        previewRow_->addWidget(preview_);
+    texts_ = new QVBoxLayout;
+    texts_->setSpacing(4);
     shownTitle_ = heading({}, TextStyles::Style::title2, selection_);
     shownTitle_->setObjectName(QStringLiteral("shownTitle"));
-    layout->addWidget(shownTitle_);
+    texts_->addWidget(shownTitle_);
     shownDetail_ = PaneSection::note({}, selection_);
     shownDetail_->setFont(TextStyles::font(TextStyles::Style::callout));
     shownDetail_->setForegroundRole(QPalette::WindowText);
-    layout->addWidget(shownDetail_);
+    texts_->addWidget(shownDetail_);
     shownNote_ = PaneSection::note({}, selection_);
     shownNote_->setFont(TextStyles::font(TextStyles::Style::callout));
-    layout->addWidget(shownNote_);
+    texts_->addWidget(shownNote_);
+    texts_->addStretch(1);
+    previewRow_->addLayout(texts_, 1);
+    layout->addLayout(previewRow_);
 }
 
 void EffectPickerPage::buildList()
@@ -168,17 +255,26 @@ void EffectPickerPage::buildList()
         grid->setSpacing(static_cast<int>(EffectPickerLayout::kGap));
         Grid g {grid, {}};
         for (const EffectOption& option : group.options) {
-            std::function<void()> tryIt;
-            if (picker_ == EffectPicker::screenEffect) {
-                if (const auto effect = option.screenEffect()) {
-                    tryIt = [this, e = *effect] {
+            std::optional<EffectTile::TileTry> tryIt;
+            if (picker_ == EffectPicker::screenEffect && (option.screenEffect() || option.isRandom())) {
+                const AppCommand play = option.isRandom() ? AppCommand::plain(AppCommand::Kind::previewRandomEffect)
+                                                          : AppCommand::previewScreenEffect(*option.screenEffect());
+                tryIt = EffectTile::TileTry {local("Plays it now on this screen. Any click or key press ends it."),
+                    [this, play] {
                         if (context_.services.perform)
-                            context_.services.perform(AppCommand::previewScreenEffect(e));
-                    };
-                }
+                            context_.services.perform(play);
+                    }};
             }
             auto* tile = new EffectTile(
                 QString::fromStdString(option.id()), local(option.title()), hint, std::move(tryIt), gridHolder);
+            tile->setAspect(picker_ == EffectPicker::look ? 3.0 : 1.6);
+            auto* picture = new OptionPictureHost(tile, option, picker_, context_.schedule);
+            picture->setShowsSign(true);
+            picture->setLive(true);
+            // A grid of moving tiles draws at most 15 times a second.
+            picture->setMostRate(PreviewTicker::Rate::fifteen);
+            tile->setPicture([picture](QPainter& painter, const QRectF& box) { picture->paint(painter, box); });
+            pictures_.push_back(picture);
             connect(tile, &EffectTile::clicked, this, [this, option] { choose(option); });
             tiles_.push_back(tile);
             options_.push_back(option);
@@ -250,6 +346,9 @@ void EffectPickerPage::refresh()
 
     for (size_t i = 0; i < tiles_.size(); ++i)
         tiles_[i]->setSelected(options_[i] == shown);
+    preview_->setOption(shown);
+    placeNote(shown);
+    refreshPictures();
     if (random_) {
         const QSignalBlocker block(random_);
         random_->setChecked(now.screenEffectRandom);
@@ -265,6 +364,8 @@ void EffectPickerPage::relayout()
     const bool columnsChanged = !laidOut_ || next.columns != layout_.columns;
     layout_ = next;
     laidOut_ = true;
+    if (picker_ == EffectPicker::screenEffect)
+        previewRow_->setDirection(width() - 40 >= kSideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     if (pinChanged) {
         // Pinned, the selection stands above the scroll view; else it scrolls
         // with the list.

@@ -15,6 +15,7 @@
 #include "core/effect_picker_layout.h"
 #include "timer/reminder_words.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QGridLayout;
 class QLabel;
@@ -24,6 +25,8 @@ class QVBoxLayout;
 namespace quillet {
 
 class EffectTile;
+class OptionPictureHost;
+class OptionPictureView;
 class Preferences;
 struct SettingsContext;
 
@@ -45,6 +48,12 @@ public:
     QLabel* shownTitle() const { return shownTitle_; }
     QLabel* shownDetail() const { return shownDetail_; }
     QLabel* shownNote() const { return shownNote_; }
+    // The chosen option's picture, and the Screen Recording note under it
+    // (null when none shows).
+    OptionPictureView* preview() const { return preview_; }
+    QWidget* recordingNote() const { return note_; }
+    // The picture each tile shows, in tile order.
+    const std::vector<OptionPictureHost*>& tilePictures() const { return pictures_; }
     // The tile brought into view when the page opens; empty for random.
     QString startAt() const;
     QScrollArea* scrollArea() const { return scroll_; }
@@ -64,6 +73,8 @@ private:
     void refresh();
     void relayout();
     void choose(const EffectOption& option);
+    void refreshPictures();
+    void placeNote(const EffectOption& shown);
 
     SettingsContext& context_;
     EffectPicker picker_;
@@ -72,6 +83,7 @@ private:
     bool laidOut_ = false;
     std::vector<EffectOption> options_;
     std::vector<EffectTile*> tiles_;
+    std::vector<OptionPictureHost*> pictures_;
     std::vector<Grid> grids_;
 
     QVBoxLayout* outer_ = nullptr;
@@ -83,6 +95,12 @@ private:
     QLabel* shownTitle_ = nullptr;
     QLabel* shownDetail_ = nullptr;
     QLabel* shownNote_ = nullptr;
+    QBoxLayout* previewRow_ = nullptr;
+    OptionPictureView* preview_ = nullptr;
+    QVBoxLayout* texts_ = nullptr;
+    QWidget* note_ = nullptr;
+    // What the note was made for: the effect, or none for random.
+    std::optional<std::optional<ScreenEffect>> noteFor_;
     QCheckBox* random_ = nullptr;
     QLabel* randomDetail_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "preferences/preferences.h"
 #include "previews/timer_journey_picture.h"
 #include "settings/effect_choice_row.h"
+#include "settings/effect_switch_row.h"
 #include "settings/effect_picker_page.h"
 #include "settings/look_tile.h"
 #include "settings/pane_section.h"
@@ -26,7 +27,7 @@ namespace {
 
 QString local(std::string_view key) { return SettingsTexts::localized(key); }
 
-QWidget* group(const QString& heading, QCheckBox* toggle, QLabel* detail, EffectChoiceRow* look, QWidget* parent)
+QWidget* group(const QString& heading, EffectSwitchRow* toggle, EffectChoiceRow* look, QWidget* parent)
 {
     auto* column = new QWidget(parent);
     auto* layout = new QVBoxLayout(column);
@@ -36,18 +37,12 @@ QWidget* group(const QString& heading, QCheckBox* toggle, QLabel* detail, Effect
     title->setFont(TextStyles::font(TextStyles::Style::footnote, QFont::DemiBold));
     title->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(title);
-    auto* switchRow = new QVBoxLayout;
-    switchRow->setSpacing(2);
     toggle->setParent(column);
-    detail->setParent(column);
-    switchRow->addWidget(toggle);
-    switchRow->addWidget(detail);
-    layout->addLayout(switchRow);
+    layout->addWidget(toggle);
     look->setParent(column);
     layout->addWidget(look);
     return column;
 }
-
 
 } // namespace
 
@@ -110,26 +105,18 @@ NotchPane::NotchPane(SettingsContext& context, SettingsNavigation& navigation, Q
     auto* pairHolder = new QWidget(pairSection);
     pair_ = new QBoxLayout(QBoxLayout::LeftToRight, pairHolder);
     pair_->setContentsMargins(0, 0, 0, 0);
-    lineOn_ = new QCheckBox(local("Fill around the notch"), this);
-    connect(lineOn_, &QCheckBox::toggled, this, [this](bool on) {
-        if (context_.services.perform)
-            context_.services.perform(AppCommand::setLineOn(on));
-    });
-    lineDetail_ = PaneSection::note({}, this);
-    lineLook_ = new EffectChoiceRow(local("Look"), this);
-    connect(lineLook_, &EffectChoiceRow::clicked, this, [this] { navigation_.openPicker(EffectPicker::look); });
-    companionOn_ = new QCheckBox(local("Show a companion"), this);
-    connect(companionOn_, &QCheckBox::toggled, this, [this](bool on) {
-        if (context_.services.perform)
-            context_.services.perform(AppCommand::setCompanionOn(on));
-    });
-    QLabel* companionDetail = PaneSection::note(local("A small picture beside the notch while the timer runs."), this);
-    companionLook_ = new EffectChoiceRow(local("Look"), this);
-    connect(companionLook_, &EffectChoiceRow::clicked, this, [this] { navigation_.openPicker(EffectPicker::companion); });
-    pair_->addWidget(group(local("Line"), lineOn_, lineDetail_, lineLook_, pairHolder), 1, Qt::AlignTop);
+    lineOn_ = new EffectSwitchRow(context_, EffectPicker::look, local("Fill around the notch"), this);
+    const auto openPicker = [this](EffectPicker picker) { navigation_.openPicker(picker); };
+    lineLook_ = new EffectChoiceRow(context_, EffectPicker::look, local("Look"), openPicker, this);
+    lineLook_->setLive(true);
+    companionOn_ = new EffectSwitchRow(context_, EffectPicker::companion, local("Show a companion"), this);
+    companionOn_->setDetail(local("A small picture beside the notch while the timer runs."));
+    companionLook_ = new EffectChoiceRow(context_, EffectPicker::companion, local("Look"), openPicker, this);
+    companionLook_->setLive(true);
+    pair_->addWidget(group(local("Line"), lineOn_, lineLook_, pairHolder), 1, Qt::AlignTop);
     pairDivider_ = new QFrame(pairHolder);
     pair_->addWidget(pairDivider_);
-    pair_->addWidget(group(local("Companion"), companionOn_, companionDetail, companionLook_, pairHolder), 1, Qt::AlignTop);
+    pair_->addWidget(group(local("Companion"), companionOn_, companionLook_, pairHolder), 1, Qt::AlignTop);
     pairSection->addRow(pairHolder);
     layout->addWidget(pairSection);
     setWide(true);
@@ -211,14 +198,8 @@ void NotchPane::refresh()
             ? local("Reduce Transparency is on in the system's settings, so the notch always uses Black.")
             : local("How the notch looks when you hover over it."));
 
-    const QSignalBlocker b1(lineOn_), b2(companionOn_), b3(fullScreen_), b4(capture_);
-    lineOn_->setChecked(p.focusLineOn());
-    lineDetail_->setText(words && !words->lineRowDetail.isEmpty() ? words->lineRowDetail : local("Grows as the focus runs."));
-    const QString lookTitle = local(chosenOption(EffectPicker::look, EffectPickerPage::choices(p)).title());
-    lineLook_->setValue(lookTitle);
-    companionOn_->setChecked(p.companionOn());
-    const QString companionTitle = local(chosenOption(EffectPicker::companion, EffectPickerPage::choices(p)).title());
-    companionLook_->setValue(companionTitle);
+    const QSignalBlocker b3(fullScreen_), b4(capture_);
+    lineOn_->setDetail(words && !words->lineRowDetail.isEmpty() ? words->lineRowDetail : local("Grows as the focus runs."));
 
     const bool pill = !context_.hasScreenWithoutNotch || context_.hasScreenWithoutNotch();
     pillHiding_->setEnabled(pill);
@@ -228,6 +209,10 @@ void NotchPane::refresh()
     fullScreen_->setChecked(p.hideInFullScreen());
     capture_->setChecked(p.hideFromCapture());
 }
+
+QCheckBox* NotchPane::lineSwitch() const { return lineOn_->toggle(); }
+QLabel* NotchPane::lineDetail() const { return lineOn_->detailLabel(); }
+QCheckBox* NotchPane::companionSwitch() const { return companionOn_->toggle(); }
 
 void NotchPane::setWide(bool wide)
 {

@@ -17,6 +17,7 @@ class QPushButton;
 namespace quillet {
 
 class EffectChoiceRow;
+class EffectSwitchRow;
 class LookTile;
 class PaneSection;
 class SettingsNavigation;
@@ -36,10 +37,12 @@ public:
     PaneSection* previewSection() const { return preview_; }
     PaneSection* panelSection() const { return panel_; }
     const std::vector<LookTile*>& lookTiles() const { return tiles_; }
-    QCheckBox* lineSwitch() const { return lineOn_; }
-    QLabel* lineDetail() const { return lineDetail_; }
+    QCheckBox* lineSwitch() const;
+    QLabel* lineDetail() const;
+    EffectSwitchRow* lineRow() const { return lineOn_; }
     EffectChoiceRow* lineLook() const { return lineLook_; }
-    QCheckBox* companionSwitch() const { return companionOn_; }
+    QCheckBox* companionSwitch() const;
+    EffectSwitchRow* companionRow() const { return companionOn_; }
     EffectChoiceRow* companionLook() const { return companionLook_; }
     bool isWide() const { return wide_; }
     QComboBox* pillHiding() const { return pillHiding_; }
@@ -64,10 +67,9 @@ private:
     QBoxLayout* pair_ = nullptr;
     QFrame* pairDivider_ = nullptr;
     bool wide_ = true;
-    QCheckBox* lineOn_ = nullptr;
-    QLabel* lineDetail_ = nullptr;
+    EffectSwitchRow* lineOn_ = nullptr;
     EffectChoiceRow* lineLook_ = nullptr;
-    QCheckBox* companionOn_ = nullptr;
+    EffectSwitchRow* companionOn_ = nullptr;
     EffectChoiceRow* companionLook_ = nullptr;
     QComboBox* pillHiding_ = nullptr;
     QLabel* pillDetail_ = nullptr;

@@ -12,11 +12,13 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QToolButton;
 
 namespace quillet {
 
 class EffectChoiceRow;
+class EffectSwitchRow;
+class OptionPictureView;
+class PictureTryButton;
 class PaneSection;
 class ScreenRecordingRow;
 class SettingsNavigation;
@@ -30,9 +32,12 @@ public:
     ScreenEffectsPane(SettingsContext& context, SettingsNavigation& navigation, QWidget* parent = nullptr);
 
     QPushButton* nameButton() const { return name_; }
-    QToolButton* tryButton() const { return try_; }
+    PictureTryButton* tryButton() const { return try_; }
+    // The chosen effect's picture the two buttons lie over.
+    OptionPictureView* picture() const { return picture_; }
     EffectChoiceRow* chooseRow() const { return choose_; }
-    QCheckBox* effectSwitch() const { return on_; }
+    EffectSwitchRow* switchRow() const { return on_; }
+    QCheckBox* effectSwitch() const;
     // Null while the chosen effect needs no row.
     ScreenRecordingRow* recordingRow() const { return recording_; }
     PaneSection* additionalSection() const { return additional_; }
@@ -40,16 +45,19 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
+    void fitPicture();
 
     SettingsContext& context_;
     SettingsNavigation& navigation_;
     QPushButton* name_ = nullptr;
-    QToolButton* try_ = nullptr;
+    OptionPictureView* picture_ = nullptr;
+    PictureTryButton* try_ = nullptr;
     EffectChoiceRow* choose_ = nullptr;
-    QCheckBox* on_ = nullptr;
+    EffectSwitchRow* on_ = nullptr;
     PaneSection* additional_ = nullptr;
     ScreenRecordingRow* recording_ = nullptr;
     std::optional<std::optional<ScreenEffect>> recordingFor_;

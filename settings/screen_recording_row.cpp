@@ -145,10 +145,7 @@ void ScreenRecordingRow::act()
             context_.screenRecording->refresh();
         refresh();
     } else if (context_.services.perform) {
-        // Random asks on behalf of the first effect it would skip.
-        const bool still = context_.displayOptions && context_.displayOptions().reduceMotion;
-        const ScreenEffect subject = effect_.value_or(still ? ScreenEffect::rainOnGlass : ScreenEffect::realRipple);
-        context_.services.perform(AppCommand::askForScreenRecording(subject));
+        context_.services.perform(effect_ ? AppCommand::askForScreenRecording(*effect_) : AppCommand::askForScreenRecording());
     }
 }
 

@@ -38,6 +38,7 @@ TEST(AppCommandValue, DescriptionIsTheCaseWithItsPayload)
         {C::previewScreenEffect(E::fireflies), "previewScreenEffect(fireflies)"},
         {C::previewSimplerScreenEffect(E::cloudyFog), "previewSimplerScreenEffect(cloudyFog)"},
         {C::askForScreenRecording(E::rainOnGlass), "askForScreenRecording(rainOnGlass)"},
+        {C::askForScreenRecording(), "askForScreenRecording()"},
         {C::chooseChime("quillet"), "chooseChime(quillet)"},
         {C::setChimeRandom(true), "setChimeRandom(true)"},
         {C::previewChime(""), "previewChime()"},
@@ -199,6 +200,12 @@ const std::vector<Row>& rows()
             [](AppHarness& a) {
                 EXPECT_EQ(a.model->screenRecordingPrompt().subject(), E::cloudyFog);
                 EXPECT_FALSE(a.model->screenRecordingPrompt().fromTryIt());
+                EXPECT_TRUE(a.model->screenRecordingPrompt().isVisible());
+            }},
+        {"askForScreenRecording for the random choice", C::askForScreenRecording(), nullptr,
+            {"askForScreenRecording()"},
+            [](AppHarness& a) {
+                EXPECT_EQ(a.model->screenRecordingPrompt().subject(), std::nullopt);
                 EXPECT_TRUE(a.model->screenRecordingPrompt().isVisible());
             }},
         {"chooseChime of the catalog", C::chooseChime(otherChime()),

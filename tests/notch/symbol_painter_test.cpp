@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -17,7 +18,8 @@ namespace {
 // The names the island, the timer controls and the tray menu ask for.
 const char* const kNames[] = {"pause.fill", "play.fill", "forward.end.fill", "arrow.counterclockwise", "stop.fill",
     "cup.and.heat.waves", "briefcase", "checkmark", "timer", "ellipsis.circle", "play.rectangle", "stop.circle",
-    "sun.max", "calendar", "gearshape", "power", "sparkles", "arrow.down.circle"};
+    "sun.max", "calendar", "gearshape", "power", "sparkles", "arrow.down.circle", "shuffle", "checkmark.circle",
+    "checkmark.circle.fill", "chevron.forward"};
 
 const QColor kInk(255, 190, 40);
 
@@ -124,6 +126,32 @@ TEST(SymbolPainterTest, UsesTheCentredSquareOfAWideBoxAndLeavesThePainterAsFound
 
     // An empty box draws nothing.
     EXPECT_EQ(inkOf(draw("play.fill", {20, 20}, QRectF(5, 5, 0, 10))).pixels, 0);
+}
+
+// The selection mark: a white check on the accent circle, nothing outside it.
+TEST(SymbolPainterTest, TheFilledCheckCircleTakesTwoColours)
+{
+    QImage image(60, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const QColor accent(30, 110, 230);
+    SymbolPainter::paintPalette(painter, "checkmark.circle.fill", QRectF(10, 10, 40, 40), Qt::white, accent);
+    SymbolPainter::paintPalette(painter, "play.fill", QRectF(0, 0, 10, 10), Qt::white, accent);
+    painter.end();
+    int white = 0, blue = 0, outside = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const QColor c = QColor::fromRgba(image.pixel(x, y));
+            if (c.alpha() < 255) {
+                outside += c.alpha() > 0 && std::hypot(x + 0.5 - 30, y + 0.5 - 30) > 21;
+                continue;
+            }
+            white += c == QColor(Qt::white);
+            blue += c == accent;
+        }
+    EXPECT_GT(white, 40);
+    EXPECT_GT(blue, 6 * white);
+    EXPECT_EQ(outside, 0) << "only circle names take a palette";
 }
 
 TEST(SymbolPainterTest, SavesASheetOfEverySymbol)

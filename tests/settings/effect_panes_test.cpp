@@ -3,6 +3,7 @@
 // hand-set permission and a recorder in place of the program's commands.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -15,19 +16,28 @@
 
 #include "effects/screen_recording_access.h"
 #include "platform/fake/fake_screen_capture_permission.h"
+#include "platform/fake/fake_window_visibility.h"
 #include "platform/fake/manual_schedule.h"
 #include "previews/timer_journey_picture.h"
 #include "settings/effect_choice_row.h"
 #include "settings/effect_picker_page.h"
 #include "settings/effect_tile.h"
+#include "previews/option_picture_host.h"
+#include "previews/preview_ticker.h"
+#include "previews/random_screen_recording_note.h"
+#include "previews/screen_recording_note.h"
 #include "settings/look_tile.h"
+#include "settings/option_picture_view.h"
 #include "settings/notch_pane.h"
 #include "settings/pane_section.h"
+#include "settings/row_thumbnail.h"
+#include "settings/picture_try_button.h"
 #include "settings/screen_effects_pane.h"
 #include "settings/screen_recording_row.h"
 #include "settings/settings_navigation.h"
 #include "settings/settings_search.h"
 #include "tests/settings/settings_rig_support.h"
+#include "tests/support/renders.h"
 
 namespace quillet {
 namespace {
@@ -59,6 +69,7 @@ struct EffectRig {
     W* show(int width, int height, A&&... args)
     {
         window = std::make_unique<QWidget>();
+        ticker = new PreviewTicker(window.get(), visibility);
         auto* w = new W(std::forward<A>(args)..., window.get());
         window->resize(width, height);
         w->resize(width, height);
@@ -78,7 +89,9 @@ struct EffectRig {
     bool hasPrivacyPage = true;
     int privacyOpened = 0;
     bool pillScreen = true;
+    FakeWindowVisibility visibility;
     std::unique_ptr<QWidget> window;
+    PreviewTicker* ticker = nullptr;
 };
 
 std::vector<QString> texts(QWidget* root)
@@ -120,12 +133,28 @@ TEST(EffectPickerPage, ListsEveryGroupWithItsTitlesAndNotesAndTiles)
     // Wide and high enough: pinned, four columns.
     EXPECT_TRUE(page->layoutNow().pinned);
     EXPECT_EQ(page->layoutNow().columns, 3);
+    // Every tile shows its picture at 1.6 wide to high; the chosen one its mark.
+    for (EffectTile* t : page->tiles())
+        EXPECT_NEAR(t->pictureRect().height(), t->width() / 1.6, 0.5) << t->id().toStdString();
+    EXPECT_EQ(page->tilePictures().size(), page->tiles().size());
+    ASSERT_NE(page->preview(), nullptr);
+    EXPECT_EQ(page->preview()->size(), QSize(240, 150));
+    EXPECT_EQ(page->preview()->host().picture().option(), EffectOption::screen(ScreenEffect::snowfall));
+    EXPECT_EQ(page->recordingNote(), nullptr) << "snowfall needs no permission";
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(page->preview());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->state().invisible) << "screen readers skip the picture";
+    testing::saveRender(testing::renderWidget(*page, Qt::white), QStringLiteral("picker-page-screen-effects"));
 
     auto* look = r.show<EffectPickerPage>(620, 600, r.context, EffectPicker::look);
     EXPECT_TRUE(shows(look, "One colour"));
     EXPECT_TRUE(shows(look, "Blends"));
     EXPECT_EQ(look->tiles().size(), allCases<OutlineLook>().size());
+    EXPECT_NEAR(look->tile("line.ruby")->pictureRect().height(), look->tile("line.ruby")->width() / 3.0, 0.5);
+    EXPECT_EQ(look->preview()->height(), 122);
+    EXPECT_GT(look->preview()->width(), 500) << "the look's picture spans the block";
     EXPECT_EQ(look->randomSwitch(), nullptr);
+    testing::saveRender(testing::renderWidget(*look, Qt::white), QStringLiteral("picker-page-looks"));
     for (EffectTile* t : look->tiles())
         EXPECT_EQ(t->tryButton(), nullptr) << t->id().toStdString();
     auto* companion = r.show<EffectPickerPage>(620, 600, r.context, EffectPicker::companion);
@@ -179,6 +208,60 @@ TEST(EffectPickerPage, TheTryButtonPlaysTheTilesEffectWithoutChoosingIt)
         "Plays it now on this screen. Any click or key press ends it.");
 }
 
+// Under the chosen effect's picture: the note of an effect that draws over
+// a picture of the screen, or of random while the permission is missing.
+TEST(EffectPickerPage, TheChosenPictureCarriesTheScreenRecordingNote)
+{
+    EffectRig r(S::notAsked);
+    auto* page = r.show<EffectPickerPage>(620, 600, r.context, EffectPicker::screenEffect);
+    EXPECT_EQ(page->recordingNote(), nullptr);
+    r.rig.preferences.setScreenEffect(ScreenEffect::rainOnGlass);
+    auto* note = qobject_cast<ScreenRecordingNote*>(page->recordingNote());
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->effect(), ScreenEffect::rainOnGlass);
+    EXPECT_EQ(note->buttonText(), "Allow Screen Recording");
+    note->button()->click();
+    EXPECT_EQ(r.performed.back(), AppCommand::askForScreenRecording(ScreenEffect::rainOnGlass));
+    EXPECT_EQ(page->preview()->host().picture().option(), EffectOption::screen(ScreenEffect::rainOnGlass));
+
+    r.rig.preferences.setScreenEffectRandom(true);
+    auto* random = qobject_cast<RandomScreenRecordingNote*>(page->recordingNote());
+    ASSERT_NE(random, nullptr);
+    EXPECT_EQ(random->messageLabel()->text(), "Allow Screen Recording to include Real ripple, Rain on glass and Cloudy fog.");
+    r.rig.setReduceMotion(true);
+    EXPECT_EQ(random->messageLabel()->text(), "Allow Screen Recording to include Rain on glass and Cloudy fog.");
+    random->button()->click();
+    EXPECT_EQ(r.performed.back(), AppCommand::askForScreenRecording());
+
+    // Allowed, random has nothing to ask for.
+    EffectRig allowed(S::allowed);
+    allowed.rig.preferences.setScreenEffectRandom(true);
+    auto* calm = allowed.show<EffectPickerPage>(620, 600, allowed.context, EffectPicker::screenEffect);
+    EXPECT_EQ(calm->recordingNote(), nullptr);
+    allowed.rig.preferences.setScreenEffectRandom(false);
+    allowed.rig.preferences.setScreenEffect(ScreenEffect::cloudyFog);
+    ASSERT_NE(qobject_cast<ScreenRecordingNote*>(calm->recordingNote()), nullptr);
+    EXPECT_EQ(qobject_cast<ScreenRecordingNote*>(calm->recordingNote())->messageText(), "Screen Recording is allowed.");
+}
+
+// The tiles' pictures move on the window's ticker, the chosen one's too,
+// and all stand still under Reduce Motion.
+TEST(EffectPickerPage, ThePicturesMoveUnlessReduceMotionIsOn)
+{
+    EffectRig r;
+    auto* page = r.show<EffectPickerPage>(620, 600, r.context, EffectPicker::screenEffect);
+    EXPECT_TRUE(r.ticker->isSubscribed(page->preview()));
+    for (EffectTile* t : page->tiles()) {
+        // The real ripple and the wildfire show one fixed frame.
+        const bool fixed = t->id() == "screen.realRipple" || t->id() == "screen.wildfire";
+        EXPECT_EQ(r.ticker->isSubscribed(t), !fixed) << t->id().toStdString();
+    }
+    r.rig.setReduceMotion(true);
+    EXPECT_FALSE(r.ticker->isSubscribed(page->preview()));
+    for (EffectTile* t : page->tiles())
+        EXPECT_FALSE(r.ticker->isSubscribed(t)) << t->id().toStdString();
+}
+
 TEST(EffectPickerPage, ReminderModeWordsAndNarrowLayout)
 {
     EffectRig r;
@@ -210,8 +293,16 @@ TEST(ScreenEffectsPane, RowsActAndTheRecordingRowFollowsTheChoice)
     EXPECT_TRUE(pane->effectSwitch()->isChecked());
     EXPECT_EQ(pane->recordingRow(), nullptr) << "snowfall needs no permission";
 
+    ASSERT_NE(pane->picture(), nullptr);
+    EXPECT_EQ(pane->picture()->host().picture().option(), EffectOption::screen(ScreenEffect::snowfall));
+    EXPECT_FALSE(pane->picture()->isDimmed());
+    EXPECT_LE(pane->picture()->width(), 420);
+    EXPECT_EQ(pane->picture()->height(), std::lround(pane->picture()->width() / 1.6));
+    EXPECT_EQ(pane->chooseRow()->value(), "Snowfall");
+    testing::saveRender(testing::renderWidget(*pane, Qt::white), QStringLiteral("screen-effects-pane"));
     pane->effectSwitch()->click();
     EXPECT_EQ(r.performed.back(), AppCommand::setScreenEffectOn(false));
+    EXPECT_TRUE(pane->effectSwitch()->isChecked()) << "the store decides, and the recorder changed nothing";
     QTest::mouseClick(pane->tryButton(), Qt::LeftButton);
     EXPECT_EQ(r.performed.back(), AppCommand::previewScreenEffect(ScreenEffect::snowfall));
     pane->chooseRow()->click();
@@ -227,10 +318,14 @@ TEST(ScreenEffectsPane, RowsActAndTheRecordingRowFollowsTheChoice)
     EXPECT_EQ(pane->recordingRow(), nullptr);
     QTest::mouseClick(pane->tryButton(), Qt::LeftButton);
     EXPECT_EQ(r.performed.back(), AppCommand::plain(K::previewRandomEffect));
-    // Off: no row at all.
+    // Off: no row at all, and the picture dims.
     r.rig.preferences.setScreenEffectRandom(false);
     r.rig.preferences.setScreenEffectOn(false);
     EXPECT_EQ(pane->recordingRow(), nullptr);
+    EXPECT_TRUE(pane->picture()->isDimmed());
+    EXPECT_FALSE(pane->effectSwitch()->isChecked());
+    QTest::mouseClick(pane->tryButton(), Qt::LeftButton);
+    EXPECT_EQ(r.performed.back(), AppCommand::previewScreenEffect(ScreenEffect::rainOnGlass)) << "trying works while off";
     EXPECT_EQ(pane->additionalSection()->footer()->text(),
         "Starts a few seconds before a focus ends. Waits while you type, skips calls. Press Esc to clear it.");
 }
@@ -289,6 +384,10 @@ TEST(ScreenRecordingRow, OpeningTheSettingsAsksForARestartAndContinueAsks)
     EXPECT_EQ(ask->button()->accessibleName(), "Continue to Screen Recording");
     ask->button()->click();
     EXPECT_EQ(fresh.performed.back(), AppCommand::askForScreenRecording(ScreenEffect::cloudyFog));
+    // Random asks on behalf of every effect that needs it, naming none.
+    auto* random = fresh.show<ScreenRecordingRow>(500, 120, fresh.context, std::nullopt);
+    random->button()->click();
+    EXPECT_EQ(fresh.performed.back(), AppCommand::askForScreenRecording());
 }
 
 TEST(ScreenRecordingRow, TheWhyNoteOpensOnClickAndClosesOnAPressElsewhere)
@@ -406,6 +505,8 @@ TEST(NotchPane, SwitchesPerformTheirCommandsAndShowOnNotchFollowsThem)
     pane->showOnNotch()->click();
     EXPECT_EQ(r.performed.back(), AppCommand::plain(K::previewWhileRunning));
     EXPECT_EQ(pane->lineLook()->value(), "Sapphire");
+    EXPECT_EQ(pane->companionLook()->thumbnail().option().id().substr(0, 10), "companion.");
+    testing::saveRender(testing::renderWidget(*pane, Qt::white), QStringLiteral("notch-pane"));
     r.navigation.setPane(SettingsPane::notch);
     pane->companionLook()->click();
     EXPECT_EQ(r.navigation.picker(), EffectPicker::companion);
