@@ -258,6 +258,28 @@ double processCpuSeconds()
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// Runs the event loop for three seconds a round and counts what the
+// window's ticker asked for and the share of a core the process used.
+void countTickerSeconds(benchmark::State& state, const PreviewTicker& ticker)
+{
+    double share = 0;
+    int asked = 0;
+    for (auto _ : state) {
+        const int before = ticker.updatesAsked();
+        const double cpu = processCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        QEventLoop loop;
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+        share = (processCpuSeconds() - cpu) / (double(wall.elapsed()) / 1000);
+        asked = ticker.updatesAsked() - before;
+    }
+    state.counters["core_share_percent"] = 100 * share;
+    state.counters["repaints_asked"] = asked;
+}
+
+
 // range(0): 1 visible, 0 hidden. One iteration of three seconds.
 void BM_PickerPage(benchmark::State& state)
 {
@@ -281,21 +303,7 @@ void BM_PickerPage(benchmark::State& state)
     grid->addWidget(chosen, 3, 0, 1, 2);
     window.show();
     QCoreApplication::processEvents();
-    double share = 0;
-    int asked = 0;
-    for (auto _ : state) {
-        const int before = ticker->updatesAsked();
-        const double cpu = processCpuSeconds();
-        QElapsedTimer wall;
-        wall.start();
-        QEventLoop loop;
-        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-        loop.exec();
-        share = (processCpuSeconds() - cpu) / (double(wall.elapsed()) / 1000);
-        asked = ticker->updatesAsked() - before;
-    }
-    state.counters["core_share_percent"] = 100 * share;
-    state.counters["repaints_asked"] = asked;
+    countTickerSeconds(state, *ticker);
     state.SetLabel(visible ? "picker page, visible" : "picker page, hidden");
 }
 BENCHMARK(BM_PickerPage)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -370,21 +378,7 @@ void BM_JourneyOnTicker(benchmark::State& state)
     layout->addWidget(journey);
     window.show();
     QCoreApplication::processEvents();
-    double share = 0;
-    int asked = 0;
-    for (auto _ : state) {
-        const int before = ticker->updatesAsked();
-        const double cpu = processCpuSeconds();
-        QElapsedTimer wall;
-        wall.start();
-        QEventLoop loop;
-        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-        loop.exec();
-        share = (processCpuSeconds() - cpu) / (double(wall.elapsed()) / 1000);
-        asked = ticker->updatesAsked() - before;
-    }
-    state.counters["core_share_percent"] = 100 * share;
-    state.counters["repaints_asked"] = asked;
+    countTickerSeconds(state, *ticker);
     state.SetLabel("timer journey, live");
 }
 BENCHMARK(BM_JourneyOnTicker)->Iterations(1)->Unit(benchmark::kMillisecond);

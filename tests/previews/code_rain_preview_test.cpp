@@ -17,14 +17,7 @@
 namespace quillet {
 namespace {
 
-QImage canvas(QSizeF size, qreal dpr = 1, QColor ground = Qt::transparent)
-{
-    QImage image(QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
-        QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(ground);
-    return image;
-}
+using testing::canvas;
 
 QImage rain(double seconds, QSizeF size = {160, 100}, qreal dpr = 1)
 {

@@ -17,30 +17,8 @@
 namespace quillet {
 namespace {
 
-QImage canvas(QSizeF size, qreal dpr = 1)
-{
-    QImage image(QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
-        QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-// Mean colour of a rectangle of pixels.
-QColor mean(const QImage& image, QRect r)
-{
-    double red = 0, green = 0, blue = 0;
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            red += c.red();
-            green += c.green();
-            blue += c.blue();
-            ++n;
-        }
-    return QColor(int(std::lround(red / n)), int(std::lround(green / n)), int(std::lround(blue / n)));
-}
+using testing::canvas;
+constexpr auto mean = testing::meanColour;
 
 void expectNear(const QColor& c, int r, int g, int b, int tolerance)
 {

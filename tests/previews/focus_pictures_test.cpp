@@ -19,16 +19,12 @@
 namespace quillet {
 namespace {
 
+using testing::canvas;
+constexpr auto mean = testing::meanColour;
+
 using M = NotchMoment;
 using State = NotchMomentPicture::State;
 constexpr double kNotchNow = 800'000'000; // the notch drawings' clock
-
-QImage canvas(QSizeF size)
-{
-    QImage image(QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
 
 QImage render(NotchMomentPicture& picture, const State& state, double seconds = kNotchNow, DisplayOptions display = {})
 {
@@ -42,23 +38,6 @@ QImage render(const State& state, double seconds = kNotchNow, DisplayOptions dis
 {
     NotchMomentPicture picture;
     return render(picture, state, seconds, display);
-}
-
-QColor mean(const QImage& image, QRect r)
-{
-    double red = 0, green = 0, blue = 0, alpha = 0;
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            red += c.red();
-            green += c.green();
-            blue += c.blue();
-            alpha += c.alpha();
-            ++n;
-        }
-    return QColor(int(std::lround(red / n)), int(std::lround(green / n)), int(std::lround(blue / n)),
-        int(std::lround(alpha / n)));
 }
 
 // Opaque pixels of a rectangle within `tolerance` of a colour on every channel.

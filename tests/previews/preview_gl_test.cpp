@@ -38,6 +38,8 @@
 namespace quillet {
 namespace {
 
+using testing::canvas;
+
 constexpr const char* kNoGLSwitch = "QUILLET_NO_GL_CHILD";
 const QString kNoGPULine =
     QStringLiteral("Settings previews: no GPU; the ripple and fog pictures show the desktop only");
@@ -49,15 +51,6 @@ const QString kNoGPULine =
 #define WITHOUT_GL_ONLY()                                                                                              \
     if (!qEnvironmentVariableIsSet(kNoGLSwitch))                                                                       \
     GTEST_SKIP() << "runs on a platform without GL, from the test below"
-
-QImage canvas(QSizeF size, qreal dpr = 1)
-{
-    QImage image(QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
-        QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Qt::transparent);
-    return image;
-}
 
 QImage desktopAlone(QSizeF size, qreal dpr = 1)
 {

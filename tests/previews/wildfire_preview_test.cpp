@@ -19,14 +19,7 @@
 namespace quillet {
 namespace {
 
-QImage canvas(QSizeF size, qreal dpr = 1, QColor ground = Qt::transparent)
-{
-    QImage image(QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
-        QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(ground);
-    return image;
-}
+using testing::canvas;
 
 // The picture over black.
 QImage onBlack(const QImage& picture)

@@ -16,6 +16,11 @@ QImage renderWidget(QWidget& widget, const QColor& ground);
 // Saves `image` as renders/<name>.png beside the test binary.
 void saveRender(const QImage& image, const QString& name);
 
+// A picture of `size` points at `dpr`, filled with `ground`, to paint on.
+QImage canvas(QSizeF size, qreal dpr = 1, const QColor& ground = Qt::transparent);
+// The mean colour, alpha too, of a rectangle of pixels.
+QColor meanColour(const QImage& image, QRect r);
+
 // Moves every Qt animation by hand, so a view can be looked at once it settled.
 class ManualAnimations final : public QAnimationDriver {
 public:
