@@ -108,8 +108,8 @@ FirstRunIntro::~FirstRunIntro()
     *alive_ = false;
     for (const auto& watch : watches_)
         QObject::disconnect(watch);
-    if (systemListener_ && model_.systemEvents())
-        model_.systemEvents()->stopListening(*systemListener_);
+    // The system events may be gone already when the model itself goes; a
+    // listener left behind finds this intro gone and does nothing.
     if (qApp)
         qApp->removeEventFilter(this);
     // The owner frees the intro from the event loop, never from inside one of
@@ -169,6 +169,7 @@ void FirstRunIntro::start()
     watches_.push_back(
         QObject::connect(&model_.smartPause(), &SmartPause::microphoneChanged, this, [this] { updateSnow(); }));
     updateSnow();
+    updateBlurAside();
     watchSystem();
 
     if (state_->step() != IntroStep::welcome) {
@@ -374,9 +375,7 @@ void FirstRunIntro::stageChanged()
     if (ended_)
         return;
     EffectStage& stage = model_.effects().stage();
-    const bool composited = !services_.hasCompositor || services_.hasCompositor();
-    // Without a compositor the effect's windows paint a still of their own over the blur.
-    blur_->setStepsAside(!composited && stage.hasShow() && !stage.behindWindows());
+    updateBlurAside();
     if (stage.hasShow()) {
         if (!stage.isHeld() && asked_) {
             // The show the app started once the permission came: the intro plays it as its own.
@@ -400,6 +399,14 @@ void FirstRunIntro::stageChanged()
         return;
     }
     playChosen(Duration::zero());
+}
+
+void FirstRunIntro::updateBlurAside()
+{
+    const EffectStage& stage = model_.effects().stage();
+    const bool composited = !services_.hasCompositor || services_.hasCompositor();
+    // Without a compositor the effect's windows paint a still of their own over the blur.
+    blur_->setStepsAside(!composited && stage.hasShow() && !stage.behindWindows());
 }
 
 void FirstRunIntro::updateSnow()
@@ -604,9 +611,15 @@ void FirstRunIntro::focusChanged(QWindow* focus)
     if (state_->isAskingToLeave() || lowered_)
         return;
     if (focus) {
-        // Another window of ours (settings, a prompt) became key; menus and tips do not count.
-        if (focus->type() == Qt::Window || focus->type() == Qt::Dialog)
-            lower();
+        // Another window of ours (settings, a prompt) became key; the intro's
+        // own windows, the floating ones, menus and tips do not count.
+        if (focus->type() != Qt::Window && focus->type() != Qt::Dialog)
+            return;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->windowHandle() == focus
+                && (isOurs(widget) || widget->property(WindowLevel::kProperty).isValid()))
+                return;
+        lower();
         return;
     }
     // Nobody of ours has the keyboard: another program's prompt may have

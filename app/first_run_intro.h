@@ -89,6 +89,7 @@ private:
     void fadeStageIn();
     void stageChanged();
     void updateSnow();
+    void updateBlurAside();
     void place(bool animated, std::function<void()> done = {});
     void placeHint();
     void turnTo(IntroStep target);
