@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPainterPath>
 #include <QPalette>
 #include <QPropertyAnimation>
 #include <QScreen>
@@ -257,6 +258,13 @@ void FirstRunIntro::placeHint()
             model_.accessibility().current().increaseContrast});
         hint->setContent(view);
         hint->resize(view->sizeHint());
+        if (services_.hasCompositor && !services_.hasCompositor()) {
+            // Clear pixels show black without a compositor: the window takes the capsule's shape.
+            const QRectF capsule = view->capsuleRect();
+            QPainterPath outline;
+            outline.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+            hint->setMask(QRegion(outline.toFillPolygon().toPolygon()));
+        }
         hint_ = hint;
     }
     const QRect whole = screen->geometry();

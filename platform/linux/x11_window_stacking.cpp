@@ -1,4 +1,5 @@
 #include "platform/linux/x11_window_stacking.h"
+#include "platform/linux/xcb_properties.h"
 
 #include <QGuiApplication>
 
@@ -59,9 +60,17 @@ bool X11WindowStacking::otherProgramHasFocus(const std::vector<quintptr>& ours) 
     if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT)
         return false;
     const xcb_setup_t* setup = xcb_get_setup(c);
-    for (auto it = xcb_setup_roots_iterator(setup); it.rem; xcb_screen_next(&it))
+    const xcb_atom_t check = Xcb::intern(c, "_NET_SUPPORTING_WM_CHECK");
+    for (auto it = xcb_setup_roots_iterator(setup); it.rem; xcb_screen_next(&it)) {
         if (it.data->root == focus)
             return false;
+        // A window manager parks the keyboard on a window of its own when no window has it.
+        if (check != XCB_ATOM_NONE) {
+            const auto manager = Xcb::values32(c, it.data->root, check, XCB_ATOM_WINDOW, 1);
+            if (!manager.empty() && manager.front() == focus)
+                return false;
+        }
+    }
     return std::find(ours.begin(), ours.end(), quintptr(focus)) == ours.end();
 }
 

@@ -471,6 +471,17 @@ TEST_F(FirstRunIntroTest, AnotherWindowOfOursTakesTheKeyboardAndItsCloseBringsTh
     EXPECT_EQ(grabber->grabs, 1);
 }
 
+TEST_F(FirstRunIntroTest, WithoutACompositorTheHintTakesItsShape)
+{
+    compositor = false;
+    startShown();
+    ASSERT_TRUE(intro->hint());
+    const QRegion mask = intro->hint()->mask();
+    EXPECT_FALSE(mask.isEmpty());
+    EXPECT_FALSE(mask.contains(QPoint(1, 1)));
+    EXPECT_TRUE(mask.contains(intro->hint()->rect().center()));
+}
+
 TEST_F(FirstRunIntroTest, WithoutACompositorTheBlurStepsAsideWhileAnEffectPlays)
 {
     compositor = false;
