@@ -94,7 +94,15 @@ FirstRunIntro::FirstRunIntro(AppModel& model, bool opensOnEffects, std::optional
     blur.grabber = services_.grabber;
     blur.schedule = model_.schedule();
     blur.clock = model_.clock();
-    blur.ownWindows = [] { return IntroStacking::order(); };
+    // Off the screens for the photos: whatever would bake a ghost of the
+    // intro or frozen snow into the blur.
+    blur.ownWindows = [] {
+        std::vector<QWidget*> out;
+        for (QWidget* window : IntroStacking::order())
+            if (qobject_cast<OverlayWindow*>(window) || window->windowRole().startsWith(QStringLiteral("quillet-intro")))
+                out.push_back(window);
+        return out;
+    };
     blur.shown = guarded([this] {
         restack();
         if (window_ && window_->isVisible() && !lowered_)
@@ -186,6 +194,7 @@ void FirstRunIntro::show()
     if (ended_ || !window_)
         return;
     showTask_.cancel();
+    otherProgramTask_.cancel();
     isCardUp_ = true;
     lowered_ = false;
     window_->setProperty(WindowLevel::kProperty, IntroWindow::kLevel);
