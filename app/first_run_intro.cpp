@@ -579,6 +579,7 @@ void FirstRunIntro::watchSystem()
         QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { screensChanged(); }));
     watches_.push_back(
         QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) { focusChanged(w); }));
+    watches_.push_back(QObject::connect(&model_.accessibility(), &AccessibilityOptions::changed, this, [this] { restyle(); }));
     qApp->installEventFilter(this);
 }
 
@@ -600,8 +601,26 @@ bool FirstRunIntro::isOurs(const QWidget* window) const
     return std::find(blurs.begin(), blurs.end(), window) != blurs.end();
 }
 
+void FirstRunIntro::restyle()
+{
+    if (ended_ || !view_ || !window_)
+        return;
+    IntroEnvironment environment = view_->environment();
+    environment.dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    environment.options = model_.accessibility().current();
+    const IntroColours colours {environment.dark, environment.options.increaseContrast};
+    window_->setGround(colours.ground());
+    view_->setEnvironment(environment);
+    if (hint_)
+        if (auto* view = qobject_cast<IntroHintView*>(hint_->content()))
+            view->setColours(colours);
+}
+
 bool FirstRunIntro::eventFilter(QObject* watched, QEvent* event)
 {
+    // A light or dark look for the whole program switches the intro's at once.
+    if (event->type() == QEvent::ApplicationPaletteChange && watched == qApp)
+        restyle();
     if ((event->type() == QEvent::Close || event->type() == QEvent::Hide) && lowered_ && !ended_) {
         auto* widget = qobject_cast<QWidget*>(watched);
         // Only another window of ours going away gives the intro its place

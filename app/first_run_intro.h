@@ -90,6 +90,8 @@ private:
     void stageChanged();
     void updateSnow();
     void updateBlurAside();
+    // The look changed: light or dark, the display options.
+    void restyle();
     void place(bool animated, std::function<void()> done = {});
     void placeHint();
     void turnTo(IntroStep target);

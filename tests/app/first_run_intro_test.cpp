@@ -471,6 +471,21 @@ TEST_F(FirstRunIntroTest, AnotherWindowOfOursTakesTheKeyboardAndItsCloseBringsTh
     EXPECT_EQ(grabber->grabs, 1);
 }
 
+TEST_F(FirstRunIntroTest, TheGroundFollowsTheProgramsLightOrDarkLook)
+{
+    startShown();
+    const QPalette before = QGuiApplication::palette();
+    for (const bool dark : {true, false}) {
+        QPalette palette = before;
+        palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(240, 240, 240));
+        QApplication::setPalette(palette);
+        app.runDue();
+        EXPECT_EQ(intro->view()->environment().dark, dark);
+        EXPECT_EQ(intro->window()->ground(), dark ? QColor(0x13, 0x11, 0x22) : QColor(0xF3, 0xF2, 0xFD));
+    }
+    QApplication::setPalette(before);
+}
+
 TEST_F(FirstRunIntroTest, WithoutACompositorTheHintTakesItsShape)
 {
     compositor = false;
