@@ -722,8 +722,12 @@ void FirstRunIntro::end(bool leaving)
     model.startReminder();
     if (leaving)
         model.perform(AppCommand::plain(AppCommand::Kind::openSettings));
+    // Asked once: the reminder's own start may have asked in the meantime.
     if (model.alerts().access() == NotificationAccess::notAsked() && model.schedule())
-        model.schedule()(Duration::zero(), Duration::zero(), [&model] { model.alerts().askForAccess(); });
+        model.schedule()(Duration::zero(), Duration::zero(), [&model] {
+            if (model.alerts().access() == NotificationAccess::notAsked())
+                model.alerts().askForAccess();
+        });
 }
 
 void FirstRunIntro::tearDown()

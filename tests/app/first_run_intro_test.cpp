@@ -213,9 +213,13 @@ TEST_F(FirstRunIntroTest, WalkThroughToDoneStartsTheReminderAndIsRemembered)
     EXPECT_EQ(intro->window()->size(), QSize(760, 560));
     const int registers = app.loginItem->registers;
     IntroWindow* window = intro->window();
+    app.model->alerts().setAccess(NotificationAccess::notAsked());
+    const int questions = app.notifications->questions;
     intro->finish();
     app.runDue();
     EXPECT_EQ(closes, 1);
+    // Not asked before: the end of the intro asks for banners.
+    EXPECT_EQ(app.notifications->questions, questions + 1);
     EXPECT_EQ(app.model->modes().intro(), BreakModes::Intro::done);
     EXPECT_EQ(app.model->modes().introController(), nullptr);
     EXPECT_FALSE(app.model->defaults().contains(QStringLiteral("introReturn")));
@@ -237,6 +241,31 @@ TEST_F(FirstRunIntroTest, WalkThroughToDoneStartsTheReminderAndIsRemembered)
     startModes(again);
     EXPECT_EQ(made, 0);
     EXPECT_EQ(again.model->modes().introController(), nullptr);
+}
+
+TEST_F(FirstRunIntroTest, TheEffectsPageShowsTheUsageNoticeOnce)
+{
+    AppHarness::Options options = newUser();
+    options.settings = [](QSettings& s) { s.setValue(QStringLiteral("usageNoticeShown"), false); };
+    AppHarness harness {options};
+    startModes(harness);
+    harness.advance(Duration::milliseconds(4100));
+    for (int i = 0; i < 3; ++i) {
+        press(intro->view(), Qt::Key_Return);
+        harness.advance(Duration::milliseconds(900));
+        animations.step(900);
+        harness.advance(Duration::milliseconds(200));
+        animations.step(1300);
+    }
+    EXPECT_FALSE(harness.model->defaults().value(QStringLiteral("usageNoticeShown")).toBool());
+    press(intro->view(), Qt::Key_Return);
+    harness.advance(Duration::milliseconds(900));
+    animations.step(900);
+    harness.advance(Duration::milliseconds(200));
+    ASSERT_EQ(intro->state().step(), IntroStep::effects);
+    EXPECT_TRUE(harness.model->defaults().value(QStringLiteral("usageNoticeShown")).toBool());
+    intro->finish();
+    harness.runDue();
 }
 
 TEST_F(FirstRunIntroTest, APageTurnsOnceHowEverOftenContinueIsPressed)
