@@ -621,6 +621,16 @@ bool FirstRunIntro::eventFilter(QObject* watched, QEvent* event)
     // A light or dark look for the whole program switches the intro's at once.
     if (event->type() == QEvent::ApplicationPaletteChange && watched == qApp)
         restyle();
+    // A window of ours at a level is about to map on top of everything: once
+    // it has, put ours back in order. The stage makes its windows after it
+    // says a show is on.
+    if (event->type() == QEvent::Show && !ended_ && !lowered_) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->isWindow()
+            && (qobject_cast<OverlayWindow*>(widget) || widget->property(WindowLevel::kProperty).isValid())
+            && !restackTask_.pending())
+            restackTask_ = Task::start(model_.schedule(), Duration::zero(), Duration::zero(), [this] { restack(); });
+    }
     if ((event->type() == QEvent::Close || event->type() == QEvent::Hide) && lowered_ && !ended_) {
         auto* widget = qobject_cast<QWidget*>(watched);
         // Only another window of ours going away gives the intro its place
@@ -737,6 +747,7 @@ void FirstRunIntro::tearDown()
     fadingIn_.cancel();
     otherProgramTask_.cancel();
     raiseTask_.cancel();
+    restackTask_.cancel();
     wasPlaying_ = false;
     for (const auto& watch : watches_)
         QObject::disconnect(watch);

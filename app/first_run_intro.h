@@ -141,6 +141,7 @@ private:
     Task leaveTask_;
     Task otherProgramTask_;
     Task raiseTask_;
+    Task restackTask_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

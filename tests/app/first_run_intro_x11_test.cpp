@@ -4,6 +4,7 @@
 // window is gone.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 
 #include "app/first_run_intro.h"
+#include "effects/overlay_window.h"
 #include "intro/intro_state.h"
 #include "platform/linux/x11_window_stacking.h"
 #include "tests/app/app_harness_support.h"
@@ -104,6 +106,23 @@ TEST(FirstRunIntroOnDisplay, StepsBehindAnotherProgramsPromptAndComesBack)
     };
     const auto introId = xcb_window_t(intro->window()->internalWinId());
     ASSERT_TRUE(settle([&] { return focusNow() == introId; }));
+    // The effect played again maps new windows; the intro stays above them.
+    app.advance(Duration::seconds(3));
+    app.model->effects().stage().stop("test");
+    const auto effectsBelow = [&] {
+        const auto order = stack();
+        const auto at = [&](xcb_window_t w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+        int effects = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<OverlayWindow*>(window) && window->isVisible()) {
+                ++effects;
+                if (at(xcb_window_t(window->internalWinId())) > at(introId))
+                    return false;
+            }
+        return effects > 0;
+    };
+    ASSERT_TRUE(settle([&] { return app.model->effects().stage().hasShow(); }));
+    EXPECT_TRUE(settle(effectsBelow));
 
     // A prompt of another program opens and takes the keyboard.
     auto other = std::make_unique<testing::OtherXClient>();
