@@ -192,6 +192,8 @@ public:
     UsageReporter* usage() { return usage_.get(); }
     BreakCoverController& cover() { return *cover_; }
     Screens& screens() { return *platform_.screens; }
+    // Sleep and wake of the machine and its screens; the timer owns it.
+    SystemEvents* systemEvents() const { return systemEvents_; }
     Notifications& notifications() { return *platform_.notifications; }
     const Schedule& schedule() const { return platform_.schedule; }
     // Null when the platform gave none.

@@ -21,6 +21,10 @@
 #include "app/main_menu.h"
 #include "app/status_item_controller.h"
 #include "app/first_run_intro.h"
+#include "platform/linux/linux_sound_player.h"
+#include "platform/linux/qt_screen_grabber.h"
+#include "platform/linux/x11_window_hints.h"
+#include "platform/linux/x11_window_stacking.h"
 #include "platform/log.h"
 #include "timer/data_folder.h"
 
@@ -98,7 +102,13 @@ void ApplicationDelegate::applicationDidFinishLaunching()
     }
     appModel.setIntroMaker([](AppModel& model, bool onEffects, std::optional<IntroReturn> returning,
                                std::function<void()> onClose) -> std::unique_ptr<IntroController> {
-        return std::make_unique<FirstRunIntro>(model, onEffects, std::move(returning), std::move(onClose));
+        FirstRunIntro::Services services;
+        services.sound = std::make_shared<LinuxSoundPlayer>();
+        services.grabber = std::make_shared<QtScreenGrabber>();
+        services.stacking = std::make_shared<X11WindowStacking>();
+        services.hasCompositor = [] { return X11WindowHints().hasCompositor(); };
+        return std::make_unique<FirstRunIntro>(
+            model, onEffects, std::move(returning), std::move(onClose), std::move(services));
     });
     appModel.modes().start(appModel);
     if (UpdateService* updates = appModel.updates())

@@ -1,6 +1,8 @@
 // What the intro's pictures cost: one backdrop frame at the two window sizes
-// (goal 3 ms), the mascot (goal 0.1 ms at its page size) and one page change
-// in the view (goal 16 ms), all offscreen on the processor.
+// (goal 3 ms), the mascot (goal 0.1 ms at its page size), one page change in
+// the view (goal 16 ms), the blur's windows made from a 1080p photo (goal
+// 20 ms a screen) and one frame of its ramp (goal 3 ms), all offscreen on the
+// processor.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include "core/intro_beats.h"
 #include "core/manual_clock.h"
 #include "intro/intro_backdrop.h"
+#include "intro/intro_blur.h"
 #include "intro/intro_mascot.h"
 #include "intro/intro_state.h"
 #include "intro/intro_view.h"
@@ -87,5 +90,39 @@ void BM_PageChange(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PageChange)->Unit(benchmark::kMillisecond);
+
+QImage screenPhoto()
+{
+    QImage photo(1920, 1080, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb((x * 7) & 0xFF, (y * 5) & 0xFF, ((x ^ y) * 3) & 0xFF));
+    return photo;
+}
+
+// The quarter-size blur and its one upscale, with the window it goes in.
+void BM_BlurCover(benchmark::State& state)
+{
+    ensureApplication();
+    const QImage photo = screenPhoto();
+    quillet::IntroBlur blur;
+    for (auto _ : state)
+        blur.cover({{QRect(0, 0, 1920, 1080), photo, 1}}, false);
+}
+BENCHMARK(BM_BlurCover)->Unit(benchmark::kMillisecond);
+
+// One step of the blur's ramp as a window paints it.
+void BM_BlurFrame(benchmark::State& state)
+{
+    ensureApplication();
+    const QImage photo = screenPhoto();
+    const QImage blurred = photo.scaled(480, 270).scaled(1920, 1080);
+    double amount = 0;
+    for (auto _ : state) {
+        amount = amount >= 1 ? 0 : amount + 0.03;
+        benchmark::DoNotOptimize(quillet::IntroBlur::render(photo, blurred, amount, false));
+    }
+}
+BENCHMARK(BM_BlurFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

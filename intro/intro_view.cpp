@@ -21,6 +21,15 @@ namespace quillet {
 namespace {
 
 constexpr int kDenseMilliseconds = 800;
+constexpr int kPageFadeOutMilliseconds = 800;
+constexpr int kPageFadeInMilliseconds = 1200;
+
+QEasingCurve easeInOut()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return curve;
+}
 
 } // namespace
 
@@ -62,6 +71,7 @@ IntroView::IntroView(IntroState& state, IntroActions actions, IntroEnvironment e
     connect(&frameTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 
     dense_ = state_.step() == IntroStep::effects ? 1 : 0;
+    pageOpacity_ = state_.isPageFaded() ? 0 : 1;
     connect(&state_, &IntroState::changed, this, &IntroView::stateChanged);
     refresh();
     showPage();
@@ -93,16 +103,52 @@ void IntroView::refresh()
     const bool onEffects = state_.step() == IntroStep::effects;
     continue_->setVisible(!onEffects);
     const auto next = nextIntroStep(state_.step(), environment_.hasShortcut());
-    continue_->setOpacity(state_.isPageFaded() && next == IntroStep::effects ? 0 : 1);
-    auto* fade = static_cast<QGraphicsOpacityEffect*>(pageArea_->graphicsEffect());
-    fade->setOpacity(state_.isPageFaded() ? 0 : 1);
-    // A fully opaque page needs no offscreen pass.
-    fade->setEnabled(state_.isPageFaded());
+    fadePage(state_.isPageFaded() ? 0 : 1, next == IntroStep::effects);
     sheet_->setVisible(state_.isAskingToLeave());
     if (state_.isAskingToLeave())
         sheet_->raise();
     refreshTimer();
     update();
+}
+
+void IntroView::fadePage(double target, bool withContinue)
+{
+    // The button leaves with the page only when the last page comes next.
+    fadesContinue_ = withContinue || (pageFade_ && fadesContinue_);
+    if (target == pageOpacity_ && !pageFade_) {
+        applyPageOpacity();
+        return;
+    }
+    if (pageFade_ && pageFade_->endValue().toDouble() == target)
+        return;
+    if (pageFade_)
+        pageFade_->stop();
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(pageOpacity_);
+    animation->setEndValue(target);
+    animation->setDuration(target < pageOpacity_ ? kPageFadeOutMilliseconds : kPageFadeInMilliseconds);
+    animation->setEasingCurve(easeInOut());
+    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        pageOpacity_ = value.toDouble();
+        applyPageOpacity();
+    });
+    connect(animation, &QVariantAnimation::finished, this, [this, target] {
+        pageOpacity_ = target;
+        if (target >= 1)
+            fadesContinue_ = false;
+        applyPageOpacity();
+    });
+    pageFade_ = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void IntroView::applyPageOpacity()
+{
+    auto* fade = static_cast<QGraphicsOpacityEffect*>(pageArea_->graphicsEffect());
+    fade->setOpacity(pageOpacity_);
+    // A fully opaque page needs no offscreen pass.
+    fade->setEnabled(pageOpacity_ < 1);
+    continue_->setOpacity(fadesContinue_ ? pageOpacity_ : 1);
 }
 
 void IntroView::refreshTimer()
@@ -126,9 +172,7 @@ void IntroView::stateChanged()
             animation->setStartValue(dense_);
             animation->setEndValue(target);
             animation->setDuration(kDenseMilliseconds);
-            QEasingCurve curve(QEasingCurve::BezierSpline);
-            curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
-            animation->setEasingCurve(curve);
+            animation->setEasingCurve(easeInOut());
             connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
                 dense_ = value.toDouble();
                 update();

@@ -38,6 +38,8 @@ public:
     IntroCapsuleButton* continueButton() const { return continue_; }
     IntroLeaveSheet* leaveSheet() const { return sheet_; }
     double dense() const { return dense_; }
+    // The page's opacity now: it fades out and in as the page turns.
+    double pageOpacity() const { return pageOpacity_; }
     bool backdropTicking() const { return frameTimer_.isActive(); }
     // The backdrop's frame as it would be painted now.
     IntroBackdrop::Frame backdropFrame() const;
@@ -56,6 +58,8 @@ private:
     void showPage();
     void refresh();
     void refreshTimer();
+    void fadePage(double target, bool withContinue);
+    void applyPageOpacity();
     IntroColours colours() const;
 
     IntroState& state_;
@@ -68,6 +72,9 @@ private:
     QTimer frameTimer_;
     double dense_ = 0;
     QPointer<QVariantAnimation> denseAnimation_;
+    double pageOpacity_ = 1;
+    bool fadesContinue_ = false;
+    QPointer<QVariantAnimation> pageFade_;
 
     QWidget* pageArea_;
     IntroPage* page_ = nullptr;

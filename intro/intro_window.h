@@ -28,6 +28,7 @@ public:
     QWidget* content() const { return content_; }
     QWidget* closeButton() const { return closeButton_; }
     void setGround(const QColor& ground);
+    QColor ground() const { return ground_; }
     // Shows the window and takes the keyboard.
     void bringForward();
 

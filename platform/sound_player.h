@@ -1,4 +1,4 @@
-// The program's own short sounds (the chimes): found among its files, loaded
+// The program's own sounds (the chimes, the intro's snow): found among its files, loaded
 // once, and played by reference from the file.
 #pragma once
 
@@ -18,6 +18,14 @@ public:
     virtual bool play() = 0;
     // Harmless when it is not playing.
     virtual void stop() = 0;
+    // Moves the volume (0..1) in a straight line to `volume` over `seconds`;
+    // 0 s sets it at once. Holds across play() and stop().
+    virtual void fadeTo(double volume, double seconds) = 0;
+    // The volume heard now.
+    virtual double volume() const = 0;
+    // Seconds played since play(); 0 when stopped.
+    virtual double position() const = 0;
+    virtual bool isPlaying() const = 0;
 };
 
 class SoundPlayer {

@@ -15,6 +15,7 @@ bool FakeSound::play()
     if (!player_.starts)
         return false;
     playing_ = true;
+    at = 0;
     player_.played.push_back(fileName_);
     return true;
 }
@@ -26,6 +27,12 @@ void FakeSound::stop()
     playing_ = false;
 }
 
+void FakeSound::fadeTo(double volume, double seconds)
+{
+    volume_ = volume;
+    fades.push_back({volume, seconds});
+}
+
 std::shared_ptr<Sound> FakeSoundPlayer::load(const std::string& fileName)
 {
     loads.push_back(fileName);
@@ -34,6 +41,7 @@ std::shared_ptr<Sound> FakeSoundPlayer::load(const std::string& fileName)
     const auto length = durations.find(fileName);
     auto sound = std::make_shared<FakeSound>(*this, fileName, length == durations.end() ? 1.0 : length->second);
     sounds[fileName] = sound;
+    made.push_back(sound);
     return sound;
 }
 

@@ -21,17 +21,30 @@ public:
     double duration() const override { return duration_; }
     bool play() override;
     void stop() override;
+    // Takes the target at once and writes the fade down.
+    void fadeTo(double volume, double seconds) override;
+    double volume() const override { return volume_; }
+    double position() const override { return playing_ ? at : 0; }
+    bool isPlaying() const override { return playing_; }
 
     const std::string& fileName() const { return fileName_; }
-    bool isPlaying() const { return playing_; }
     int plays = 0;
     int stops = 0;
+    // Seconds played, as the test has it; play() starts it at 0.
+    double at = 0;
+    struct Fade {
+        double volume;
+        double seconds;
+        bool operator==(const Fade&) const = default;
+    };
+    std::vector<Fade> fades;
 
 private:
     FakeSoundPlayer& player_;
     std::string fileName_;
     double duration_;
     bool playing_ = false;
+    double volume_ = 1;
 };
 
 class FakeSoundPlayer final : public SoundPlayer {
@@ -51,6 +64,8 @@ public:
     std::vector<std::string> loads;
     // The sounds made, by file name (the latest one of each).
     std::map<std::string, std::shared_ptr<FakeSound>> sounds;
+    // Every sound made, in order.
+    std::vector<std::shared_ptr<FakeSound>> made;
     // Files whose sound started, in order.
     std::vector<std::string> played;
     // stop() calls over all sounds.

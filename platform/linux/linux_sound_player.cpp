@@ -11,6 +11,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -33,10 +36,17 @@ std::optional<QAudioFormat::SampleFormat> sampleFormat(int bits)
 }
 
 // The samples of a WAV file, read from the file as they are asked for: the
-// header and anything after the samples stay out.
+// header and anything after the samples stay out. The volume is applied to
+// each sample as it is read, ramping a little every frame: no timer, no steps.
 class SampleReader final : public QIODevice {
 public:
-    SampleReader(const QString& path, const WavFile& wav) : file_(path), wav_(wav) {}
+    SampleReader(const QString& path, const WavFile& wav)
+        : file_(path)
+        , wav_(wav)
+        , sampleBytes_(std::max(1, wav.bitsPerSample / 8))
+        , frameBytes_(std::max(1, wav.channels) * sampleBytes_)
+    {
+    }
 
     bool open(OpenMode mode) override
     {
@@ -46,6 +56,17 @@ public:
     qint64 size() const override { return qint64(wav_.dataBytes); }
     bool isSequential() const override { return false; }
 
+    void fadeTo(double volume, double seconds)
+    {
+        target_ = std::clamp(volume, 0.0, 1.0);
+        const double frames = seconds * wav_.sampleRate;
+        framesLeft_ = frames >= 1 ? std::int64_t(frames) : 0;
+        if (framesLeft_ == 0)
+            gain_ = target_;
+        step_ = framesLeft_ > 0 ? (target_ - gain_) / double(framesLeft_) : 0;
+    }
+    double gain() const { return gain_; }
+
 protected:
     qint64 readData(char* data, qint64 most) override
     {
@@ -54,13 +75,61 @@ protected:
             return 0;
         if (!file_.seek(qint64(wav_.dataOffset) + pos()))
             return -1;
-        return file_.read(data, std::min(most, left));
+        const qint64 read = file_.read(data, std::min(most, left));
+        if (read > 0)
+            applyGain(data, read, pos());
+        return read;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
+    void applyGain(char* data, qint64 length, qint64 at)
+    {
+        if (gain_ >= 1 && framesLeft_ == 0)
+            return;
+        for (qint64 i = 0; i + sampleBytes_ <= length; i += sampleBytes_) {
+            if ((at + i) % frameBytes_ == 0 && framesLeft_ > 0) {
+                gain_ += step_;
+                if (--framesLeft_ == 0)
+                    gain_ = target_;
+            }
+            scale(data + i);
+        }
+    }
+
+    void scale(char* sample) const
+    {
+        switch (sampleBytes_) {
+        case 1: {
+            auto* u = reinterpret_cast<unsigned char*>(sample);
+            *u = static_cast<unsigned char>(std::lround(128 + (int(*u) - 128) * gain_));
+            return;
+        }
+        case 2: {
+            std::int16_t v;
+            std::memcpy(&v, sample, 2);
+            v = static_cast<std::int16_t>(std::lround(v * gain_));
+            std::memcpy(sample, &v, 2);
+            return;
+        }
+        case 4: {
+            std::int32_t v;
+            std::memcpy(&v, sample, 4);
+            v = static_cast<std::int32_t>(std::llround(double(v) * gain_));
+            std::memcpy(sample, &v, 4);
+            return;
+        }
+        }
+    }
+
     QFile file_;
     WavFile wav_;
+    int sampleBytes_;
+    int frameBytes_;
+    double gain_ = 1;
+    double target_ = 1;
+    double step_ = 0;
+    std::int64_t framesLeft_ = 0;
 };
 
 class LinuxSound final : public Sound {
@@ -106,6 +175,16 @@ public:
             return;
         sink_->stop();
         sink_.reset();
+    }
+
+    void fadeTo(double volume, double seconds) override { samples_.fadeTo(volume, seconds); }
+    double volume() const override { return samples_.gain(); }
+
+    double position() const override { return sink_ ? double(sink_->processedUSecs()) / 1e6 : 0; }
+
+    bool isPlaying() const override
+    {
+        return sink_ && sink_->state() != QAudio::StoppedState && !(sink_->state() == QAudio::IdleState && samples_.atEnd());
     }
 
 private:

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPainter>
 #include <QPointer>
 
 #include "cover/break_cover_blur_photo.h"
 #include "intro/intro_blur.h"
+#include "platform/fake/fake_screen_grabber.h"
+#include "platform/fake/fake_screens.h"
+#include "platform/fake/manual_schedule.h"
 #include "platform/window_level.h"
 
 namespace quillet {
@@ -105,6 +109,186 @@ TEST(IntroBlur, OneWindowPerScreenBelowTheIntroAndNoneAfterIt)
     }
     for (const auto& window : kept)
         EXPECT_TRUE(window.isNull());
+}
+
+struct BlurRig {
+    ManualSchedule manual;
+    std::shared_ptr<FakeScreens> screens = std::make_shared<FakeScreens>();
+    std::shared_ptr<FakeScreenGrabber> grabber = std::make_shared<FakeScreenGrabber>();
+    std::vector<QWidget*> own;
+    int shown = 0;
+    std::unique_ptr<IntroBlur> blur;
+
+    BlurRig()
+    {
+        screens->set({FakeScreens::plain(0, 0, 400, 240, 1), FakeScreens::plain(400, 120, 200, 120, 2)});
+        grabber->listed = {1, 2};
+        grabber->pictures = {{1, checkerboard({400, 240})}, {2, checkerboard({200, 120})}};
+        IntroBlur::Services services;
+        services.screens = screens;
+        services.grabber = grabber;
+        services.schedule = manual.schedule();
+        services.clock = manual.clock();
+        services.ownWindows = [this] { return own; };
+        services.shown = [this] { ++shown; };
+        blur = std::make_unique<IntroBlur>(std::move(services));
+    }
+    void advance(int ms) { manual.advance(Duration::milliseconds(ms)); }
+};
+
+TEST(IntroBlurCover, RisesSmoothlyOverTheScreensInTheirOrder)
+{
+    BlurRig rig;
+    rig.blur->on(4, false);
+    rig.advance(0);
+    const auto windows = rig.blur->windows();
+    ASSERT_EQ(windows.size(), 2u);
+    // y up in the screen list, y down for the windows.
+    EXPECT_EQ(windows[0]->geometry(), QRect(0, -240, 400, 240));
+    EXPECT_EQ(windows[1]->geometry(), QRect(400, -240, 200, 120));
+    EXPECT_EQ(rig.shown, 1);
+    rig.advance(1000);
+    EXPECT_NEAR(rig.blur->amount(), 0.15625, 0.01);
+    rig.advance(1000);
+    EXPECT_NEAR(rig.blur->amount(), 0.5, 0.01);
+    rig.advance(2100);
+    EXPECT_EQ(rig.blur->amount(), 1);
+    EXPECT_FALSE(rig.blur->isMoving());
+}
+
+TEST(IntroBlurCover, NoDurationIsFullAtTheFirstStep)
+{
+    BlurRig rig;
+    rig.blur->on(0, false);
+    EXPECT_EQ(rig.blur->amount(), 1);
+    EXPECT_FALSE(rig.blur->isMoving());
+}
+
+TEST(IntroBlurCover, PhotosAreTakenWithOurWindowsOffTheScreens)
+{
+    BlurRig rig;
+    QWidget ours;
+    ours.setProperty(WindowLevel::kProperty, 27);
+    ours.show();
+    rig.own = {&ours};
+    std::vector<bool> oursShownAtGrab;
+    rig.grabber->onGrab = [&](std::uint32_t) { oursShownAtGrab.push_back(ours.isVisible()); };
+    rig.blur->on(0.8, false);
+    EXPECT_TRUE(rig.blur->windows().empty());
+    EXPECT_TRUE(rig.blur->isCovering());
+    rig.advance(100);
+    EXPECT_EQ(oursShownAtGrab, (std::vector<bool> {false, false}));
+    EXPECT_TRUE(ours.isVisible());
+    EXPECT_EQ(rig.blur->windows().size(), 2u);
+    // The rise begins once the windows are up.
+    EXPECT_LT(rig.blur->amount(), 0.1);
+}
+
+TEST(IntroBlurCover, OffTakesTheWindowsAwayAndAnOnAfterItReusesThePhotos)
+{
+    BlurRig rig;
+    rig.blur->on(0, false);
+    std::vector<QPointer<QWidget>> first;
+    for (QWidget* window : rig.blur->windows())
+        first.emplace_back(window);
+    rig.blur->off(0.3);
+    rig.advance(400);
+    EXPECT_TRUE(rig.blur->windows().empty());
+    for (const auto& window : first)
+        EXPECT_TRUE(window.isNull());
+    rig.blur->screensChanged();
+    EXPECT_TRUE(rig.blur->windows().empty());
+    // Up again: our own intro stands on the screens now, so no new photo.
+    rig.blur->on(0.8, false);
+    rig.advance(0);
+    EXPECT_EQ(rig.blur->windows().size(), 2u);
+    EXPECT_EQ(rig.grabber->grabs, 2);
+    EXPECT_EQ(rig.blur->photographs(), 1);
+}
+
+TEST(IntroBlurCover, AnOnWithinTheFallKeepsTheWindowsAndRisesFromThere)
+{
+    BlurRig rig;
+    rig.blur->on(0, false);
+    const auto windows = rig.blur->windows();
+    rig.blur->off(0.3);
+    rig.advance(150);
+    const double reached = rig.blur->amount();
+    EXPECT_GT(reached, 0.2);
+    EXPECT_LT(reached, 0.8);
+    rig.blur->on(0.8, false);
+    rig.advance(33);
+    EXPECT_EQ(rig.blur->windows(), windows);
+    EXPECT_GE(rig.blur->amount(), reached);
+    rig.advance(1000);
+    EXPECT_EQ(rig.blur->amount(), 1);
+    EXPECT_EQ(rig.blur->windows(), windows);
+}
+
+TEST(IntroBlurCover, ScreenChangesRebuildOnlyWhenFramesChangeAndKeepThePhotosOfKeptScreens)
+{
+    BlurRig rig;
+    rig.blur->on(4, false);
+    rig.advance(2000);
+    const auto windows = rig.blur->windows();
+    rig.blur->screensChanged();
+    EXPECT_EQ(rig.blur->windows(), windows);
+    EXPECT_EQ(rig.grabber->grabs, 2);
+
+    const double amount = rig.blur->amount();
+    rig.screens->set({FakeScreens::plain(0, 0, 400, 240, 1)});
+    rig.blur->screensChanged();
+    rig.advance(0);
+    ASSERT_EQ(rig.blur->windows().size(), 1u);
+    EXPECT_EQ(rig.blur->windows()[0]->geometry(), QRect(0, -240, 400, 240));
+    EXPECT_NEAR(rig.blur->amount(), amount, 0.01);
+    EXPECT_EQ(rig.grabber->grabs, 2);
+    // The rise goes on to the full amount.
+    rig.advance(2100);
+    EXPECT_EQ(rig.blur->amount(), 1);
+
+    // A screen whose frame changed is photographed anew, the other is not.
+    rig.screens->set({FakeScreens::plain(0, 0, 400, 240, 1), FakeScreens::plain(400, 0, 200, 120, 2)});
+    rig.blur->screensChanged();
+    rig.advance(0);
+    EXPECT_EQ(rig.blur->windows().size(), 2u);
+    EXPECT_EQ(rig.grabber->grabs, 3);
+}
+
+TEST(IntroBlurCover, ABlurGoneOrGivenUpBeforeItsPhotosArriveShowsNothing)
+{
+    QWidget ours;
+    ours.show();
+    {
+        BlurRig rig;
+        rig.own = {&ours};
+        rig.blur->on(4, false);
+        rig.blur->off(0.8);
+        rig.advance(200);
+        EXPECT_TRUE(rig.blur->windows().empty());
+        EXPECT_FALSE(rig.blur->isCovering());
+    }
+    BlurRig rig;
+    rig.own = {&ours};
+    rig.blur->on(4, false);
+    rig.blur.reset();
+    rig.advance(200);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_NE(window->windowRole(), QStringLiteral("quillet-intro-blur"));
+}
+
+TEST(IntroBlurCover, StepsAsideWithoutLosingItsWindows)
+{
+    BlurRig rig;
+    rig.blur->on(0, false);
+    rig.blur->setStepsAside(true);
+    ASSERT_EQ(rig.blur->windows().size(), 2u);
+    for (QWidget* window : rig.blur->windows())
+        EXPECT_FALSE(window->isVisible());
+    rig.blur->setStepsAside(false);
+    for (QWidget* window : rig.blur->windows())
+        EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(rig.shown, 2);
 }
 
 } // namespace

@@ -127,6 +127,7 @@ TEST(IntroView, ContinueFadesOnlyWithThePageBeforeTheEffects)
         {IntroStep::playKeys, true, true, 0}, {IntroStep::carryOn, false, false, 1},
         {IntroStep::playKeys, true, false, 1},
     };
+    testing::ManualAnimations animations;
     for (const Row& row : rows) {
         Rig rig;
         rig.state.setStep(row.step);
@@ -134,9 +135,31 @@ TEST(IntroView, ContinueFadesOnlyWithThePageBeforeTheEffects)
         env.shortcutRefused = !row.hasShortcut;
         auto view = rig.view(env);
         rig.state.setPageFaded(row.faded);
+        animations.step(900);
         EXPECT_EQ(view->continueButton()->opacity(), row.opacity)
             << introStepName(row.step) << " " << row.hasShortcut << " " << row.faded;
     }
+}
+
+TEST(IntroView, PagesFadeOutAndInEasingBothWays)
+{
+    testing::ManualAnimations animations;
+    Rig rig;
+    auto view = rig.view(rig.environment());
+    rig.state.setPageFaded(true);
+    animations.step(100);
+    const double early = view->pageOpacity();
+    animations.step(300);
+    // Ease-in-out: slow at first, halfway at half time.
+    EXPECT_GT(early, 0.95);
+    EXPECT_NEAR(view->pageOpacity(), 0.5, 0.05);
+    animations.step(450);
+    EXPECT_EQ(view->pageOpacity(), 0);
+    rig.state.setPageFaded(false);
+    animations.step(600);
+    EXPECT_NEAR(view->pageOpacity(), 0.5, 0.05);
+    animations.step(650);
+    EXPECT_EQ(view->pageOpacity(), 1);
 }
 
 TEST(IntroView, LeaveConfirmationTakesReturnAndEsc)

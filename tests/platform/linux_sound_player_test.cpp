@@ -297,6 +297,54 @@ TEST_F(LinuxSoundPlayerTest, OneStreamAtATimeThroughRestartsAndChanges)
     EXPECT_FALSE(chime.playing());
 }
 
+// Root mean square of the last `seconds` of a recording, in dBFS.
+double tailLevel(const std::vector<double>& samples, double seconds)
+{
+    const std::size_t count = std::min(samples.size(), std::size_t(seconds * 44100));
+    double sum = 0;
+    for (std::size_t i = samples.size() - count; i < samples.size(); ++i)
+        sum += samples[i] * samples[i];
+    const double rms = count ? std::sqrt(sum / double(count)) : 0;
+    return rms > 0 ? 20 * std::log10(rms) : -200;
+}
+
+TEST_F(LinuxSoundPlayerTest, TheSnowFadesInThroughTheSinkAndOutToSilence)
+{
+    LinuxSoundPlayer player(soundsFolder());
+    const auto snow = player.load("IntroSnow.wav");
+    ASSERT_NE(snow, nullptr);
+    EXPECT_GT(snow->duration(), 20);
+
+    SoundServer::Recording rising(*server, testing::throwawayHome() / "snow-in.raw");
+    ASSERT_TRUE(rising.isLive());
+    snow->fadeTo(0, 0);
+    EXPECT_EQ(snow->volume(), 0);
+    ASSERT_TRUE(snow->play());
+    snow->fadeTo(1, 3);
+    EXPECT_TRUE(snow->isPlaying());
+    pump(1000);
+    const double early = tailLevel(rising.stop(), 0.5);
+    SoundServer::Recording full(*server, testing::throwawayHome() / "snow-full.raw");
+    ASSERT_TRUE(full.isLive());
+    pump(2500);
+    const double late = tailLevel(full.stop(), 0.5);
+    EXPECT_GT(late, -50) << late << " dBFS";
+    // A ramp, not a step: quieter a second in than at the top.
+    EXPECT_LT(early, late - 3) << early << " then " << late << " dBFS";
+    EXPECT_GT(snow->position(), 2.5);
+    EXPECT_EQ(snow->volume(), 1);
+
+    snow->fadeTo(0, 1.5);
+    SoundServer::Recording falling(*server, testing::throwawayHome() / "snow-out.raw");
+    ASSERT_TRUE(falling.isLive());
+    pump(3500);
+    const double after = tailLevel(falling.stop(), 0.5);
+    EXPECT_LT(after, -80) << after << " dBFS";
+    snow->stop();
+    EXPECT_FALSE(snow->isPlaying());
+    EXPECT_EQ(snow->position(), 0);
+}
+
 // Run in a child of this binary: Qt reads the sound server once per process.
 TEST(LinuxSoundPlayerWithoutServer, NothingStartsAndTheChimeSaysSo)
 {
