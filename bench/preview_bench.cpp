@@ -42,6 +42,7 @@
 #include "previews/mini_desktop.h"
 #include "previews/notch_moment_picture.h"
 #include "previews/preview_clock.h"
+#include "previews/preview_frame_cache.h"
 #include "previews/preview_gl.h"
 #include "previews/preview_ticker.h"
 #include "previews/rain_preview.h"
@@ -117,6 +118,29 @@ void BM_EffectPicture(benchmark::State& state)
     label(state, toString(effect).data(), s);
 }
 BENCHMARK(BM_EffectPicture)->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {0, 1, 2}})->Unit(benchmark::kMillisecond);
+
+// A picker's grid: twenty moving tiles at 160x100, every effect twice, the
+// fixed ones (wildfire, real ripple) from the frame cache, drawn as one frame.
+// On an X display (QT_QPA_PLATFORM=xcb) the ripple and fog tiles draw on GL.
+void BM_TileGrid(benchmark::State& state)
+{
+    application();
+    std::vector<EffectPreviewPicture> tiles;
+    for (int copy = 0; copy < 2; ++copy)
+        for (const auto& [effect, name] : EnumNames<ScreenEffect>::cases)
+            tiles.emplace_back(effect, steadyPreviewNow());
+    PreviewFrameCache cache;
+    QImage image(4 * 168, 5 * 108, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        const EffectPreviewPicture::Now now {steadyPreviewNow(), true, false};
+        for (std::size_t i = 0; i < tiles.size(); ++i)
+            tiles[i].paint(painter, QRectF(int(i % 4) * 168, int(i / 4) * 108, 160, 100), now, &cache);
+    }
+    state.SetLabel(PreviewGL::shared() ? "20 tiles 160x100, GL" : "20 tiles 160x100, no GL");
+}
+BENCHMARK(BM_TileGrid)->Unit(benchmark::kMillisecond);
 
 // The shader pictures alone, drawn on the effects' GPU and read back each
 // frame (0: drawn ripple, 1: real ripple's frame uncached, 2: cloudy fog);
