@@ -18,6 +18,19 @@ std::uint64_t flakeKey(int layer, int row, int flake)
     return 7919u * std::uint64_t(layer) + 131u * std::uint64_t(row) + 17u * std::uint64_t(flake) + 3u;
 }
 
+// Keys of neighbouring flakes differ by a few units, and an LCG started from
+// such keys gives draws that differ by a fixed step: the flakes would sit on
+// straight lines. Each key is scrambled first (SplitMix64's finaliser).
+std::uint64_t scrambled(std::uint64_t key)
+{
+    key ^= key >> 30;
+    key *= 0xbf58476d1ce4e5b9ull;
+    key ^= key >> 27;
+    key *= 0x94d049bb133111ebull;
+    key ^= key >> 31;
+    return key;
+}
+
 bool usable(double v)
 {
     return std::isfinite(v) && v > 0;
@@ -86,7 +99,7 @@ std::vector<SnowfallPreviewField::Flake> SnowfallPreviewField::flakes(
         for (int i = 0; i < r; ++i) {
             for (int j = 0; j < layer.perRow; ++j) {
                 const std::uint64_t key = flakeKey(l, i, j);
-                Generator g(key);
+                Generator g(scrambled(key));
                 const double u1 = g.next();
                 const double u2 = g.next();
                 const double u3 = g.next();
@@ -104,7 +117,7 @@ std::vector<SnowfallPreviewField::Flake> SnowfallPreviewField::flakes(
                     // The lap goes into an integer key: keep the cast in range.
                     if (lap < 1 || !(lap < 1e15))
                         continue;
-                    Generator laps(std::uint64_t(std::int64_t(lap)) * 104729u + key);
+                    Generator laps(scrambled(std::uint64_t(std::int64_t(lap)) * 104729u + key));
                     laps.next();
                     if (!(laps.next() < showShare(lap, y0, v)))
                         continue;

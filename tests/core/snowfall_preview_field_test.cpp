@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cmath>
 #include <limits>
 
@@ -89,7 +91,7 @@ TEST(SnowfallPreviewField, MovingSnowStartsEmptyAndThickensTo45Percent)
         total += std::size_t(F::rows(layer, 1.6) * layer.perRow);
     ASSERT_EQ(total, 102u);
     const auto fixed = F::flakes(160, 100, 40, false);
-    EXPECT_EQ(fixed.size(), 42u);
+    EXPECT_EQ(fixed.size(), 51u);
     EXPECT_NEAR(double(fixed.size()) / total, 0.45, 0.06);
     EXPECT_LT(F::flakes(160, 100, 1, false).size(), F::flakes(160, 100, 10, false).size());
     for (const auto& f : fixed) {
@@ -103,15 +105,31 @@ TEST(SnowfallPreviewField, MovingSnowStartsEmptyAndThickensTo45Percent)
 TEST(SnowfallPreviewField, TheStillSnowShowsAboutThreeInTenAtTheirBaseHeights)
 {
     const auto still = F::flakes(160, 100, 40, true);
-    EXPECT_EQ(still.size(), 22u);
+    EXPECT_EQ(still.size(), 32u);
     // Drawn twice, the same.
     EXPECT_EQ(still, F::flakes(160, 100, 40, true));
     ASSERT_FALSE(still.empty());
-    EXPECT_NEAR(still[0].x, 30.3522662644, 1e-6);
-    EXPECT_NEAR(still[0].y, 10.2489936631, 1e-6);
-    EXPECT_EQ(still[0].layer, 2);
-    EXPECT_DOUBLE_EQ(still[0].radius, 0.9);
-    EXPECT_DOUBLE_EQ(still[0].opacity, 0.7);
+    EXPECT_NEAR(still[0].x, 37.4950192482, 1e-6);
+    EXPECT_NEAR(still[0].y, 17.9614404682, 1e-6);
+    EXPECT_EQ(still[0].layer, 0);
+    EXPECT_DOUBLE_EQ(still[0].radius, 2.6);
+    EXPECT_DOUBLE_EQ(still[0].opacity, 0.5);
+}
+
+// Neighbouring flakes' keys differ by a few units; drawn from them unmixed,
+// the still snow kept only the nearest layer, high up, on straight lines.
+TEST(SnowfallPreviewField, TheStillSnowSpreadsOverEveryLayerAndTheWholeHeight)
+{
+    const auto still = F::flakes(160, 100, 40, true);
+    std::set<int> layers;
+    int upper = 0, lower = 0;
+    for (const auto& f : still) {
+        layers.insert(f.layer);
+        (f.y < 50 ? upper : lower) += 1;
+    }
+    EXPECT_EQ(layers.size(), F::layers.size());
+    EXPECT_GT(lower, int(still.size()) / 4);
+    EXPECT_GT(upper, int(still.size()) / 4);
 }
 
 TEST(SnowfallPreviewField, BrokenSizesGiveNoFlakes)
