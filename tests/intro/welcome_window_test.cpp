@@ -136,6 +136,9 @@ TEST(WelcomeView, TextsAndTips)
     EXPECT_EQ(tips[1]->text(), "The menu bar icon has every action, and Settings.");
     EXPECT_EQ(tips[2]->text(), "As a focus ends, a gentle effect plays. It waits while you type. Press Esc to clear it.");
     EXPECT_EQ(view->roundLine()->text(), "Each round: 25 min of focus, then a 5 min break.");
+    // Looked at as shown: laid out by the event loop.
+    view->show();
+    QTest::qWait(0);
     testing::saveRender(testing::renderWidget(*view, Qt::white), "welcome-view");
 }
 
