@@ -4,6 +4,16 @@
 // visibility, and the cover's look tints the result. Texture 0 the history
 // (premultiplied, linear), 1 the photo (rows from its top, read linear),
 // 2 the pyramid. Writes the 8-bit window: sRGB, clamped, premultiplied.
+//
+// Built three ways, since a software rasteriser runs both sides of every
+// branch: FOG_PHOTO 0 draws the fog alone, FOG_MELT 0 leaves out the cover's
+// blur (its fetch of the deepest level). Both on by default.
+#ifndef FOG_PHOTO
+#define FOG_PHOTO 1
+#endif
+#ifndef FOG_MELT
+#define FOG_MELT 1
+#endif
 #include "fogCommon.glsl"
 
 uniform sampler2D texture0;
@@ -23,23 +33,22 @@ void main()
 {
     vec4 cloud = texture(texture0, effectPosition);
     float visibility = clamp(fogOutput.x, 0.0, 1.0);
-    if (fogOutput.y < 0.5) {
-        vec4 shown = cloud * visibility;
-        colour = vec4(encode(shown.rgb / max(shown.a, 1e-4)) * shown.a, shown.a);
-        return;
-    }
+#if FOG_PHOTO == 0
+    vec4 shown = cloud * visibility;
+    colour = vec4(encode(shown.rgb / max(shown.a, 1e-4)) * shown.a, shown.a);
+#else
     vec2 uv = vec2(effectPosition.x, 1.0 - effectPosition.y);
     vec3 sharp = texture(texture1, uv).rgb;
     float top = max(fogOutput.w - 1.0, 0.0);
     float hidden = clamp(cloud.a * fogHiding.w, 0.0, top);
-    // Clear air shows the photo as it is, without a pyramid fetch.
-    vec3 behind = sharp;
-    if (cloud.a > 0.0)
-        behind = mix(sharp, textureLod(texture2, uv, hidden).rgb, smoothstep(0.0, 1.0, cloud.a * 1.5));
+    // Clear air (alpha 0) mixes in none of the pyramid: the photo as it is.
+    vec3 behind = mix(sharp, textureLod(texture2, uv, hidden).rgb, smoothstep(0.0, 1.0, cloud.a * 1.5));
     vec3 fogged = mix(sharp, behind * (1.0 - cloud.a) + cloud.rgb, visibility);
+#if FOG_MELT
     // The cover's look: its blur pulls toward the deepest level, its tint toward its colour.
-    if (fogCoverMelt.x > 0.0)
-        fogged = mix(fogged, textureLod(texture2, uv, top).rgb, clamp(fogCoverMelt.x, 0.0, 1.0));
+    fogged = mix(fogged, textureLod(texture2, uv, top).rgb, clamp(fogCoverMelt.x, 0.0, 1.0));
+#endif
     fogged = mix(fogged, fogCoverColour, clamp(fogCoverMelt.y, 0.0, 1.0));
     colour = vec4(encode(fogged), 1.0);
+#endif
 }

@@ -65,6 +65,7 @@ std::unique_ptr<CloudyFogRenderer> CloudyFogRenderer::make(CloudyFogGPU& gpu, st
         return nullptr;
     std::unique_ptr<CloudyFogRenderer> r(new CloudyFogRenderer(gpu));
     r->noise_ = std::move(noise);
+    r->composite_ = std::make_shared<EffectPipeline>(*gpu.composite);
     r->still_ = still;
     r->pixels_ = pixels;
     r->march_ = CloudyFog::marchSize(pixels.width(), pixels.height(), gpu.quality().scale);
@@ -254,8 +255,12 @@ void CloudyFogRenderer::passes(const ShaderFrame& frame, EffectFrame& begun, Eff
     drawn_ += 1;
 }
 
-void CloudyFogRenderer::bindComposite(EffectArgumentTable& table) const
+void CloudyFogRenderer::bindComposite(EffectArgumentTable& table)
 {
+    const bool melting = last_.rows[16][0] > 0;
+    const EffectPipeline& chosen
+        = !hasPhoto_ ? *gpu_.compositeAlone : melting ? *gpu_.composite : *gpu_.compositeClearCover;
+    composite_->program = chosen.program;
     // The history just written: after `passes` counted the frame.
     table.setTexture(textures_[historyA + drawn_ % 2], 0);
     table.setTexture(textures_[photoTexture], 1);

@@ -15,6 +15,7 @@
 #include "core/cloudy_fog.h"
 #include "effects/effect_argument_table.h"
 #include "effects/effect_frames.h"
+#include "effects/effect_pipeline.h"
 #include "effects/shader_effect_surface.h"
 
 class QOpenGLContext;
@@ -35,8 +36,12 @@ public:
 
     // The march and the resolve, before the surface's main pass.
     void passes(const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable& table);
-    // The composite's bindings for the surface's main pass.
-    void bindComposite(EffectArgumentTable& table) const;
+    // The composite's bindings for the surface's main pass, and its program
+    // for this frame in compositePipeline().
+    void bindComposite(EffectArgumentTable& table);
+    // What the surface's main pass draws with: the renderer's own, so that
+    // each frame can take the composite its photo and cover look need.
+    const std::shared_ptr<EffectPipeline>& compositePipeline() const { return composite_; }
 
     FogSize marchSize() const { return march_; }
     int steps() const { return steps_; }
@@ -56,6 +61,7 @@ private:
 
     CloudyFogGPU& gpu_;
     std::shared_ptr<CloudyFogNoise> noise_;
+    std::shared_ptr<EffectPipeline> composite_;
     bool still_ = false;
     QSize pixels_;
     FogSize march_;
