@@ -1,9 +1,11 @@
 #version 330 core
-// The fog's history upscaled over the screen's photo: the photo blurs behind
-// denser fog (deeper levels of its pyramid), the whole fog fades with the
-// visibility, and the cover's look tints the result. Texture 0 the history
-// (premultiplied, linear), 1 the photo (rows from its top, read linear),
-// 2 the pyramid. Writes the 8-bit window: sRGB, clamped, premultiplied.
+// The fog upscaled over the screen's photo: the photo blurs behind denser
+// fog (deeper levels of its pyramid), the whole fog fades with the
+// visibility, and the cover's look tints the result. Texture 0 over a photo
+// the resolve's layer (the fog over the blur, and the sharp photo's share;
+// see fogResolve), without one the history (premultiplied, linear); 1 the
+// photo (rows from its top, read linear), 2 the pyramid. Writes the 8-bit
+// window: sRGB, clamped, premultiplied.
 //
 // Built three ways, since a software rasteriser runs both sides of every
 // branch: FOG_PHOTO 0 draws the fog alone, FOG_MELT 0 leaves out the cover's
@@ -31,21 +33,18 @@ vec3 encode(vec3 c)
 
 void main()
 {
+#if FOG_PHOTO == 0
     vec4 cloud = texture(texture0, effectPosition);
     float visibility = clamp(fogOutput.x, 0.0, 1.0);
-#if FOG_PHOTO == 0
     vec4 shown = cloud * visibility;
     colour = vec4(encode(shown.rgb / max(shown.a, 1e-4)) * shown.a, shown.a);
 #else
     vec2 uv = vec2(effectPosition.x, 1.0 - effectPosition.y);
-    vec3 sharp = texture(texture1, uv).rgb;
-    float top = max(fogOutput.w - 1.0, 0.0);
-    float hidden = clamp(cloud.a * fogHiding.w, 0.0, top);
-    // Clear air (alpha 0) mixes in none of the pyramid: the photo as it is.
-    vec3 behind = mix(sharp, textureLod(texture2, uv, hidden).rgb, smoothstep(0.0, 1.0, cloud.a * 1.5));
-    vec3 fogged = mix(sharp, behind * (1.0 - cloud.a) + cloud.rgb, visibility);
+    vec4 layer = texture(texture0, effectPosition);
+    vec3 fogged = texture(texture1, uv).rgb * layer.a + layer.rgb;
 #if FOG_MELT
     // The cover's look: its blur pulls toward the deepest level, its tint toward its colour.
+    float top = max(fogOutput.w - 1.0, 0.0);
     fogged = mix(fogged, textureLod(texture2, uv, top).rgb, clamp(fogCoverMelt.x, 0.0, 1.0));
 #endif
     fogged = mix(fogged, fogCoverColour, clamp(fogCoverMelt.y, 0.0, 1.0));

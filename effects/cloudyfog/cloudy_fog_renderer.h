@@ -1,7 +1,7 @@
 // The cloudy fog of one screen on the GPU: the march into a reduced grid
 // (fog and depth at once), its blend into two history textures taken in
-// turn, and the composite of the history over the screen's photo and the
-// photo's pyramid. Textures live in the effects' shared context group; the
+// turn (laying it over the photo's pyramid at that grid too), and the
+// composite of that over the screen's photo. Textures live in the effects' shared context group; the
 // framebuffers and vertex array belong to the context that draws, so they
 // are made on its first frame. Main thread only.
 #pragma once
@@ -76,8 +76,9 @@ private:
     QSize photoSize_;
     FogSize pyramidSize_;
     int pyramidLevels_ = 1;
-    // march, depth, history A, history B, photo, pyramid
-    unsigned textures_[6] = {0, 0, 0, 0, 0, 0};
+    // march, depth, history A, history B, photo, pyramid, and the fog laid
+    // over the blurred photo at the march grid
+    unsigned textures_[7] = {0, 0, 0, 0, 0, 0, 0};
     std::int64_t bytes_ = 0;
 
     // Of the drawing context.
