@@ -25,10 +25,16 @@ uniform sampler2D texture2;
 in vec2 effectPosition;
 out vec4 colour;
 
+// Linear to sRGB within a quarter of an 8-bit step of the exact curve: three
+// square roots cost a software rasteriser far less than a pow.
 vec3 encode(vec3 c)
 {
     c = clamp(c, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+    vec3 s1 = sqrt(c);
+    vec3 s2 = sqrt(s1);
+    vec3 s3 = sqrt(s2);
+    vec3 curve = 0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c;
+    return mix(c * 12.92, curve, step(vec3(0.0031308), c));
 }
 
 void main()
