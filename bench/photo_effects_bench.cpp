@@ -40,7 +40,7 @@ namespace {
 using namespace quillet;
 
 constexpr int kWidth = 1920, kHeight = 1080;
-constexpr int kWarmUp = 10, kFrames = 120;
+constexpr int kWarmUp = 10, kFrames = 120, kReferenceAlone = 30;
 
 QApplication& application()
 {
@@ -63,8 +63,9 @@ double threadCPUms()
 
 struct Figures {
     double mean = 0, p95 = 0, cpu = 0;
-    // The reference pass's mean over the same frames.
-    double reference = 0;
+    // The reference pass's mean over the same frames, and back to back
+    // after the warm-up, as a check on the first.
+    double reference = 0, referenceAlone = 0;
 };
 
 const QByteArray kFetch = R"(#version 330 core
@@ -159,6 +160,7 @@ private:
 // then weighs on both alike.
 Figures timeFrames(const std::function<void(int)>& draw, ReferencePass& reference)
 {
+    Figures f;
     std::vector<double> times;
     double cpu = 0, referenceTotal = 0;
     for (int i = 0; i < kWarmUp + kFrames; ++i) {
@@ -171,13 +173,16 @@ Figures timeFrames(const std::function<void(int)>& draw, ReferencePass& referenc
         // The second of two: the first would pay for caches the frame took.
         reference.time();
         const double referenceMS = reference.time();
+        if (i == kWarmUp - 1) {
+            for (int k = 0; k < kReferenceAlone; ++k)
+                f.referenceAlone += reference.time() / kReferenceAlone;
+        }
         if (i < kWarmUp)
             continue;
         times.push_back(ms);
         cpu += cpuMS;
         referenceTotal += referenceMS;
     }
-    Figures f;
     for (double t : times)
         f.mean += t;
     f.mean /= double(times.size());
@@ -212,9 +217,10 @@ void report(benchmark::State& state, const char* name, const Figures& f, double 
     std::printf("%s on %u cores (LP_NUM_THREADS %s), renderer %s\n", name, std::thread::hardware_concurrency(),
         threads ? threads : "unset", reinterpret_cast<const char*>(gl().glGetString(GL_RENDERER)));
     std::printf("%s at %dx%d: mean %.2f ms (%.2fx), p95 %.2f ms (%.2fx), main-thread CPU %.2f ms (%.2fx) a frame; "
-                "preparation %.1f ms (%.2fx); reference pass %.2f ms\n",
+                "preparation %.1f ms (%.2fx); reference pass %.2f ms between the frames (%.2f ms back to back, "
+                "mean %.2fx of that)\n",
         name, kWidth, kHeight, f.mean, times(f.mean), f.p95, times(f.p95), f.cpu, times(f.cpu), preparationMS,
-        times(preparationMS), reference);
+        times(preparationMS), reference, f.referenceAlone, f.referenceAlone > 0 ? f.mean / f.referenceAlone : 0);
 }
 
 void BM_RealRipple(benchmark::State& state)
