@@ -2,8 +2,8 @@
 // offscreen: 120 frames after 10 warm-up ones, each drawn and waited for,
 // giving the frame's mean and p95 and the main thread's CPU time, the
 // preparation (photo upload, noise bake), and a reference pass (one fetch of
-// a photo per pixel into an RGBA8 target) timed in the same run, with every
-// figure also as a multiple of it. Draws on the display in DISPLAY, or on an
+// a photo per pixel into an RGBA8 target) timed after each of those frames,
+// with every figure also as a multiple of its mean. Draws on the display in DISPLAY, or on an
 // Xvfb of its own.
 #include <benchmark/benchmark.h>
 
@@ -40,7 +40,7 @@ namespace {
 using namespace quillet;
 
 constexpr int kWidth = 1920, kHeight = 1080;
-constexpr int kWarmUp = 10, kFrames = 120;
+constexpr int kWarmUp = 10, kFrames = 120, kReferenceAlone = 30;
 
 QApplication& application()
 {
@@ -63,32 +63,10 @@ double threadCPUms()
 
 struct Figures {
     double mean = 0, p95 = 0, cpu = 0;
+    // The reference pass's mean over the same frames, and back to back
+    // after the warm-up, as a check on the first.
+    double reference = 0, referenceAlone = 0;
 };
-
-// Frames of `draw`, each waited for with glFinish.
-Figures timeFrames(const std::function<void(int)>& draw)
-{
-    std::vector<double> times;
-    double cpu = 0;
-    for (int i = 0; i < kWarmUp + kFrames; ++i) {
-        const double cpu0 = threadCPUms();
-        const double t0 = bench::nowMS();
-        draw(i);
-        gl().glFinish();
-        if (i < kWarmUp)
-            continue;
-        times.push_back(bench::nowMS() - t0);
-        cpu += threadCPUms() - cpu0;
-    }
-    Figures f;
-    for (double t : times)
-        f.mean += t;
-    f.mean /= double(times.size());
-    std::sort(times.begin(), times.end());
-    f.p95 = times[std::size_t(std::ceil(0.95 * double(times.size()))) - 1];
-    f.cpu = cpu / double(times.size());
-    return f;
-}
 
 const QByteArray kFetch = R"(#version 330 core
 uniform sampler2D texture0;
@@ -97,38 +75,122 @@ out vec4 colour;
 void main() { colour = texture(texture0, effectPosition); }
 )";
 
-// One fetch of an sRGB photo per pixel into an RGBA8 target at 1920x1080.
-double referencePassMS(EffectGPU& gpu, const QImage& photo)
-{
-    auto pipeline = gpu.makeRenderPipeline("effectVertex", "benchFetch", EffectPixelFormat::rgba8, EffectBlend::none);
-    if (!pipeline || !gpu.makeCurrent())
-        return 0;
-    auto& f = gl();
-    GLuint textures[2] = {};
-    f.glGenTextures(2, textures);
-    f.glBindTexture(GL_TEXTURE_2D, textures[0]);
-    f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    f.glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, photo.constBits());
-    f.glBindTexture(GL_TEXTURE_2D, textures[1]);
-    f.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    GLuint target = 0, vertexArray = 0;
-    f.glGenFramebuffers(1, &target);
-    f.glBindFramebuffer(GL_FRAMEBUFFER, target);
-    f.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures[1], 0);
-    f.glGenVertexArrays(1, &vertexArray);
-    f.glBindVertexArray(vertexArray);
-    f.glViewport(0, 0, kWidth, kHeight);
-    const Figures figures = timeFrames([&](int) {
+// One fetch of an sRGB photo per pixel into an RGBA8 target at 1920x1080,
+// drawn in the context current at the time (the effect's own, so that no
+// switch of contexts lands in either figure).
+class ReferencePass {
+public:
+    ReferencePass(EffectGPU& gpu, const QImage& photo)
+        : gpu_(gpu),
+          pipeline_(gpu.makeRenderPipeline("effectVertex", "benchFetch", EffectPixelFormat::rgba8, EffectBlend::none))
+    {
+        if (!pipeline_ || !gpu.makeCurrent())
+            return;
+        auto& f = gl();
+        f.glGenTextures(2, textures_);
+        f.glBindTexture(GL_TEXTURE_2D, textures_[0]);
+        f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        f.glTexImage2D(
+            GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, photo.constBits());
+        f.glBindTexture(GL_TEXTURE_2D, textures_[1]);
+        f.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        f.glBindTexture(GL_TEXTURE_2D, 0);
+        f.glFinish();
+    }
+    ~ReferencePass()
+    {
+        if (!gpu_.makeCurrent())
+            return;
+        gl().glDeleteTextures(2, textures_);
+    }
+
+    // One pass, waited for; in ms.
+    double time()
+    {
+        QOpenGLContext* context = QOpenGLContext::currentContext();
+        if (!pipeline_ || !textures_[0] || !context)
+            return 0;
+        auto& f = gl();
+        // Framebuffers and vertex arrays are the context's own.
+        if (context != context_) {
+            release();
+            context_ = context;
+            f.glGenVertexArrays(1, &vertexArray_);
+            f.glGenFramebuffers(1, &target_);
+            f.glBindFramebuffer(GL_FRAMEBUFFER, target_);
+            f.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures_[1], 0);
+        }
+        const double t0 = bench::nowMS();
+        f.glBindFramebuffer(GL_FRAMEBUFFER, target_);
+        f.glBindVertexArray(vertexArray_);
+        f.glViewport(0, 0, kWidth, kHeight);
         f.glActiveTexture(GL_TEXTURE0);
-        f.glBindTexture(GL_TEXTURE_2D, textures[0]);
-        pipeline->use(f);
+        f.glBindTexture(GL_TEXTURE_2D, textures_[0]);
+        pipeline_->use(f);
         f.glDrawArrays(GL_TRIANGLES, 0, 3);
-    });
-    f.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    f.glDeleteFramebuffers(1, &target);
-    f.glDeleteVertexArrays(1, &vertexArray);
-    f.glDeleteTextures(2, textures);
-    return figures.mean;
+        f.glFinish();
+        const double ms = bench::nowMS() - t0;
+        pipeline_->program->release();
+        f.glBindVertexArray(0);
+        f.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return ms;
+    }
+    // With the context of the passes current, before it goes.
+    void release()
+    {
+        if (!context_ || QOpenGLContext::currentContext() != context_)
+            return;
+        gl().glDeleteFramebuffers(1, &target_);
+        gl().glDeleteVertexArrays(1, &vertexArray_);
+        target_ = vertexArray_ = 0;
+        context_ = nullptr;
+    }
+
+private:
+    EffectGPU& gpu_;
+    std::shared_ptr<EffectPipeline> pipeline_;
+    GLuint textures_[2] = {};
+    QOpenGLContext* context_ = nullptr;
+    GLuint target_ = 0;
+    GLuint vertexArray_ = 0;
+};
+
+// Frames of `draw`, each waited for with glFinish, each followed by one
+// reference pass: the machine is shared, and a load that comes and goes
+// then weighs on both alike.
+Figures timeFrames(const std::function<void(int)>& draw, ReferencePass& reference)
+{
+    Figures f;
+    std::vector<double> times;
+    double cpu = 0, referenceTotal = 0;
+    for (int i = 0; i < kWarmUp + kFrames; ++i) {
+        const double cpu0 = threadCPUms();
+        const double t0 = bench::nowMS();
+        draw(i);
+        gl().glFinish();
+        const double ms = bench::nowMS() - t0;
+        const double cpuMS = threadCPUms() - cpu0;
+        // The second of two: the first would pay for caches the frame took.
+        reference.time();
+        const double referenceMS = reference.time();
+        if (i == kWarmUp - 1) {
+            for (int k = 0; k < kReferenceAlone; ++k)
+                f.referenceAlone += reference.time() / kReferenceAlone;
+        }
+        if (i < kWarmUp)
+            continue;
+        times.push_back(ms);
+        cpu += cpuMS;
+        referenceTotal += referenceMS;
+    }
+    for (double t : times)
+        f.mean += t;
+    f.mean /= double(times.size());
+    std::sort(times.begin(), times.end());
+    f.p95 = times[std::size_t(std::ceil(0.95 * double(times.size()))) - 1];
+    f.cpu = cpu / double(times.size());
+    f.reference = referenceTotal / double(times.size());
+    return f;
 }
 
 EffectGPU& benchGPU()
@@ -141,8 +203,9 @@ EffectGPU& benchGPU()
     return *gpu;
 }
 
-void report(benchmark::State& state, const char* name, const Figures& f, double preparationMS, double reference)
+void report(benchmark::State& state, const char* name, const Figures& f, double preparationMS)
 {
+    const double reference = f.reference;
     auto times = [&](double ms) { return reference > 0 ? ms / reference : 0; };
     state.counters["mean_ms"] = f.mean;
     state.counters["p95_ms"] = f.p95;
@@ -154,9 +217,10 @@ void report(benchmark::State& state, const char* name, const Figures& f, double 
     std::printf("%s on %u cores (LP_NUM_THREADS %s), renderer %s\n", name, std::thread::hardware_concurrency(),
         threads ? threads : "unset", reinterpret_cast<const char*>(gl().glGetString(GL_RENDERER)));
     std::printf("%s at %dx%d: mean %.2f ms (%.2fx), p95 %.2f ms (%.2fx), main-thread CPU %.2f ms (%.2fx) a frame; "
-                "preparation %.1f ms (%.2fx); reference pass %.2f ms\n",
+                "preparation %.1f ms (%.2fx); reference pass %.2f ms between the frames (%.2f ms back to back, "
+                "mean %.2fx of that)\n",
         name, kWidth, kHeight, f.mean, times(f.mean), f.p95, times(f.p95), f.cpu, times(f.cpu), preparationMS,
-        times(preparationMS), reference);
+        times(preparationMS), reference, f.referenceAlone, f.referenceAlone > 0 ? f.mean / f.referenceAlone : 0);
 }
 
 void BM_RealRipple(benchmark::State& state)
@@ -165,7 +229,7 @@ void BM_RealRipple(benchmark::State& state)
     EffectGPU& gpu = benchGPU();
     const QImage photo = bench::screenPhoto();
     for (auto _ : state) {
-        const double reference = referencePassMS(gpu, photo);
+        ReferencePass reference(gpu, photo);
         ManualSchedule manual;
         EffectClock clock(manual.clock()->date());
         EffectScreen screen;
@@ -183,9 +247,10 @@ void BM_RealRipple(benchmark::State& state)
         const Figures f = timeFrames([&](int) {
             manual.clock()->advance(Duration::fromSeconds(1.0 / 60));
             surface->shader().renderFrame();
-        });
+        }, reference);
+        reference.release();
         surface->stop();
-        report(state, "Real ripple", f, preparation, reference);
+        report(state, "Real ripple", f, preparation);
     }
 }
 BENCHMARK(BM_RealRipple)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -202,7 +267,7 @@ void BM_CloudyFog(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const double reference = referencePassMS(gpu, photo);
+        ReferencePass reference(gpu, photo);
         ManualSchedule manual;
         EffectClock clock(manual.clock()->date());
         clock.setStart(manual.clock()->date().plusSeconds(-20));
@@ -227,13 +292,14 @@ void BM_CloudyFog(benchmark::State& state)
         const Figures f = timeFrames([&](int) {
             manual.clock()->advance(Duration::fromSeconds(1.0 / 30));
             surface->shader().renderFrame();
-        });
+        }, reference);
+        reference.release();
         surface->stop();
         const FogSize march = surface->renderer().marchSize();
         std::printf("Cloudy fog march %dx%d, %d steps, %.0f fps preset; noise %.1f ms, photo and pyramid %.1f ms\n",
             march.width, march.height, surface->renderer().steps(), double(fog->quality().fps), baked,
             preparation - baked);
-        report(state, "Cloudy fog", f, preparation, reference);
+        report(state, "Cloudy fog", f, preparation);
     }
 }
 BENCHMARK(BM_CloudyFog)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

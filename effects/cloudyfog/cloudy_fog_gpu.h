@@ -23,6 +23,9 @@ public:
     const CloudyFogQuality& quality() const { return quality_; }
 
     std::shared_ptr<EffectPipeline> march, resolve, pyramid, composite;
+    // The composite without the cover's blur, and of the fog alone (no
+    // photo): a software rasteriser pays for the branches not taken.
+    std::shared_ptr<EffectPipeline> compositeClearCover, compositeAlone;
 
 private:
     explicit CloudyFogGPU(EffectGPU& base) : base_(base) {}

@@ -15,7 +15,7 @@ namespace quillet {
 
 namespace {
 
-enum Texture { marchTexture, depthTexture, historyA, historyB, photoTexture, pyramidTexture };
+enum Texture { marchTexture, depthTexture, historyA, historyB, photoTexture, pyramidTexture, layerTexture };
 
 QOpenGLFunctions_3_3_Core& currentGL()
 {
@@ -65,6 +65,7 @@ std::unique_ptr<CloudyFogRenderer> CloudyFogRenderer::make(CloudyFogGPU& gpu, st
         return nullptr;
     std::unique_ptr<CloudyFogRenderer> r(new CloudyFogRenderer(gpu));
     r->noise_ = std::move(noise);
+    r->composite_ = std::make_shared<EffectPipeline>(*gpu.composite);
     r->still_ = still;
     r->pixels_ = pixels;
     r->march_ = CloudyFog::marchSize(pixels.width(), pixels.height(), gpu.quality().scale);
@@ -78,7 +79,8 @@ std::unique_ptr<CloudyFogRenderer> CloudyFogRenderer::make(CloudyFogGPU& gpu, st
     r->textures_[depthTexture] = makeTexture(gl, GL_R16F, w, h, GL_RED, GL_HALF_FLOAT);
     r->textures_[historyA] = makeTexture(gl, GL_RGBA16F, w, h, GL_RGBA, GL_HALF_FLOAT);
     r->textures_[historyB] = makeTexture(gl, GL_RGBA16F, w, h, GL_RGBA, GL_HALF_FLOAT);
-    r->bytes_ = std::int64_t(w) * h * (8 * 3 + 2);
+    r->textures_[layerTexture] = makeTexture(gl, GL_RGBA16F, w, h, GL_RGBA, GL_HALF_FLOAT);
+    r->bytes_ = std::int64_t(w) * h * (8 * 4 + 2);
     if (gl.glGetError() != GL_NO_ERROR)
         return nullptr;
     if (!photo.isNull() && r->makePhoto(photo)) {
@@ -169,7 +171,7 @@ CloudyFogRenderer::~CloudyFogRenderer()
     if (!gpu_.base().makeCurrent())
         return;
     auto& gl = currentGL();
-    gl.glDeleteTextures(6, textures_);
+    gl.glDeleteTextures(7, textures_);
     gpu_.base().noteAllocated(-bytes_);
 }
 
@@ -192,6 +194,8 @@ bool CloudyFogRenderer::makeContextObjects()
     for (int i = 0; i < 2; ++i) {
         gl.glBindFramebuffer(GL_FRAMEBUFFER, historyTargets_[i]);
         gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures_[historyA + i], 0);
+        gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, textures_[layerTexture], 0);
+        gl.glDrawBuffers(2, both);
         complete = complete && gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
     gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -244,7 +248,7 @@ void CloudyFogRenderer::passes(const ShaderFrame& frame, EffectFrame& begun, Eff
     table.setTexture(textures_[depthTexture], 1);
     table.setTexture(textures_[historyA + read], 2);
     table.setTexture(0, 3);
-    table.setTexture(0, 4);
+    table.setTexture(textures_[pyramidTexture], 4);
     table.apply(gl);
     gpu_.resolve->use(gl);
     gl.glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -254,10 +258,15 @@ void CloudyFogRenderer::passes(const ShaderFrame& frame, EffectFrame& begun, Eff
     drawn_ += 1;
 }
 
-void CloudyFogRenderer::bindComposite(EffectArgumentTable& table) const
+void CloudyFogRenderer::bindComposite(EffectArgumentTable& table)
 {
-    // The history just written: after `passes` counted the frame.
-    table.setTexture(textures_[historyA + drawn_ % 2], 0);
+    const bool melting = last_.rows[16][0] > 0;
+    const EffectPipeline& chosen
+        = !hasPhoto_ ? *gpu_.compositeAlone : melting ? *gpu_.composite : *gpu_.compositeClearCover;
+    composite_->program = chosen.program;
+    // Just written: after `passes` counted the frame. Over a photo the
+    // composite needs the fog only as the resolve laid it over the blur.
+    table.setTexture(hasPhoto_ ? textures_[layerTexture] : textures_[historyA + drawn_ % 2], 0);
     table.setTexture(textures_[photoTexture], 1);
     table.setTexture(textures_[pyramidTexture], 2);
     table.setTexture(0, 3);

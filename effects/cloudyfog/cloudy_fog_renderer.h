@@ -1,7 +1,7 @@
 // The cloudy fog of one screen on the GPU: the march into a reduced grid
 // (fog and depth at once), its blend into two history textures taken in
-// turn, and the composite of the history over the screen's photo and the
-// photo's pyramid. Textures live in the effects' shared context group; the
+// turn (laying it over the photo's pyramid at that grid too), and the
+// composite of that over the screen's photo. Textures live in the effects' shared context group; the
 // framebuffers and vertex array belong to the context that draws, so they
 // are made on its first frame. Main thread only.
 #pragma once
@@ -15,6 +15,7 @@
 #include "core/cloudy_fog.h"
 #include "effects/effect_argument_table.h"
 #include "effects/effect_frames.h"
+#include "effects/effect_pipeline.h"
 #include "effects/shader_effect_surface.h"
 
 class QOpenGLContext;
@@ -35,8 +36,12 @@ public:
 
     // The march and the resolve, before the surface's main pass.
     void passes(const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable& table);
-    // The composite's bindings for the surface's main pass.
-    void bindComposite(EffectArgumentTable& table) const;
+    // The composite's bindings for the surface's main pass, and its program
+    // for this frame in compositePipeline().
+    void bindComposite(EffectArgumentTable& table);
+    // What the surface's main pass draws with: the renderer's own, so that
+    // each frame can take the composite its photo and cover look need.
+    const std::shared_ptr<EffectPipeline>& compositePipeline() const { return composite_; }
 
     FogSize marchSize() const { return march_; }
     int steps() const { return steps_; }
@@ -56,6 +61,7 @@ private:
 
     CloudyFogGPU& gpu_;
     std::shared_ptr<CloudyFogNoise> noise_;
+    std::shared_ptr<EffectPipeline> composite_;
     bool still_ = false;
     QSize pixels_;
     FogSize march_;
@@ -70,8 +76,9 @@ private:
     QSize photoSize_;
     FogSize pyramidSize_;
     int pyramidLevels_ = 1;
-    // march, depth, history A, history B, photo, pyramid
-    unsigned textures_[6] = {0, 0, 0, 0, 0, 0};
+    // march, depth, history A, history B, photo, pyramid, and the fog laid
+    // over the blurred photo at the march grid
+    unsigned textures_[7] = {0, 0, 0, 0, 0, 0, 0};
     std::int64_t bytes_ = 0;
 
     // Of the drawing context.

@@ -22,7 +22,7 @@ std::shared_ptr<CloudyFogSurface> CloudyFogSurface::make(CloudyFogGPU& gpu, cons
     CloudyFogRenderer* renderer = surface->renderer_.get();
     ShaderEffectSurface::Recipe recipe;
     recipe.name = kName;
-    recipe.pipeline = gpu.composite;
+    recipe.pipeline = renderer->compositePipeline();
     recipe.quality = {1, renderer->fps()};
     recipe.passes = [renderer](const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable& table) {
         renderer->passes(frame, begun, table);

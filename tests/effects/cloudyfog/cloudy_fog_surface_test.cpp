@@ -340,6 +340,8 @@ TEST(CloudyFogOnDisplay, UnderTheCoverItDrawsTheMeltedPhoto)
         {{1, 0, {0.2f, 0.4f, 0.6f}}, 0, 0.1, false},
         {{0.5, 0, {0.2f, 0.4f, 0.6f}}, 0.3, 0.7, false},
         {{0, 1, {0.2f, 0.4f, 0.6f}}, 0, 0.02, true},
+        // The look taken back: the sharp photo again.
+        {CoverMeltLook::none(), 0.99, 1.01, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.look.blur);
