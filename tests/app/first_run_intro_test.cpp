@@ -302,13 +302,8 @@ TEST_F(FirstRunIntroTest, TheEffectsPageShowsTheUsageNoticeOnce)
     AppHarness harness {options};
     startModes(harness);
     harness.advance(Duration::milliseconds(4100));
-    for (int i = 0; i < 3; ++i) {
-        press(intro->view(), Qt::Key_Return);
-        harness.advance(Duration::milliseconds(900));
-        animations.step(900);
-        harness.advance(Duration::milliseconds(200));
-        animations.step(1300);
-    }
+    for (int i = 0; i < 3; ++i)
+        turnPage(harness);
     EXPECT_FALSE(harness.model->defaults().value(QStringLiteral("usageNoticeShown")).toBool());
     press(intro->view(), Qt::Key_Return);
     harness.advance(Duration::milliseconds(900));
@@ -348,13 +343,8 @@ TEST_F(FirstRunIntroTest, TheLastPageGrowsTheWindowUnlessMotionIsReduced)
         harness.desktop->announceChange();
         startModes(harness);
         harness.advance(Duration::milliseconds(4100));
-        for (int i = 0; i < 3; ++i) {
-            press(intro->view(), Qt::Key_Return);
-            harness.advance(Duration::milliseconds(900));
-            animations.step(900);
-            harness.advance(Duration::milliseconds(200));
-            animations.step(1300);
-        }
+        for (int i = 0; i < 3; ++i)
+            turnPage(harness);
         ASSERT_EQ(intro->state().step(), IntroStep::playKeys);
         press(intro->view(), Qt::Key_Return);
         harness.advance(Duration::milliseconds(850));
