@@ -27,6 +27,8 @@
 #include <ctime>
 #include <future>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/effect_bench_support.h"
@@ -137,6 +139,63 @@ void BM_WildfireFrame(benchmark::State& state) { frames(state, false); }
 void BM_WildfireFrameWithFlames(benchmark::State& state) { frames(state, true); }
 BENCHMARK(BM_WildfireFrameWithFlames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WildfireFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Where a live frame's time goes: each pass finished on its own (so the sum
+// is a little over a frame), the composite and what is drawn under it last.
+void BM_WildfirePasses(benchmark::State& state)
+{
+    Bench b;
+    if (!b.fire) {
+        state.SkipWithError("no wildfire programs");
+        return;
+    }
+    auto surface = b.surface(false);
+    if (!surface) {
+        state.SkipWithError("no wildfire surface");
+        return;
+    }
+    const float fps = surface->renderer().fps();
+    const int frameMS = int(1000 / fps);
+    surface->start();
+    for (int i = 0; i < int(14 * fps); ++i) {
+        b.manual.clock()->advance(Duration::milliseconds(frameMS));
+        surface->shader().renderFrame();
+    }
+    std::vector<std::pair<std::string, double>> totals;
+    double mark = 0;
+    auto add = [&](const std::string& name) {
+        currentGL().glFinish();
+        const double now = nowMS();
+        auto at = std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return t.first == name; });
+        if (at == totals.end())
+            totals.emplace_back(name, now - mark);
+        else
+            at->second += now - mark;
+        mark = now;
+    };
+    surface->renderer().watchPasses([&](const char* name) { add(name); });
+    for (auto _ : state) {
+        const int frames = 60;
+        for (int i = 0; i < frames; ++i) {
+            b.manual.clock()->advance(Duration::milliseconds(frameMS));
+            mark = nowMS();
+            surface->shader().renderFrame();
+            add("clear, embers and composite");
+        }
+        double sum = 0;
+        for (const auto& [name, ms] : totals) {
+            std::printf("wildfire pass %-28s %7.2f ms a frame (%.2fx reference)\n", name.c_str(), ms / frames,
+                ms / frames / b.reference.mean);
+            sum += ms / frames;
+        }
+        std::printf("wildfire passes in all %.2f ms a frame (%.2fx reference); reference pass %.2f ms\n", sum,
+            sum / b.reference.mean, b.reference.mean);
+        state.counters["sum_ms"] = sum;
+    }
+    surface->renderer().watchPasses({});
+    surface->stop();
+}
+BENCHMARK(BM_WildfirePasses)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The still picture's run-ahead: 10 steps a frame and nothing else.
 void BM_WildfireStep(benchmark::State& state)

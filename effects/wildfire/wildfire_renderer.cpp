@@ -306,9 +306,11 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
             return false;
         v_ = 1 - v_;
         s_ = 1 - s_;
+        passDone("advect");
         passes.textures({{velocity_[v_], t3}});
         if (!passes.layered(*gpu_.divergence, {divergence_}, w, h, d))
             return false;
+        passDone("divergence");
         for (int k = 0; k < 2 * iterations_; ++k) {
             passes.textures({{pressure_[p_], t3}, {divergence_, t3}});
             gpu_.pressure->bind();
@@ -316,13 +318,16 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
             if (!passes.layered(*gpu_.pressure, {pressure_[1 - p_]}, w, h, d))
                 return false;
             p_ = 1 - p_;
+            passDone("pressure");
         }
         passes.textures({{velocity_[v_], t3}, {pressure_[p_], t3}});
         if (!passes.layered(*gpu_.project, {velocity_[1 - v_]}, w, h, d))
             return false;
         v_ = 1 - v_;
+        passDone("project");
         passes.textures({{velocity_[v_], t3}});
         stepEmbers(gl);
+        passDone("embers step");
     }
 
     const auto record = frame.uploads->uploadOne(uniforms(Wildfire::historyWeight(settings_.still, stillFrames_, drawn_)));
@@ -334,20 +339,24 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
         passes.textures({{state_[s_], t3}, {blackbody_, t2}});
         if (!passes.layered(*gpu_.lightSeed, {lightSource_}, lw, lh, ld))
             return false;
+        passDone("light seed");
         // The light carries on from the last frame's.
         for (int i = 0; i < lightSpreads; ++i) {
             passes.textures({{light_[l_], t3}, {lightSource_, t3}});
             if (!passes.layered(*gpu_.lightSpread, {light_[1 - l_]}, lw, lh, ld))
                 return false;
             l_ = 1 - l_;
+            passDone("light spread");
         }
         passes.textures({{state_[s_], t3}, {light_[l_], t3}, {blackbody_, t2}});
         if (!passes.flat(*gpu_.march, current_, march_.width, march_.height))
             return false;
+        passDone("march");
         passes.textures({{current_, t2}, {history_[h_], t2}});
         if (!passes.flat(*gpu_.resolve, history_[1 - h_], march_.width, march_.height))
             return false;
         h_ = 1 - h_;
+        passDone("resolve");
         if (settings_.still)
             stillFrames_ += 1;
     }
@@ -362,6 +371,7 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
         const auto cards = WildfireFlameCards::cards(flames_->copies(), spots_, box_, at);
         if (!flames_->draw(gl, frame, gpu_, cards, blackbody_))
             return false;
+        passDone("flame cards and glows");
     }
     drawn_ += 1;
     if (settings_.still && !readyAt_ && steps_ >= Wildfire::stillSteps)
