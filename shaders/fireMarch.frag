@@ -6,7 +6,7 @@
 // Premultiplied, alpha = how much it hides.
 #include "wildfireCommon.glsl"
 
-uniform sampler3D texture0; // state
+uniform sampler2D texture0; // state
 uniform sampler3D texture1; // light, a quarter of the grid each way
 uniform sampler2D texture2; // blackbody, 1000 K ... 1800 K
 
@@ -36,7 +36,7 @@ void main()
         p.z = z;
         if (p.y < 0.0 || p.y > grid.y || p.x < 0.0 || p.x > grid.x)
             continue;
-        vec4 state = texture(texture0, p / grid);
+        vec4 state = fireSample(texture0, p);
         float heat = state.r;
         float smoke = state.g;
         if (heat + smoke < 0.002)

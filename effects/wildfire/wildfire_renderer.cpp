@@ -93,10 +93,12 @@ public:
         return true;
     }
 
-    bool flat(QOpenGLShaderProgram& program, unsigned target, int w, int h)
+    bool flat(QOpenGLShaderProgram& program, std::initializer_list<unsigned> targets, int w, int h)
     {
-        gl_.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-        if (!attach(1))
+        int i = 0;
+        for (unsigned t : targets)
+            gl_.glFramebufferTexture2D(GL_FRAMEBUFFER, GLenum(GL_COLOR_ATTACHMENT0 + i++), GL_TEXTURE_2D, t, 0);
+        if (!attach(i))
             return false;
         gl_.glViewport(0, 0, w, h);
         program.bind();
@@ -183,12 +185,13 @@ bool WildfireRenderer::makeTextures()
     const int w = std::max(1, box_.width), h = std::max(1, box_.height), d = std::max(1, box_.depth);
     // Made cleared: the first frame needs no clearing passes.
     const std::vector<float> zeros(std::size_t(w) * h * d * 4, 0.0f);
+    // The fields lie flat, their slices stacked (see wildfireCommon.glsl).
     for (int i = 0; i < 2; ++i) {
-        velocity_[i] = makeTexture(*gl, GL_TEXTURE_3D, GL_RGBA16F, w, h, d, GL_RGBA, GL_FLOAT, zeros.data());
-        state_[i] = makeTexture(*gl, GL_TEXTURE_3D, GL_RGBA16F, w, h, d, GL_RGBA, GL_FLOAT, zeros.data());
-        pressure_[i] = makeTexture(*gl, GL_TEXTURE_3D, GL_R16F, w, h, d, GL_RED, GL_FLOAT, zeros.data());
+        velocity_[i] = makeTexture(*gl, GL_TEXTURE_2D, GL_RGBA16F, w, h * d, 1, GL_RGBA, GL_FLOAT, zeros.data());
+        state_[i] = makeTexture(*gl, GL_TEXTURE_2D, GL_RGBA16F, w, h * d, 1, GL_RGBA, GL_FLOAT, zeros.data());
+        pressure_[i] = makeTexture(*gl, GL_TEXTURE_2D, GL_R16F, w, h * d, 1, GL_RED, GL_FLOAT, zeros.data());
     }
-    divergence_ = makeTexture(*gl, GL_TEXTURE_3D, GL_R16F, w, h, d, GL_RED, GL_FLOAT, zeros.data());
+    divergence_ = makeTexture(*gl, GL_TEXTURE_2D, GL_R16F, w, h * d, 1, GL_RED, GL_FLOAT, zeros.data());
     // Baked once for the run; every screen uploads the same bytes.
     static const std::vector<std::uint8_t> noise = WildfireNoise::bake();
     const int n = WildfireNoise::side;
@@ -301,31 +304,31 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
         if (!record)
             return false;
         passes.buffers(*record, *spots);
-        passes.textures({{velocity_[v_], t3}, {state_[s_], t3}, {noise_, t3}});
-        if (!passes.layered(*gpu_.advect, {velocity_[1 - v_], state_[1 - s_]}, w, h, d))
+        passes.textures({{velocity_[v_], t2}, {state_[s_], t2}, {noise_, t3}});
+        if (!passes.flat(*gpu_.advect, {velocity_[1 - v_], state_[1 - s_]}, w, h * d))
             return false;
         v_ = 1 - v_;
         s_ = 1 - s_;
         passDone("advect");
-        passes.textures({{velocity_[v_], t3}});
-        if (!passes.layered(*gpu_.divergence, {divergence_}, w, h, d))
+        passes.textures({{velocity_[v_], t2}});
+        if (!passes.flat(*gpu_.divergence, {divergence_}, w, h * d))
             return false;
         passDone("divergence");
         for (int k = 0; k < 2 * iterations_; ++k) {
-            passes.textures({{pressure_[p_], t3}, {divergence_, t3}});
+            passes.textures({{pressure_[p_], t2}, {divergence_, t2}});
             gpu_.pressure->bind();
             gpu_.pressure->setUniformValue(parity, k % 2);
-            if (!passes.layered(*gpu_.pressure, {pressure_[1 - p_]}, w, h, d))
+            if (!passes.flat(*gpu_.pressure, {pressure_[1 - p_]}, w, h * d))
                 return false;
             p_ = 1 - p_;
             passDone("pressure");
         }
-        passes.textures({{velocity_[v_], t3}, {pressure_[p_], t3}});
-        if (!passes.layered(*gpu_.project, {velocity_[1 - v_]}, w, h, d))
+        passes.textures({{velocity_[v_], t2}, {pressure_[p_], t2}});
+        if (!passes.flat(*gpu_.project, {velocity_[1 - v_]}, w, h * d))
             return false;
         v_ = 1 - v_;
         passDone("project");
-        passes.textures({{velocity_[v_], t3}});
+        passes.textures({{velocity_[v_], t2}});
         stepEmbers(gl);
         passDone("embers step");
     }
@@ -336,7 +339,7 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
     passes.buffers(*record, *spots);
     if (plan.light) {
         const int lw = lightGrid_.width, lh = lightGrid_.height, ld = lightGrid_.depth;
-        passes.textures({{state_[s_], t3}, {blackbody_, t2}});
+        passes.textures({{state_[s_], t2}, {blackbody_, t2}});
         if (!passes.layered(*gpu_.lightSeed, {lightSource_}, lw, lh, ld))
             return false;
         passDone("light seed");
@@ -348,12 +351,12 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
             l_ = 1 - l_;
             passDone("light spread");
         }
-        passes.textures({{state_[s_], t3}, {light_[l_], t3}, {blackbody_, t2}});
-        if (!passes.flat(*gpu_.march, current_, march_.width, march_.height))
+        passes.textures({{state_[s_], t2}, {light_[l_], t3}, {blackbody_, t2}});
+        if (!passes.flat(*gpu_.march, {current_}, march_.width, march_.height))
             return false;
         passDone("march");
         passes.textures({{current_, t2}, {history_[h_], t2}});
-        if (!passes.flat(*gpu_.resolve, history_[1 - h_], march_.width, march_.height))
+        if (!passes.flat(*gpu_.resolve, {history_[1 - h_]}, march_.width, march_.height))
             return false;
         h_ = 1 - h_;
         passDone("resolve");

@@ -496,11 +496,12 @@ TEST(WildfireOnDisplay, TwoPressurePassesAreOneRedBlackIteration)
     auto volume = [&](const float* cells) {
         GLuint t = 0;
         gl.glGenTextures(1, &t);
-        gl.glBindTexture(GL_TEXTURE_3D, t);
-        gl.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gl.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        gl.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, 0);
-        gl.glTexImage3D(GL_TEXTURE_3D, 0, GL_R16F, w, h, d, 0, GL_RED, GL_FLOAT, cells);
+        // The field lies flat: its slices stacked, the same bytes as a volume's.
+        gl.glBindTexture(GL_TEXTURE_2D, t);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_R16F, w, h * d, 0, GL_RED, GL_FLOAT, cells);
         return t;
     };
     const GLuint before = volume(pressure.data()), div = volume(divergence.data()), between = volume(nullptr),
@@ -516,25 +517,25 @@ TEST(WildfireOnDisplay, TwoPressurePassesAreOneRedBlackIteration)
     gl.glGenVertexArrays(1, &vertexArray);
     gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl.glBindVertexArray(vertexArray);
-    gl.glViewport(0, 0, w, h);
+    gl.glViewport(0, 0, w, h * d);
     f.fire->pressure->bind();
     const GLint parity = f.fire->pressure->uniformLocation("parity");
     // Red, then black from the red just written: each pass copies the other colour through.
     const GLuint from[2] = {before, between}, to[2] = {between, after};
     for (int half = 0; half < 2; ++half) {
-        gl.glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, to[half], 0);
+        gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to[half], 0);
         ASSERT_EQ(gl.glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
         gl.glActiveTexture(GL_TEXTURE0);
-        gl.glBindTexture(GL_TEXTURE_3D, from[half]);
+        gl.glBindTexture(GL_TEXTURE_2D, from[half]);
         gl.glActiveTexture(GL_TEXTURE1);
-        gl.glBindTexture(GL_TEXTURE_3D, div);
+        gl.glBindTexture(GL_TEXTURE_2D, div);
         f.fire->pressure->setUniformValue(parity, half);
-        gl.glDrawArraysInstanced(GL_TRIANGLES, 0, 3, d);
+        gl.glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     gl.glActiveTexture(GL_TEXTURE0);
     std::vector<float> drawn(n);
-    gl.glBindTexture(GL_TEXTURE_3D, after);
-    gl.glGetTexImage(GL_TEXTURE_3D, 0, GL_RED, GL_FLOAT, drawn.data());
+    gl.glBindTexture(GL_TEXTURE_2D, after);
+    gl.glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_FLOAT, drawn.data());
     const std::vector<float> expected = redBlack(pressure, divergence, w, h, d);
     for (std::size_t i = 0; i < n; ++i)
         ASSERT_NEAR(drawn[i], expected[i], 2e-3 * (1 + std::abs(expected[i]))) << "cell " << i;
