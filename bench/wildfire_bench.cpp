@@ -192,6 +192,9 @@ void BM_WildfirePasses(benchmark::State& state)
             sum / b.reference.mean, b.reference.mean);
         state.counters["sum_ms"] = sum;
     }
+    // A look at the frame, to compare renders before and after a change.
+    if (const char* shot = std::getenv("WILDFIRE_BENCH_SHOT"))
+        surface->shader().readDrawable().save(QString::fromLocal8Bit(shot));
     surface->renderer().watchPasses({});
     surface->stop();
 }

@@ -42,7 +42,7 @@ std::unique_ptr<WildfireGPU> WildfireGPU::make(EffectGPU& base, Wildfire::Qualit
     bool built = (gpu->advect = flat("fireAdvect")) && (gpu->divergence = flat("fireDivergence"))
         && (gpu->pressure = flat("firePressure")) && (gpu->project = flat("fireProject"))
         && (gpu->lightSeed = layered("fireLightSeed")) && (gpu->lightSpread = layered("fireLightSpread"))
-        && (gpu->march = base.program("effectVertex", "fireMarch")) && (gpu->resolve = base.program("effectVertex", "fireResolve"))
+        && (gpu->march = base.program("effectVertex", "fireMarch"))
         && (gpu->emberStep = base.program("emberStep", {}, {}, {"next0", "next1", "next2"}))
         && (gpu->ember = base.makeRenderPipeline("emberVertex", "emberFragment", EffectPixelFormat::rgba8, EffectBlend::additive))
         && (gpu->composite

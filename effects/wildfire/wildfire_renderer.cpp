@@ -205,7 +205,6 @@ bool WildfireRenderer::makeTextures()
     for (unsigned& light : light_)
         light = makeTexture(*gl, GL_TEXTURE_3D, GL_RGBA16F, lw, lh, ld, GL_RGBA, GL_FLOAT, zeros.data());
     const std::vector<float> clearPicture(std::size_t(march_.width) * march_.height * 4, 0.0f);
-    current_ = makeTexture(*gl, GL_TEXTURE_2D, GL_RGBA16F, march_.width, march_.height, 1, GL_RGBA, GL_FLOAT, nullptr);
     for (unsigned& history : history_)
         history = makeTexture(
             *gl, GL_TEXTURE_2D, GL_RGBA16F, march_.width, march_.height, 1, GL_RGBA, GL_FLOAT, clearPicture.data());
@@ -233,7 +232,7 @@ bool WildfireRenderer::makeTextures()
     }
     const std::int64_t cells = std::int64_t(w) * h * d;
     const std::int64_t lightCells = std::int64_t(lw) * lh * ld;
-    gpu_.base().noteAllocated(cells * (4 * 8 + 3 * 2) + lightCells * 3 * 8 + std::int64_t(n) * n * n * 4 + std::int64_t(march_.width) * march_.height * 8 * 3 + 256 * 8
+    gpu_.base().noteAllocated(cells * (4 * 8 + 3 * 2) + lightCells * 3 * 8 + std::int64_t(n) * n * n * 4 + std::int64_t(march_.width) * march_.height * 8 * 2 + 256 * 8
         + (flames_ ? flames_->bytes() : 0));
     return true;
 }
@@ -245,7 +244,7 @@ void WildfireRenderer::releaseTextures()
         return;
     flames_.reset();
     unsigned* all[] = {&velocity_[0], &velocity_[1], &state_[0], &state_[1], &pressure_[0], &pressure_[1], &divergence_,
-        &noise_, &lightSource_, &light_[0], &light_[1], &current_, &history_[0], &history_[1], &blackbody_, &backdrop_};
+        &noise_, &lightSource_, &light_[0], &light_[1], &history_[0], &history_[1], &blackbody_, &backdrop_};
     for (unsigned* t : all) {
         if (*t)
             gl->glDeleteTextures(1, t);
@@ -343,23 +342,20 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
         if (!passes.layered(*gpu_.lightSeed, {lightSource_}, lw, lh, ld))
             return false;
         passDone("light seed");
-        // The light carries on from the last frame's.
-        for (int i = 0; i < lightSpreads; ++i) {
+        // The light carries on from the last frame's; two spreads a pass.
+        static_assert(lightSpreads % 2 == 0);
+        for (int i = 0; i < lightSpreads / 2; ++i) {
             passes.textures({{light_[l_], t3}, {lightSource_, t3}});
             if (!passes.layered(*gpu_.lightSpread, {light_[1 - l_]}, lw, lh, ld))
                 return false;
             l_ = 1 - l_;
             passDone("light spread");
         }
-        passes.textures({{state_[s_], t2}, {light_[l_], t3}, {blackbody_, t2}});
-        if (!passes.flat(*gpu_.march, {current_}, march_.width, march_.height))
-            return false;
-        passDone("march");
-        passes.textures({{current_, t2}, {history_[h_], t2}});
-        if (!passes.flat(*gpu_.resolve, {history_[1 - h_]}, march_.width, march_.height))
+        passes.textures({{state_[s_], t2}, {light_[l_], t3}, {blackbody_, t2}, {history_[h_], t2}});
+        if (!passes.flat(*gpu_.march, {history_[1 - h_]}, march_.width, march_.height))
             return false;
         h_ = 1 - h_;
-        passDone("resolve");
+        passDone("march");
         if (settings_.still)
             stillFrames_ += 1;
     }

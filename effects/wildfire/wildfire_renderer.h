@@ -111,7 +111,6 @@ private:
     unsigned noise_ = 0;
     unsigned lightSource_ = 0;
     unsigned light_[2] = {0, 0};
-    unsigned current_ = 0; // this frame's march
     unsigned history_[2] = {0, 0};
     unsigned blackbody_ = 0;
     unsigned backdrop_ = 0;
