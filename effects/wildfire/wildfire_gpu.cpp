@@ -39,7 +39,7 @@ std::unique_ptr<WildfireGPU> WildfireGPU::make(EffectGPU& base, Wildfire::Qualit
     auto layered = [&](const char* fragment) { return base.program("fireLayerVertex", fragment, "fireLayer"); };
     // In order, stopping at the first that fails, so that it is the one logged.
     auto flat = [&](const char* fragment) { return base.program("effectVertex", fragment); };
-    bool built = (gpu->advect = flat("fireAdvect"))
+    bool built = (gpu->advect = flat("fireAdvect")) && (gpu->divergence = flat("fireDivergence"))
         && (gpu->pressure = flat("firePressure")) && (gpu->project = flat("fireProject"))
         && (gpu->lightSeed = layered("fireLightSeed")) && (gpu->lightSpread = layered("fireLightSpread"))
         && (gpu->march = base.program("effectVertex", "fireMarch"))

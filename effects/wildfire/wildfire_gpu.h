@@ -30,7 +30,7 @@ public:
     EffectGPU& base() const { return base_; }
     const Wildfire::Quality& quality() const { return quality_; }
 
-    std::shared_ptr<QOpenGLShaderProgram> advect, pressure, project, lightSeed, lightSpread, march;
+    std::shared_ptr<QOpenGLShaderProgram> advect, divergence, pressure, project, lightSeed, lightSpread, march;
     std::shared_ptr<QOpenGLShaderProgram> emberStep; // captured by transform feedback
     std::shared_ptr<EffectPipeline> ember; // additive
     std::shared_ptr<EffectPipeline> composite; // over the embers

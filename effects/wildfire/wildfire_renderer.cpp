@@ -296,7 +296,6 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
     const auto t2 = GLenum(GL_TEXTURE_2D);
     Passes passes(gl);
     const GLint parity = gpu_.pressure->uniformLocation("parity");
-    const GLint first = gpu_.pressure->uniformLocation("first");
     for (int i = 0; i < plan.steps; ++i) {
         simTime_ += Wildfire::stepSeconds;
         steps_ += 1;
@@ -310,18 +309,15 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
         v_ = 1 - v_;
         s_ = 1 - s_;
         passDone("advect");
-        // The first half-pass works out the divergence and writes it too.
+        passes.textures({{velocity_[v_], t2}});
+        if (!passes.flat(*gpu_.divergence, {divergence_}, w, h * d))
+            return false;
+        passDone("divergence");
         for (int k = 0; k < 2 * iterations_; ++k) {
-            if (k == 0)
-                passes.textures({{pressure_[p_], t2}, {0, t2}, {velocity_[v_], t2}});
-            else
-                passes.textures({{pressure_[p_], t2}, {divergence_, t2}});
+            passes.textures({{pressure_[p_], t2}, {divergence_, t2}});
             gpu_.pressure->bind();
             gpu_.pressure->setUniformValue(parity, k % 2);
-            gpu_.pressure->setUniformValue(first, k == 0 ? 1 : 0);
-            const bool drawn = k == 0 ? passes.flat(*gpu_.pressure, {pressure_[1 - p_], divergence_}, w, h * d)
-                                      : passes.flat(*gpu_.pressure, {pressure_[1 - p_]}, w, h * d);
-            if (!drawn)
+            if (!passes.flat(*gpu_.pressure, {pressure_[1 - p_]}, w, h * d))
                 return false;
             p_ = 1 - p_;
             passDone("pressure");
