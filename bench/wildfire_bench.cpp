@@ -2,12 +2,16 @@
 // 120 frames after 10 warm-up frames of the live fire well alight (mean, p95
 // and the process's CPU time a frame, llvmpipe's threads included), one
 // simulation step alone (a still run-ahead frame is 10 steps and nothing
-// else), and the flame pictures' read and unpack off the main thread.
+// else), the flame pictures' read and unpack off the main thread, and where
+// a live frame's time goes, pass by pass (WILDFIRE_BENCH_SHOT=file.png saves
+// that frame, to compare renders before and after a change).
 // Each figure is also given as a multiple of a reference pass timed in the
 // same run: one fetch of a photo per pixel into an RGBA8 target at
 // 1920x1080. The goals, on a 15-core machine where that pass takes about
 // 3.5 ms: a frame at most 45 ms under the software preset (about 13x), a
-// step at most 15 ms (4.3x), the flame load at most 120 ms (34x).
+// step at most 15 ms (4.3x), the flame load at most 120 ms (34x). The frames
+// are timed a second time with a reference pass after each, which holds
+// better when other work loads the machine during the run.
 // Draws on the display in DISPLAY, or on an Xvfb of its own.
 #include <benchmark/benchmark.h>
 
