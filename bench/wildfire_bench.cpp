@@ -227,14 +227,23 @@ BENCHMARK(BM_WildfireFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRe
 
 // Where a live frame's time goes: each pass finished on its own (so the sum
 // is a little over a frame), the composite and what is drawn under it last.
-void BM_WildfirePasses(benchmark::State& state)
+void passes(benchmark::State& state, bool readyMade)
 {
     Bench b;
     if (!b.fire) {
         state.SkipWithError("no wildfire programs");
         return;
     }
-    auto surface = b.surface(false);
+    std::vector<QImage> pages;
+    if (readyMade) {
+        const auto shipped = WildfireFlames::readResource();
+        if (!shipped) {
+            state.SkipWithError("no flame pictures in this build");
+            return;
+        }
+        pages = *shipped;
+    }
+    auto surface = b.surface(false, pages);
     if (!surface) {
         state.SkipWithError("no wildfire surface");
         return;
@@ -283,6 +292,9 @@ void BM_WildfirePasses(benchmark::State& state)
     surface->renderer().watchPasses({});
     surface->stop();
 }
+void BM_WildfirePasses(benchmark::State& state) { passes(state, false); }
+void BM_WildfirePassesWithFlames(benchmark::State& state) { passes(state, true); }
+BENCHMARK(BM_WildfirePassesWithFlames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WildfirePasses)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The still picture's run-ahead: 10 steps a frame and nothing else.

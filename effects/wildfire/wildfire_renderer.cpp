@@ -370,7 +370,6 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
         const auto cards = WildfireFlameCards::cards(flames_->copies(), spots_, box_, at);
         if (!flames_->draw(gl, frame, gpu_, cards, blackbody_))
             return false;
-        passDone("flame cards and glows");
     }
     drawn_ += 1;
     if (settings_.still && !readyAt_ && steps_ >= Wildfire::stillSteps)
@@ -482,6 +481,13 @@ std::vector<float> WildfireRenderer::readLight(bool source) const
     gl->glGetTexImage(GL_TEXTURE_3D, 0, GL_RGBA, GL_FLOAT, cells.data());
     gl->glBindTexture(GL_TEXTURE_3D, 0);
     return cells;
+}
+
+void WildfireRenderer::watchPasses(std::function<void(const char*)> watcher)
+{
+    if (flames_)
+        flames_->watchPasses(watcher);
+    watcher_ = std::move(watcher);
 }
 
 std::string WildfireRenderer::gridText() const

@@ -79,7 +79,7 @@ public:
     const WildfireFlameParts* flameParts() const { return flames_.get(); }
     // Called with a pass's name once it is recorded (the bench times the
     // passes with it); empty: nothing is called.
-    void watchPasses(std::function<void(const char*)> watcher) { watcher_ = std::move(watcher); }
+    void watchPasses(std::function<void(const char*)> watcher);
     // "48×26×19, march 384×216".
     std::string gridText() const;
     // The envelope's time: the show's for the live fire; for the still
