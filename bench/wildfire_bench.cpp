@@ -2,12 +2,16 @@
 // 120 frames after 10 warm-up frames of the live fire well alight (mean, p95
 // and the process's CPU time a frame, llvmpipe's threads included), one
 // simulation step alone (a still run-ahead frame is 10 steps and nothing
-// else), and the flame pictures' read and unpack off the main thread.
+// else), the flame pictures' read and unpack off the main thread, and where
+// a live frame's time goes, pass by pass (WILDFIRE_BENCH_SHOT=file.png saves
+// that frame, to compare renders before and after a change).
 // Each figure is also given as a multiple of a reference pass timed in the
 // same run: one fetch of a photo per pixel into an RGBA8 target at
 // 1920x1080. The goals, on a 15-core machine where that pass takes about
 // 3.5 ms: a frame at most 45 ms under the software preset (about 13x), a
-// step at most 15 ms (4.3x), the flame load at most 120 ms (34x).
+// step at most 15 ms (4.3x), the flame load at most 120 ms (34x). The frames
+// are timed a second time with a reference pass after each, which holds
+// better when other work loads the machine during the run.
 // Draws on the display in DISPLAY, or on an Xvfb of its own.
 #include <benchmark/benchmark.h>
 
@@ -27,11 +31,14 @@
 #include <ctime>
 #include <future>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/effect_bench_support.h"
 #include "effects/effect_clock.h"
 #include "effects/effect_gpu.h"
+#include "effects/effect_pipeline.h"
 #include "effects/effect_screen.h"
 #include "effects/wildfire/wildfire_flames.h"
 #include "effects/wildfire/wildfire_gpu.h"
@@ -56,6 +63,68 @@ void report(benchmark::State& state, const char* what, const Figures& f, const F
     state.counters["mean_x"] = f.mean / reference.mean;
     state.counters["p95_x"] = f.p95 / reference.mean;
 }
+
+// The reference pass drawn between the fire's frames, so that both see the
+// same load on a shared machine (other benches come and go).
+class InterleavedReference {
+public:
+    explicit InterleavedReference(EffectGPU& gpu) : gpu_(gpu)
+    {
+        gpu_.makeCurrent();
+        auto& gl = currentGL();
+        pipeline_ = gpu_.makeRenderPipeline("effectVertex", "benchReference", EffectPixelFormat::rgba8, EffectBlend::none);
+        QImage photo(1920, 1080, QImage::Format_RGBA8888);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+        gl.glGenTextures(2, textures_);
+        gl.glBindTexture(GL_TEXTURE_2D, textures_[0]);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 1920, 1080, 0, GL_RGBA, GL_UNSIGNED_BYTE, photo.constBits());
+        gl.glBindTexture(GL_TEXTURE_2D, textures_[1]);
+        gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1920, 1080, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl.glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    ~InterleavedReference()
+    {
+        gpu_.makeCurrent();
+        currentGL().glDeleteTextures(2, textures_);
+    }
+    // One timed draw, in ms.
+    double draw()
+    {
+        gpu_.makeCurrent();
+        auto& gl = currentGL();
+        GLuint framebuffer = 0, vertexArray = 0;
+        gl.glGenFramebuffers(1, &framebuffer);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures_[1], 0);
+        gl.glGenVertexArrays(1, &vertexArray);
+        gl.glBindVertexArray(vertexArray);
+        gl.glViewport(0, 0, 1920, 1080);
+        gl.glActiveTexture(GL_TEXTURE0);
+        gl.glBindTexture(GL_TEXTURE_2D, textures_[0]);
+        pipeline_->use(gl);
+        gl.glFinish();
+        const double start = nowMS();
+        gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+        gl.glFinish();
+        const double ms = nowMS() - start;
+        pipeline_->program->release();
+        gl.glBindTexture(GL_TEXTURE_2D, 0);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.glBindVertexArray(0);
+        gl.glDeleteFramebuffers(1, &framebuffer);
+        gl.glDeleteVertexArrays(1, &vertexArray);
+        return ms;
+    }
+
+private:
+    EffectGPU& gpu_;
+    std::shared_ptr<EffectPipeline> pipeline_;
+    GLuint textures_[2] = {};
+};
 
 struct Bench {
     std::unique_ptr<EffectGPU> gpu;
@@ -127,6 +196,24 @@ void frames(benchmark::State& state, bool readyMade)
             currentGL().glFinish();
         });
         report(state, readyMade ? "wildfire frame, ready-made flames" : "wildfire frame", f, b.reference);
+        // The same frames again, each followed by a reference pass: a
+        // multiple that holds under a load that changes during the run.
+        InterleavedReference reference(*b.gpu);
+        std::vector<double> fire, ref;
+        for (int i = 0; i < kFrames; ++i) {
+            b.manual.clock()->advance(Duration::milliseconds(frameMS));
+            const double start = nowMS();
+            surface->shader().renderFrame();
+            currentGL().glFinish();
+            fire.push_back(nowMS() - start);
+            ref.push_back(reference.draw());
+        }
+        double fireMean = 0, refMean = 0;
+        for (int i = 0; i < kFrames; ++i)
+            fireMean += fire[std::size_t(i)] / kFrames, refMean += ref[std::size_t(i)] / kFrames;
+        std::printf("%s, interleaved with the reference pass: mean %.2f ms (%.2fx reference), reference %.2f ms\n",
+            readyMade ? "wildfire frame, ready-made flames" : "wildfire frame", fireMean, fireMean / refMean, refMean);
+        state.counters["interleaved_x"] = fireMean / refMean;
         const double busy = f.cpu / frameMS;
         std::printf("wildfire: main thread (with llvmpipe's threads) busy %.0f%% of a %d ms frame\n", busy * 100, frameMS);
         state.counters["busy_share"] = busy;
@@ -137,6 +224,78 @@ void BM_WildfireFrame(benchmark::State& state) { frames(state, false); }
 void BM_WildfireFrameWithFlames(benchmark::State& state) { frames(state, true); }
 BENCHMARK(BM_WildfireFrameWithFlames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WildfireFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Where a live frame's time goes: each pass finished on its own (so the sum
+// is a little over a frame), the composite and what is drawn under it last.
+void passes(benchmark::State& state, bool readyMade)
+{
+    Bench b;
+    if (!b.fire) {
+        state.SkipWithError("no wildfire programs");
+        return;
+    }
+    std::vector<QImage> pages;
+    if (readyMade) {
+        const auto shipped = WildfireFlames::readResource();
+        if (!shipped) {
+            state.SkipWithError("no flame pictures in this build");
+            return;
+        }
+        pages = *shipped;
+    }
+    auto surface = b.surface(false, pages);
+    if (!surface) {
+        state.SkipWithError("no wildfire surface");
+        return;
+    }
+    const float fps = surface->renderer().fps();
+    const int frameMS = int(1000 / fps);
+    surface->start();
+    for (int i = 0; i < int(14 * fps); ++i) {
+        b.manual.clock()->advance(Duration::milliseconds(frameMS));
+        surface->shader().renderFrame();
+    }
+    std::vector<std::pair<std::string, double>> totals;
+    double mark = 0;
+    auto add = [&](const std::string& name) {
+        currentGL().glFinish();
+        const double now = nowMS();
+        auto at = std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return t.first == name; });
+        if (at == totals.end())
+            totals.emplace_back(name, now - mark);
+        else
+            at->second += now - mark;
+        mark = now;
+    };
+    surface->renderer().watchPasses([&](const char* name) { add(name); });
+    for (auto _ : state) {
+        const int frames = 60;
+        for (int i = 0; i < frames; ++i) {
+            b.manual.clock()->advance(Duration::milliseconds(frameMS));
+            mark = nowMS();
+            surface->shader().renderFrame();
+            add("clear, embers and composite");
+        }
+        double sum = 0;
+        for (const auto& [name, ms] : totals) {
+            std::printf("wildfire pass %-28s %7.2f ms a frame (%.2fx reference)\n", name.c_str(), ms / frames,
+                ms / frames / b.reference.mean);
+            sum += ms / frames;
+        }
+        std::printf("wildfire passes in all %.2f ms a frame (%.2fx reference); reference pass %.2f ms\n", sum,
+            sum / b.reference.mean, b.reference.mean);
+        state.counters["sum_ms"] = sum;
+    }
+    // A look at the frame, to compare renders before and after a change.
+    if (const char* shot = std::getenv("WILDFIRE_BENCH_SHOT"))
+        surface->shader().readDrawable().save(QString::fromLocal8Bit(shot));
+    surface->renderer().watchPasses({});
+    surface->stop();
+}
+void BM_WildfirePasses(benchmark::State& state) { passes(state, false); }
+void BM_WildfirePassesWithFlames(benchmark::State& state) { passes(state, true); }
+BENCHMARK(BM_WildfirePassesWithFlames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WildfirePasses)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The still picture's run-ahead: 10 steps a frame and nothing else.
 void BM_WildfireStep(benchmark::State& state)

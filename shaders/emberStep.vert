@@ -9,7 +9,7 @@ layout(location = 0) in vec4 ember0;
 layout(location = 1) in vec4 ember1;
 layout(location = 2) in vec4 ember2;
 
-uniform sampler3D texture0; // velocity
+uniform sampler2D texture0; // velocity
 
 out vec4 next0;
 out vec4 next1;
@@ -44,7 +44,7 @@ void main()
         life = 1.2 + 2.0 * unitFloat(hashUint(h + 4u));
         size = 0.6 + 0.8 * unitFloat(hashUint(h + 5u));
     }
-    vec3 flow = texture(texture0, p / grid).xyz;
+    vec3 flow = fireSample(texture0, p).xyz;
     v = mix(v, flow, 1.0 - exp(-dt * 2.5)) + vec3(0.0, dt * 6.0 * FIRE_GRID.w, 0.0);
     p += v * dt;
     life -= dt;

@@ -6,11 +6,10 @@
 // State: r heat, g smoke, b the ground burnt so far (bottom layer), a spare.
 #include "wildfireCommon.glsl"
 
-uniform sampler3D texture0; // velocity, cells per second
-uniform sampler3D texture1; // state
+uniform sampler2D texture0; // velocity, cells per second
+uniform sampler2D texture1; // state
 uniform sampler3D texture2; // noise: four channels, a lattice point every eighth, tiling
 
-flat in int cellLayer;
 layout(location = 0) out vec4 velocityOut;
 layout(location = 1) out vec4 stateOut;
 
@@ -20,13 +19,13 @@ void main()
     float k = FIRE_GRID.w;
     float dt = FIRE_STEP.x;
     float t = FIRE_STEP.y;
-    ivec3 cell = ivec3(ivec2(gl_FragCoord.xy), cellLayer);
+    ivec3 cell = fireCell(ivec2(gl_FragCoord.xy));
     vec3 p = vec3(cell) + 0.5;
-    vec3 v = texelFetch(texture0, cell, 0).xyz;
+    vec3 v = texelFetch(texture0, fireFlat(cell), 0).xyz;
     vec3 back = clamp(p - dt * v, vec3(0.5), grid - 0.5);
-    vec3 flow = texture(texture0, back / grid).xyz;
-    vec4 state = texture(texture1, back / grid);
-    vec4 here = texelFetch(texture1, cell, 0);
+    vec3 flow = fireSample(texture0, back).xyz;
+    vec4 state = fireSample(texture1, back);
+    vec4 here = texelFetch(texture1, fireFlat(cell), 0);
 
     // The ground: the fronts light it, and each place burns out in a while.
     float burn = FIRE_FADE.z;

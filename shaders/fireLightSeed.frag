@@ -4,7 +4,7 @@
 // blackbody's colours, and how much smoke there is to stop it (alpha).
 #include "wildfireCommon.glsl"
 
-uniform sampler3D texture0; // state: r heat, g smoke
+uniform sampler2D texture0; // state: r heat, g smoke
 uniform sampler2D texture1; // blackbody
 
 flat in int cellLayer;
@@ -22,7 +22,7 @@ void main()
         for (int y = 0; y < 4; y += 2)
             for (int x = 0; x < 4; x += 2) {
                 ivec3 c = min(base + ivec3(x, y, z) + 1, size - 1);
-                vec4 state = texelFetch(texture0, c, 0);
+                vec4 state = texelFetch(texture0, fireFlat(c), 0);
                 float heat = saturate(state.r);
                 vec3 hot = texture(texture1, vec2(heat * (255.0 / 256.0) + 0.5 / 256.0, 0.5)).rgb;
                 glow += hot * heat * heat;

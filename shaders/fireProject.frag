@@ -3,10 +3,9 @@
 // nor leaves anywhere but through the open top.
 #include "wildfireCommon.glsl"
 
-uniform sampler3D texture0; // velocity
-uniform sampler3D texture1; // pressure
+uniform sampler2D texture0; // velocity
+uniform sampler2D texture1; // pressure
 
-flat in int cellLayer;
 out vec4 velocity;
 
 float at(ivec3 c, ivec3 size, float own)
@@ -15,16 +14,16 @@ float at(ivec3 c, ivec3 size, float own)
         return 0.0;
     if (any(lessThan(c, ivec3(0))) || any(greaterThanEqual(c, size)))
         return own;
-    return texelFetch(texture1, c, 0).r;
+    return texelFetch(texture1, fireFlat(c), 0).r;
 }
 
 void main()
 {
     ivec3 size = ivec3(fireGrid());
-    ivec3 c = ivec3(ivec2(gl_FragCoord.xy), cellLayer);
-    float own = texelFetch(texture1, c, 0).r;
+    ivec3 c = fireCell(ivec2(gl_FragCoord.xy));
+    float own = texelFetch(texture1, fireFlat(c), 0).r;
     vec3 gradient = 0.5 * vec3(at(c + ivec3(1, 0, 0), size, own) - at(c - ivec3(1, 0, 0), size, own),
         at(c + ivec3(0, 1, 0), size, own) - at(c - ivec3(0, 1, 0), size, own),
         at(c + ivec3(0, 0, 1), size, own) - at(c - ivec3(0, 0, 1), size, own));
-    velocity = vec4(texelFetch(texture0, c, 0).xyz - gradient, 0.0);
+    velocity = vec4(texelFetch(texture0, fireFlat(c), 0).xyz - gradient, 0.0);
 }

@@ -30,6 +30,31 @@ layout(std140) uniform Buffer1 {
 
 vec3 fireGrid() { return FIRE_GRID.xyz; }
 
+// The simulation's fields are flat 2D pictures, the grid's slices stacked:
+// slice z is rows z·H … z·H + H − 1. One small 2D draw then fills a field,
+// far cheaper on a software rasteriser than a draw over every layer.
+ivec2 fireFlat(ivec3 c) { return ivec2(c.x, c.y + c.z * int(FIRE_GRID.y)); }
+// The cell a pass's pixel stands for.
+ivec3 fireCell(ivec2 p)
+{
+    int h = int(FIRE_GRID.y);
+    return ivec3(p.x, p.y % h, p.y / h);
+}
+// A field read at p (in cells) as a 3D texture clamped at its edges would
+// filter it: within a slice by the sampler, across slices by hand.
+vec4 fireSample(sampler2D field, vec3 p)
+{
+    vec3 grid = fireGrid();
+    vec3 q = clamp(p, vec3(0.5), max(grid - 0.5, vec3(0.5)));
+    float z0 = floor(q.z - 0.5);
+    float f = q.z - 0.5 - z0;
+    float z1 = min(z0 + 1.0, grid.z - 1.0);
+    vec2 size = vec2(grid.x, grid.y * grid.z);
+    vec4 a = texture(field, vec2(q.x, q.y + z0 * grid.y) / size);
+    vec4 b = texture(field, vec2(q.x, q.y + z1 * grid.y) / size);
+    return mix(a, b, f);
+}
+
 // How strongly the ground burns at (x, z) (fractions of the box) at time t:
 // the largest front of the spots that caught, each grown in over 1.2 s.
 float fireFront(vec2 xz, float t)

@@ -188,12 +188,14 @@ bool WildfireFlameParts::draw(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
     into(small_);
     gl.glClearBufferfv(GL_COLOR, 0, clear);
     drawCards(*flames.card);
+    passDone("flame cards, small");
 
     into(bright_);
     source(small_.name);
     flames.bright->bind();
     gl.glDrawArrays(GL_TRIANGLES, 0, 3);
     flames.bright->release();
+    passDone("flame bright part");
 
     // Glow radii in pixels of the eighth-size targets, after the screen's height.
     const double e = float(pixels_.height / 1964.0 * std::min(1.0, aspect_ / WildfireFlameLayout::referenceAspect));
@@ -215,12 +217,14 @@ bool WildfireFlameParts::draw(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
             gl.glDrawArrays(GL_TRIANGLES, 0, 3);
             gpu.base().blur().program->release();
         }
+        passDone(glow == &near_ ? "flame near glow" : "flame wide glow");
     }
     source(0);
 
     into(gathered_);
     gl.glClearBufferfv(GL_COLOR, 0, clear);
     drawCards(*flames.gather);
+    passDone("flame cards, gathered");
 
     gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.glBindVertexArray(0);

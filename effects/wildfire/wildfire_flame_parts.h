@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     // gathered flames; false gives the frame up.
     bool draw(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame, const WildfireGPU& gpu,
         const std::vector<WildfireFlameCards::Card>& cards, unsigned blackbody);
+    // Called with a pass's name once it is recorded; see WildfireRenderer.
+    void watchPasses(std::function<void(const char*)> watcher) { watcher_ = std::move(watcher); }
     // The glows at 3 and 4 and the gathered flames at 5.
     void bind(EffectArgumentTable& table) const;
 
@@ -59,6 +62,12 @@ private:
     std::vector<WildfireFlameLayout::Copy> copies_;
     double aspect_ = 1;
     int cardsDrawn_ = 0;
+    std::function<void(const char*)> watcher_;
+    void passDone(const char* name) const
+    {
+        if (watcher_)
+            watcher_(name);
+    }
 };
 
 } // namespace quillet

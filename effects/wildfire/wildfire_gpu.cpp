@@ -38,10 +38,11 @@ std::unique_ptr<WildfireGPU> WildfireGPU::make(EffectGPU& base, Wildfire::Qualit
     std::unique_ptr<WildfireGPU> gpu(new WildfireGPU(base, quality));
     auto layered = [&](const char* fragment) { return base.program("fireLayerVertex", fragment, "fireLayer"); };
     // In order, stopping at the first that fails, so that it is the one logged.
-    bool built = (gpu->advect = layered("fireAdvect")) && (gpu->divergence = layered("fireDivergence"))
-        && (gpu->pressure = layered("firePressure")) && (gpu->project = layered("fireProject"))
+    auto flat = [&](const char* fragment) { return base.program("effectVertex", fragment); };
+    bool built = (gpu->advect = flat("fireAdvect")) && (gpu->divergence = flat("fireDivergence"))
+        && (gpu->pressure = flat("firePressure")) && (gpu->project = flat("fireProject"))
         && (gpu->lightSeed = layered("fireLightSeed")) && (gpu->lightSpread = layered("fireLightSpread"))
-        && (gpu->march = base.program("effectVertex", "fireMarch")) && (gpu->resolve = base.program("effectVertex", "fireResolve"))
+        && (gpu->march = base.program("effectVertex", "fireMarch"))
         && (gpu->emberStep = base.program("emberStep", {}, {}, {"next0", "next1", "next2"}))
         && (gpu->ember = base.makeRenderPipeline("emberVertex", "emberFragment", EffectPixelFormat::rgba8, EffectBlend::additive))
         && (gpu->composite

@@ -1,6 +1,7 @@
 // The wildfire's programs and its quality preset, built once per process
-// over the effects' GPU. The simulation's passes draw into whole 3D targets
-// at once: the geometry stage sends each instance to its layer.
+// over the effects' GPU. The simulation's passes draw into its fields laid
+// flat, one 2D draw each; the light's passes into the whole 3D light grid at
+// once, the geometry stage sending each instance to its layer.
 #pragma once
 
 #include <QOpenGLShaderProgram>
@@ -29,7 +30,7 @@ public:
     EffectGPU& base() const { return base_; }
     const Wildfire::Quality& quality() const { return quality_; }
 
-    std::shared_ptr<QOpenGLShaderProgram> advect, divergence, pressure, project, lightSeed, lightSpread, march, resolve;
+    std::shared_ptr<QOpenGLShaderProgram> advect, divergence, pressure, project, lightSeed, lightSpread, march;
     std::shared_ptr<QOpenGLShaderProgram> emberStep; // captured by transform feedback
     std::shared_ptr<EffectPipeline> ember; // additive
     std::shared_ptr<EffectPipeline> composite; // over the embers

@@ -93,10 +93,12 @@ public:
         return true;
     }
 
-    bool flat(QOpenGLShaderProgram& program, unsigned target, int w, int h)
+    bool flat(QOpenGLShaderProgram& program, std::initializer_list<unsigned> targets, int w, int h)
     {
-        gl_.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-        if (!attach(1))
+        int i = 0;
+        for (unsigned t : targets)
+            gl_.glFramebufferTexture2D(GL_FRAMEBUFFER, GLenum(GL_COLOR_ATTACHMENT0 + i++), GL_TEXTURE_2D, t, 0);
+        if (!attach(i))
             return false;
         gl_.glViewport(0, 0, w, h);
         program.bind();
@@ -183,12 +185,13 @@ bool WildfireRenderer::makeTextures()
     const int w = std::max(1, box_.width), h = std::max(1, box_.height), d = std::max(1, box_.depth);
     // Made cleared: the first frame needs no clearing passes.
     const std::vector<float> zeros(std::size_t(w) * h * d * 4, 0.0f);
+    // The fields lie flat, their slices stacked (see wildfireCommon.glsl).
     for (int i = 0; i < 2; ++i) {
-        velocity_[i] = makeTexture(*gl, GL_TEXTURE_3D, GL_RGBA16F, w, h, d, GL_RGBA, GL_FLOAT, zeros.data());
-        state_[i] = makeTexture(*gl, GL_TEXTURE_3D, GL_RGBA16F, w, h, d, GL_RGBA, GL_FLOAT, zeros.data());
-        pressure_[i] = makeTexture(*gl, GL_TEXTURE_3D, GL_R16F, w, h, d, GL_RED, GL_FLOAT, zeros.data());
+        velocity_[i] = makeTexture(*gl, GL_TEXTURE_2D, GL_RGBA16F, w, h * d, 1, GL_RGBA, GL_FLOAT, zeros.data());
+        state_[i] = makeTexture(*gl, GL_TEXTURE_2D, GL_RGBA16F, w, h * d, 1, GL_RGBA, GL_FLOAT, zeros.data());
+        pressure_[i] = makeTexture(*gl, GL_TEXTURE_2D, GL_R16F, w, h * d, 1, GL_RED, GL_FLOAT, zeros.data());
     }
-    divergence_ = makeTexture(*gl, GL_TEXTURE_3D, GL_R16F, w, h, d, GL_RED, GL_FLOAT, zeros.data());
+    divergence_ = makeTexture(*gl, GL_TEXTURE_2D, GL_R16F, w, h * d, 1, GL_RED, GL_FLOAT, zeros.data());
     // Baked once for the run; every screen uploads the same bytes.
     static const std::vector<std::uint8_t> noise = WildfireNoise::bake();
     const int n = WildfireNoise::side;
@@ -202,7 +205,6 @@ bool WildfireRenderer::makeTextures()
     for (unsigned& light : light_)
         light = makeTexture(*gl, GL_TEXTURE_3D, GL_RGBA16F, lw, lh, ld, GL_RGBA, GL_FLOAT, zeros.data());
     const std::vector<float> clearPicture(std::size_t(march_.width) * march_.height * 4, 0.0f);
-    current_ = makeTexture(*gl, GL_TEXTURE_2D, GL_RGBA16F, march_.width, march_.height, 1, GL_RGBA, GL_FLOAT, nullptr);
     for (unsigned& history : history_)
         history = makeTexture(
             *gl, GL_TEXTURE_2D, GL_RGBA16F, march_.width, march_.height, 1, GL_RGBA, GL_FLOAT, clearPicture.data());
@@ -230,7 +232,7 @@ bool WildfireRenderer::makeTextures()
     }
     const std::int64_t cells = std::int64_t(w) * h * d;
     const std::int64_t lightCells = std::int64_t(lw) * lh * ld;
-    gpu_.base().noteAllocated(cells * (4 * 8 + 3 * 2) + lightCells * 3 * 8 + std::int64_t(n) * n * n * 4 + std::int64_t(march_.width) * march_.height * 8 * 3 + 256 * 8
+    gpu_.base().noteAllocated(cells * (4 * 8 + 3 * 2) + lightCells * 3 * 8 + std::int64_t(n) * n * n * 4 + std::int64_t(march_.width) * march_.height * 8 * 2 + 256 * 8
         + (flames_ ? flames_->bytes() : 0));
     return true;
 }
@@ -242,7 +244,7 @@ void WildfireRenderer::releaseTextures()
         return;
     flames_.reset();
     unsigned* all[] = {&velocity_[0], &velocity_[1], &state_[0], &state_[1], &pressure_[0], &pressure_[1], &divergence_,
-        &noise_, &lightSource_, &light_[0], &light_[1], &current_, &history_[0], &history_[1], &blackbody_, &backdrop_};
+        &noise_, &lightSource_, &light_[0], &light_[1], &history_[0], &history_[1], &blackbody_, &backdrop_};
     for (unsigned* t : all) {
         if (*t)
             gl->glDeleteTextures(1, t);
@@ -301,28 +303,33 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
         if (!record)
             return false;
         passes.buffers(*record, *spots);
-        passes.textures({{velocity_[v_], t3}, {state_[s_], t3}, {noise_, t3}});
-        if (!passes.layered(*gpu_.advect, {velocity_[1 - v_], state_[1 - s_]}, w, h, d))
+        passes.textures({{velocity_[v_], t2}, {state_[s_], t2}, {noise_, t3}});
+        if (!passes.flat(*gpu_.advect, {velocity_[1 - v_], state_[1 - s_]}, w, h * d))
             return false;
         v_ = 1 - v_;
         s_ = 1 - s_;
-        passes.textures({{velocity_[v_], t3}});
-        if (!passes.layered(*gpu_.divergence, {divergence_}, w, h, d))
+        passDone("advect");
+        passes.textures({{velocity_[v_], t2}});
+        if (!passes.flat(*gpu_.divergence, {divergence_}, w, h * d))
             return false;
+        passDone("divergence");
         for (int k = 0; k < 2 * iterations_; ++k) {
-            passes.textures({{pressure_[p_], t3}, {divergence_, t3}});
+            passes.textures({{pressure_[p_], t2}, {divergence_, t2}});
             gpu_.pressure->bind();
             gpu_.pressure->setUniformValue(parity, k % 2);
-            if (!passes.layered(*gpu_.pressure, {pressure_[1 - p_]}, w, h, d))
+            if (!passes.flat(*gpu_.pressure, {pressure_[1 - p_]}, w, h * d))
                 return false;
             p_ = 1 - p_;
+            passDone("pressure");
         }
-        passes.textures({{velocity_[v_], t3}, {pressure_[p_], t3}});
-        if (!passes.layered(*gpu_.project, {velocity_[1 - v_]}, w, h, d))
+        passes.textures({{velocity_[v_], t2}, {pressure_[p_], t2}});
+        if (!passes.flat(*gpu_.project, {velocity_[1 - v_]}, w, h * d))
             return false;
         v_ = 1 - v_;
-        passes.textures({{velocity_[v_], t3}});
+        passDone("project");
+        passes.textures({{velocity_[v_], t2}});
         stepEmbers(gl);
+        passDone("embers step");
     }
 
     const auto record = frame.uploads->uploadOne(uniforms(Wildfire::historyWeight(settings_.still, stillFrames_, drawn_)));
@@ -331,23 +338,24 @@ bool WildfireRenderer::encode(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
     passes.buffers(*record, *spots);
     if (plan.light) {
         const int lw = lightGrid_.width, lh = lightGrid_.height, ld = lightGrid_.depth;
-        passes.textures({{state_[s_], t3}, {blackbody_, t2}});
+        passes.textures({{state_[s_], t2}, {blackbody_, t2}});
         if (!passes.layered(*gpu_.lightSeed, {lightSource_}, lw, lh, ld))
             return false;
-        // The light carries on from the last frame's.
-        for (int i = 0; i < lightSpreads; ++i) {
+        passDone("light seed");
+        // The light carries on from the last frame's; two spreads a pass.
+        static_assert(lightSpreads % 2 == 0);
+        for (int i = 0; i < lightSpreads / 2; ++i) {
             passes.textures({{light_[l_], t3}, {lightSource_, t3}});
             if (!passes.layered(*gpu_.lightSpread, {light_[1 - l_]}, lw, lh, ld))
                 return false;
             l_ = 1 - l_;
+            passDone("light spread");
         }
-        passes.textures({{state_[s_], t3}, {light_[l_], t3}, {blackbody_, t2}});
-        if (!passes.flat(*gpu_.march, current_, march_.width, march_.height))
-            return false;
-        passes.textures({{current_, t2}, {history_[h_], t2}});
-        if (!passes.flat(*gpu_.resolve, history_[1 - h_], march_.width, march_.height))
+        passes.textures({{state_[s_], t2}, {light_[l_], t3}, {blackbody_, t2}, {history_[h_], t2}});
+        if (!passes.flat(*gpu_.march, {history_[1 - h_]}, march_.width, march_.height))
             return false;
         h_ = 1 - h_;
+        passDone("march");
         if (settings_.still)
             stillFrames_ += 1;
     }
@@ -473,6 +481,13 @@ std::vector<float> WildfireRenderer::readLight(bool source) const
     gl->glGetTexImage(GL_TEXTURE_3D, 0, GL_RGBA, GL_FLOAT, cells.data());
     gl->glBindTexture(GL_TEXTURE_3D, 0);
     return cells;
+}
+
+void WildfireRenderer::watchPasses(std::function<void(const char*)> watcher)
+{
+    if (flames_)
+        flames_->watchPasses(watcher);
+    watcher_ = std::move(watcher);
 }
 
 std::string WildfireRenderer::gridText() const

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,9 @@ public:
     std::optional<double> readyAt() const { return readyAt_; }
     bool readyMadeFlames() const { return flames_ != nullptr; }
     const WildfireFlameParts* flameParts() const { return flames_.get(); }
+    // Called with a pass's name once it is recorded (the bench times the
+    // passes with it); empty: nothing is called.
+    void watchPasses(std::function<void(const char*)> watcher);
     // "48×26×19, march 384×216".
     std::string gridText() const;
     // The envelope's time: the show's for the live fire; for the still
@@ -107,7 +111,6 @@ private:
     unsigned noise_ = 0;
     unsigned lightSource_ = 0;
     unsigned light_[2] = {0, 0};
-    unsigned current_ = 0; // this frame's march
     unsigned history_[2] = {0, 0};
     unsigned blackbody_ = 0;
     unsigned backdrop_ = 0;
@@ -123,6 +126,12 @@ private:
     int v_ = 0, s_ = 0, p_ = 0, l_ = 0, h_ = 0;
     int stillFrames_ = 0;
     Wildfire::Envelope envelope_;
+    std::function<void(const char*)> watcher_;
+    void passDone(const char* name) const
+    {
+        if (watcher_)
+            watcher_(name);
+    }
 };
 
 } // namespace quillet

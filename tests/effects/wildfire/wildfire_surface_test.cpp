@@ -496,11 +496,12 @@ TEST(WildfireOnDisplay, TwoPressurePassesAreOneRedBlackIteration)
     auto volume = [&](const float* cells) {
         GLuint t = 0;
         gl.glGenTextures(1, &t);
-        gl.glBindTexture(GL_TEXTURE_3D, t);
-        gl.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gl.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        gl.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, 0);
-        gl.glTexImage3D(GL_TEXTURE_3D, 0, GL_R16F, w, h, d, 0, GL_RED, GL_FLOAT, cells);
+        // The field lies flat: its slices stacked, the same bytes as a volume's.
+        gl.glBindTexture(GL_TEXTURE_2D, t);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_R16F, w, h * d, 0, GL_RED, GL_FLOAT, cells);
         return t;
     };
     const GLuint before = volume(pressure.data()), div = volume(divergence.data()), between = volume(nullptr),
@@ -516,25 +517,25 @@ TEST(WildfireOnDisplay, TwoPressurePassesAreOneRedBlackIteration)
     gl.glGenVertexArrays(1, &vertexArray);
     gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl.glBindVertexArray(vertexArray);
-    gl.glViewport(0, 0, w, h);
+    gl.glViewport(0, 0, w, h * d);
     f.fire->pressure->bind();
     const GLint parity = f.fire->pressure->uniformLocation("parity");
     // Red, then black from the red just written: each pass copies the other colour through.
     const GLuint from[2] = {before, between}, to[2] = {between, after};
     for (int half = 0; half < 2; ++half) {
-        gl.glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, to[half], 0);
+        gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to[half], 0);
         ASSERT_EQ(gl.glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
         gl.glActiveTexture(GL_TEXTURE0);
-        gl.glBindTexture(GL_TEXTURE_3D, from[half]);
+        gl.glBindTexture(GL_TEXTURE_2D, from[half]);
         gl.glActiveTexture(GL_TEXTURE1);
-        gl.glBindTexture(GL_TEXTURE_3D, div);
+        gl.glBindTexture(GL_TEXTURE_2D, div);
         f.fire->pressure->setUniformValue(parity, half);
-        gl.glDrawArraysInstanced(GL_TRIANGLES, 0, 3, d);
+        gl.glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     gl.glActiveTexture(GL_TEXTURE0);
     std::vector<float> drawn(n);
-    gl.glBindTexture(GL_TEXTURE_3D, after);
-    gl.glGetTexImage(GL_TEXTURE_3D, 0, GL_RED, GL_FLOAT, drawn.data());
+    gl.glBindTexture(GL_TEXTURE_2D, after);
+    gl.glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_FLOAT, drawn.data());
     const std::vector<float> expected = redBlack(pressure, divergence, w, h, d);
     for (std::size_t i = 0; i < n; ++i)
         ASSERT_NEAR(drawn[i], expected[i], 2e-3 * (1 + std::abs(expected[i]))) << "cell " << i;
@@ -545,6 +546,94 @@ TEST(WildfireOnDisplay, TwoPressurePassesAreOneRedBlackIteration)
     gl.glDeleteVertexArrays(1, &vertexArray);
     gl.glDeleteBuffers(1, &buffer);
     for (GLuint t : {before, div, between, after})
+        gl.glDeleteTextures(1, &t);
+}
+
+// The fields lie flat, their slices stacked; a filtered read of one must
+// match what a 3D texture of the same cells gives, edges and clamping too.
+TEST(WildfireOnDisplay, AFlatFieldReadsLikeAVolume)
+{
+    ON_DISPLAY_ONLY();
+    ShaderLibrary library = ShaderLibrary::standard();
+    library.add("flatProbe", ShaderLibrary::Stage::fragment, R"(#version 330 core
+#include "wildfireCommon.glsl"
+uniform sampler2D texture0;
+uniform sampler3D texture1;
+out vec4 colour;
+void main()
+{
+    vec3 grid = fireGrid();
+    float i = floor(gl_FragCoord.x);
+    // Points all over the box and a little beyond it.
+    vec3 p = (fract(vec3(0.1373, 0.3119, 0.5737) * i + vec3(0.05, 0.21, 0.43)) * 1.2 - 0.1) * grid;
+    colour = abs(fireSample(texture0, p) - texture(texture1, p / grid));
+}
+)");
+    Fixture f(std::move(library));
+    ASSERT_TRUE(f.gpu && f.fire);
+    const auto probe = f.gpu->program("effectVertex", "flatProbe");
+    ASSERT_TRUE(probe);
+    QOpenGLFunctions_3_3_Core& gl = testing::currentGL();
+    const int w = 7, h = 6, d = 5, points = 512;
+    std::vector<float> cells(std::size_t(w) * h * d * 4);
+    std::uint32_t r = 5;
+    for (float& c : cells) {
+        r = r * 1664525u + 1013904223u;
+        c = float(int(r >> 24)) / 64; // exact in half floats
+    }
+    GLuint flat = 0, volume = 0, target = 0;
+    gl.glGenTextures(1, &flat);
+    gl.glBindTexture(GL_TEXTURE_2D, flat);
+    for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+        gl.glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, w, h * d, 0, GL_RGBA, GL_FLOAT, cells.data());
+    gl.glGenTextures(1, &volume);
+    gl.glBindTexture(GL_TEXTURE_3D, volume);
+    for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+        gl.glTexParameteri(GL_TEXTURE_3D, wrap, GL_CLAMP_TO_EDGE);
+    gl.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA16F, w, h, d, 0, GL_RGBA, GL_FLOAT, cells.data());
+    gl.glGenTextures(1, &target);
+    gl.glBindTexture(GL_TEXTURE_2D, target);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, points, 1, 0, GL_RGBA, GL_FLOAT, nullptr);
+    std::array<float, 17 * 4> record {};
+    record[0] = float(w), record[1] = float(h), record[2] = float(d), record[3] = 1;
+    GLuint buffer = 0, framebuffer = 0, vertexArray = 0;
+    gl.glGenBuffers(1, &buffer);
+    gl.glBindBuffer(GL_UNIFORM_BUFFER, buffer);
+    gl.glBufferData(GL_UNIFORM_BUFFER, sizeof record, record.data(), GL_STATIC_DRAW);
+    gl.glBindBufferBase(GL_UNIFORM_BUFFER, 0, buffer);
+    gl.glGenFramebuffers(1, &framebuffer);
+    gl.glGenVertexArrays(1, &vertexArray);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.glBindVertexArray(vertexArray);
+    gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+    ASSERT_EQ(gl.glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    gl.glViewport(0, 0, points, 1);
+    gl.glActiveTexture(GL_TEXTURE0);
+    gl.glBindTexture(GL_TEXTURE_2D, flat);
+    gl.glActiveTexture(GL_TEXTURE1);
+    gl.glBindTexture(GL_TEXTURE_3D, volume);
+    gl.glActiveTexture(GL_TEXTURE0);
+    probe->bind();
+    probe->setUniformValue("texture0", 0);
+    probe->setUniformValue("texture1", 1);
+    gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+    std::vector<float> differences(std::size_t(points) * 4);
+    gl.glReadPixels(0, 0, points, 1, GL_RGBA, GL_FLOAT, differences.data());
+    probe->release();
+    // The cells run 0…4; filtering weights may round a little differently.
+    for (std::size_t i = 0; i < differences.size(); ++i)
+        ASSERT_LT(differences[i], 0.02f) << "point " << i / 4;
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.glBindVertexArray(0);
+    gl.glDeleteFramebuffers(1, &framebuffer);
+    gl.glDeleteVertexArrays(1, &vertexArray);
+    gl.glDeleteBuffers(1, &buffer);
+    for (GLuint t : {flat, volume, target})
         gl.glDeleteTextures(1, &t);
 }
 
@@ -572,7 +661,8 @@ TEST(WildfireSurface, BackdropOnARealGL)
 TEST(WildfireSurface, FailedBuildTheCataloguesSceneAndThePressurePassOnARealGL)
 {
     testing::runOnDisplay(
-        QStringLiteral("WildfireOnDisplay.AFailed*:WildfireOnDisplay.TheCatalogues*:WildfireOnDisplay.TwoPressure*"), 3);
+        QStringLiteral("WildfireOnDisplay.AFailed*:WildfireOnDisplay.TheCatalogues*:WildfireOnDisplay.TwoPressure*:WildfireOnDisplay.AFlatField*"),
+        4);
 }
 
 } // namespace
