@@ -147,6 +147,8 @@ void CodeRainKit::makeGPUObjects()
         EffectBlend::none);
     streak_ = gpu_->makeRenderPipeline("codeRainStreakVertex", "codeRainStreakFragment", EffectPixelFormat::rgba8,
         EffectBlend::over);
+    blur_ = gpu_->makeRenderPipeline("effectVertex", "codeRainBlurFragment", EffectPixelFormat::rgba8,
+        EffectBlend::none);
     if (before && surface)
         before->makeCurrent(surface);
 }

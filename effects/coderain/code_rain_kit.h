@@ -40,6 +40,8 @@ public:
     std::shared_ptr<const EffectPipeline> mainPipeline() const { return main_; }
     std::shared_ptr<const EffectPipeline> farPipeline() const { return far_; }
     std::shared_ptr<const EffectPipeline> streakPipeline() const { return streak_; }
+    // Blurs the far and middle pictures together, one axis a pass.
+    std::shared_ptr<const EffectPipeline> blurPipeline() const { return blur_; }
 
     // "Code rain: no font draws <c>" at error level, once per character for
     // the life of the process.
@@ -59,6 +61,7 @@ private:
     std::shared_ptr<EffectPipeline> main_;
     std::shared_ptr<EffectPipeline> far_;
     std::shared_ptr<EffectPipeline> streak_;
+    std::shared_ptr<EffectPipeline> blur_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
