@@ -47,7 +47,9 @@ float glyphOf(int plane, int column, int row, float time)
     uint cell = hash(uint(plane) * 0x9e3779b9u ^ hash(uint(column) * 0x85ebca6bu ^ uint(row) * 0xc2b2ae35u));
     float quick = float(cell & 0xffffu) / 65535.0 < rain.rows[1].z ? 1.0 : 0.08;
     uint epoch = uint(floor(time * rain.rows[1].y * quick + float(cell >> 24) / 16.0));
-    return float(hash(cell ^ epoch * 0x27d4eb2du) % uint(rain.rows[1].x));
+    // The top 16 bits scaled to the glyph count: a multiply where a modulo
+    // would be a division per lane.
+    return float((hash(cell ^ epoch * 0x27d4eb2du) >> 16) * uint(rain.rows[1].x) >> 16);
 }
 
 // Plane p at the pixel (drawable pixels, y from the top), premultiplied.
