@@ -1,12 +1,10 @@
 #version 330 core
 // Code rain's far and middle planes into their two half-size pictures in one
-// pass: for each plane of a picture's row 3 range, far to near, the glyph cell
-// under the pixel is lit by the streaks of its column and composed over the
-// planes behind it. Premultiplied colour out; the pictures are blurred
-// afterwards.
+// pass: for each plane of a picture, far to near, the glyph cell under the
+// pixel is lit by the streaks of its column and composed over the planes
+// behind it. Premultiplied colour out; the pictures are blurred afterwards.
 
 layout(std140) uniform Buffer0 { vec4 rows[10]; } rain; // the far picture's record
-layout(std140) uniform Buffer1 { vec4 rows[10]; } middleRain; // the middle picture's
 
 struct PlaneGPU {
     vec4 grid; // cell in drawable pixels, columns, rows, first slot
@@ -102,6 +100,10 @@ void main()
     vec2 scale = rain.rows[9].zw;
     vec2 pixel = vec2(effectPosition.x, 1.0 - effectPosition.y) * rain.rows[9].xy * scale;
     float time = rain.rows[1].w;
-    farColour = picture(int(rain.rows[3].x), int(rain.rows[3].y), pixel, time);
-    middleColour = picture(int(middleRain.rows[3].x), int(middleRain.rows[3].y), pixel, time);
+    // The model's bands are fixed: far planes 0 to 3, middle 4 and 5 (rows 3
+    // of the two records). Written as constants, the loops unroll and every
+    // plane's record is read once for the whole block of pixels instead of
+    // once a pixel.
+    farColour = picture(0, 4, pixel, time);
+    middleColour = picture(4, 6, pixel, time);
 }

@@ -203,13 +203,10 @@ struct CodeRainSurface::State {
             return;
 
         const auto farRecord = begun.uploads->uploadOne(CodeRainRecords::uniforms(f, far.planes.first, far.planes.end));
-        const auto middleRecord
-            = begun.uploads->uploadOne(CodeRainRecords::uniforms(f, middle.planes.first, middle.planes.end));
-        if (!farRecord || !middleRecord || !kit->blurPipeline())
+        if (!farRecord || !kit->blurPipeline())
             return;
         EffectArgumentTable table;
         table.setAddress(*farRecord, 0);
-        table.setAddress(*middleRecord, 1);
         table.setAddress(*planeRecord, 2);
         table.setTexture(kit->glyphTexture(), 0, GL_TEXTURE_2D_ARRAY);
         table.setTexture(slotTexture, 4, GL_TEXTURE_BUFFER);
