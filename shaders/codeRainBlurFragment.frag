@@ -1,8 +1,9 @@
 #version 330 core
 // One axis of the separable Gaussian blur of code rain's far and middle
-// pictures at once: run along x into the two rows targets, then along y back
-// into the pictures. Taps fall on texel centres, and a tap past an edge
-// repeats the edge texel, as a clamped linear sample there would.
+// pictures at once: run along x into the two rows targets, then along y into
+// one target that holds the blurred middle picture composed over the blurred
+// far one. Taps fall on texel centres, and a tap past an edge repeats the
+// edge texel, as a clamped linear sample there would.
 
 struct Blur {
     float sigma; // pixels
@@ -16,7 +17,7 @@ layout(std140) uniform Buffer1 { Blur blur; } middleBlur;
 uniform sampler2D texture0; // far source
 uniform sampler2D texture1; // middle source
 
-layout(location = 0) out vec4 farColour;
+layout(location = 0) out vec4 farColour; // or, along y, both composed
 layout(location = 1) out vec4 middleColour;
 
 vec4 blurred(sampler2D source, Blur b)
@@ -39,6 +40,9 @@ vec4 blurred(sampler2D source, Blur b)
 
 void main()
 {
-    farColour = blurred(texture0, farBlur.blur);
-    middleColour = blurred(texture1, middleBlur.blur);
+    vec4 far = blurred(texture0, farBlur.blur);
+    vec4 middle = blurred(texture1, middleBlur.blur);
+    bool rows = farBlur.blur.axis == 0;
+    farColour = rows ? far : middle + (1.0 - middle.a) * far;
+    middleColour = rows ? middle : vec4(0.0);
 }

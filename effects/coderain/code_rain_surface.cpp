@@ -61,10 +61,14 @@ struct CodeRainSurface::State {
 
     Picture far;
     Picture middle;
-    // Both pictures are drawn and blurred together, each pass into two
-    // attachments: the pictures, then their rows, then the pictures again.
+    // Both pictures are drawn and blurred together: drawn into two
+    // attachments, blurred along x into their rows, then along y into one
+    // picture of the middle planes composed over the far ones, which the
+    // main pass reads once a pixel.
     unsigned picturesTarget = 0;
     unsigned rowsTarget = 0;
+    unsigned composed = 0;
+    unsigned composedTarget = 0;
     unsigned slotBuffer = 0;
     unsigned slotTexture = 0;
     unsigned vertexArray = 0;
@@ -108,6 +112,7 @@ struct CodeRainSurface::State {
             p->texture = texture(picture);
             p->rows = texture(picture);
         }
+        composed = texture(picture);
         GLint limit = 0;
         gl.glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &limit);
         if (GLint(slotData.size() / 4) > limit)
@@ -120,7 +125,7 @@ struct CodeRainSurface::State {
         gl.glBindTexture(GL_TEXTURE_BUFFER, slotTexture);
         gl.glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, slotBuffer);
         gl.glBindTexture(GL_TEXTURE_BUFFER, 0);
-        const std::int64_t bytes = std::int64_t(picture.width()) * picture.height() * 4 * 4
+        const std::int64_t bytes = std::int64_t(picture.width()) * picture.height() * 4 * 5
             + std::int64_t(slotData.size() * sizeof(float));
         gpu->noteAllocated(bytes);
         allocated = bytes;
@@ -132,8 +137,8 @@ struct CodeRainSurface::State {
         if (!gpu || !gpu->makeCurrent())
             return;
         auto* gl = currentGL();
-        const GLuint textures[] = {far.texture, far.rows, middle.texture, middle.rows, slotTexture};
-        gl->glDeleteTextures(5, textures);
+        const GLuint textures[] = {far.texture, far.rows, middle.texture, middle.rows, composed, slotTexture};
+        gl->glDeleteTextures(6, textures);
         GLuint buffer = slotBuffer;
         gl->glDeleteBuffers(1, &buffer);
         gpu->noteAllocated(-allocated);
@@ -147,24 +152,28 @@ struct CodeRainSurface::State {
             return true;
         // A new context (or the first): the old one took its objects with it.
         targetsContext = current;
-        auto target = [&](unsigned farTexture, unsigned middleTexture) {
+        // One attachment, or two when `second` is a texture.
+        auto target = [&](unsigned first, unsigned second) {
             GLuint name = 0;
             gl.glGenFramebuffers(1, &name);
             gl.glBindFramebuffer(GL_FRAMEBUFFER, name);
-            gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, farTexture, 0);
-            gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, middleTexture, 0);
-            const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-            gl.glDrawBuffers(2, both);
+            gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, first, 0);
+            if (second) {
+                gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, second, 0);
+                const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+                gl.glDrawBuffers(2, both);
+            }
             const bool complete = gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
             gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
             return complete ? name : 0u;
         };
         picturesTarget = target(far.texture, middle.texture);
         rowsTarget = target(far.rows, middle.rows);
+        composedTarget = target(composed, 0);
         GLuint array = 0;
         gl.glGenVertexArrays(1, &array);
         vertexArray = array;
-        return picturesTarget && rowsTarget;
+        return picturesTarget && rowsTarget && composedTarget;
     }
 
     void uploadSlots(QOpenGLFunctions_3_3_Core& gl, double time)
@@ -224,7 +233,7 @@ struct CodeRainSurface::State {
             const std::int32_t radius = std::max(1, int(std::ceil(3 * double(sigma))));
             return begun.uploads->uploadOne(BlurRecord {sigma, radius, 0, axis});
         };
-        const unsigned into[2] = {rowsTarget, picturesTarget};
+        const unsigned into[2] = {rowsTarget, composedTarget};
         for (std::int32_t axis = 0; axis < 2; ++axis) {
             const auto farBlur = blurOf(far, axis);
             const auto middleBlur = blurOf(middle, axis);
@@ -290,8 +299,7 @@ struct CodeRainSurface::State {
         if (planeRecord)
             table.setAddress(*planeRecord, 2);
         table.setTexture(kit->glyphTexture(), 0, GL_TEXTURE_2D_ARRAY);
-        table.setTexture(far.texture, 1);
-        table.setTexture(middle.texture, 2);
+        table.setTexture(composed, 1);
         table.setTexture(slotTexture, 4, GL_TEXTURE_BUFFER);
     }
 };
