@@ -211,6 +211,8 @@ struct CodeRainSurface::State {
         if (still && picturesDrawn)
             return;
 
+        // One pass draws both pictures; its shader walks the model's fixed
+        // bands (far planes 0 to 3, middle 4 and 5) itself.
         const auto farRecord = begun.uploads->uploadOne(CodeRainRecords::uniforms(f, far.planes.first, far.planes.end));
         if (!farRecord || !kit->blurPipeline())
             return;
@@ -255,10 +257,10 @@ struct CodeRainSurface::State {
         ++pictureDraws;
     }
 
-    // Over the main pass in the drawable. The main pass has already faded
-    // everything by the intensity; the streaks are faded by the blend's
-    // constant so that what lies under them still shows through 1 - alpha
-    // of the streak itself, as if they had been composed before the fade.
+    // Over the main pass in the drawable. The main pass comes already faded
+    // by the intensity; a streak's colour is faded by the blend's constant
+    // while what lies under it keeps 1 - the streak's own alpha, so the sum
+    // is the fade of streaks composed over the rest.
     void drawNearStreaks(const ShaderFrame& frame, EffectFrame& begun)
     {
         auto* glp = currentGL();
