@@ -58,11 +58,14 @@ void main()
     bool head = d < 1.0 && plane.look.w > 0.5;
     // Heads change their glyph quickly, as if still being typed.
     float glyph = glyphOf(which.plane, int(streak.w), row, head ? time * 6.0 : time);
-    float lod = max(log2(64.0 / plane.grid.x), 0.0);
-    float sharp = textureLod(texture0, vec3(inCell, glyph), lod).r;
+    // Sampled at the cell position itself, the glyph texture repeating:
+    // its level follows from the position's even slope (64 texels a cell),
+    // worked out once for a block of pixels rather than pixel by pixel, and
+    // the glyphs' empty borders make the repeat invisible.
+    float sharp = texture(texture0, vec3(cellPosition, glyph)).r;
     float ink = sharp;
     if (plane.look.z > 0.0)
-        ink = mix(sharp, textureLod(texture0, vec3(inCell, glyph + rain.rows[1].x), lod).r, plane.look.z);
+        ink = mix(sharp, texture(texture0, vec3(cellPosition, glyph + rain.rows[1].x)).r, plane.look.z);
     float level = 1.0 - d / streak.y;
     float b = rain.rows[2].y + (1.0 - rain.rows[2].y) * level;
     vec3 tint = ramp(b * plane.look.y);
