@@ -1,6 +1,7 @@
 #version 330 core
 // A near streak's glyphs: the tail fades from its pale head up the column;
-// soft planes mix in the blurred copies. Premultiplied, blended over.
+// soft planes show glyphs with the blurred copies mixed in at their
+// softness. Premultiplied, blended over.
 
 layout(std140) uniform Buffer0 { vec4 rows[10]; } rain;
 
@@ -12,7 +13,7 @@ struct PlaneGPU {
 layout(std140) uniform Buffer2 { PlaneGPU planes[12]; } list;
 layout(std140) uniform Buffer3 { int plane; } which;
 
-uniform sampler2DArray texture0;
+uniform sampler2DArray texture1; // 53 mixed glyphs a near plane, from row 3 x on
 
 flat in vec4 streak;
 in vec2 cellPosition;
@@ -62,10 +63,8 @@ void main()
     // its level follows from the position's even slope (64 texels a cell),
     // worked out once for a block of pixels rather than pixel by pixel, and
     // the glyphs' empty borders make the repeat invisible.
-    float sharp = texture(texture0, vec3(cellPosition, glyph)).r;
-    float ink = sharp;
-    if (plane.look.z > 0.0)
-        ink = mix(sharp, texture(texture0, vec3(cellPosition, glyph + rain.rows[1].x)).r, plane.look.z);
+    float slice = glyph + rain.rows[1].x * float(which.plane - int(rain.rows[3].x));
+    float ink = texture(texture1, vec3(cellPosition, slice)).r;
     float level = 1.0 - d / streak.y;
     float b = rain.rows[2].y + (1.0 - rain.rows[2].y) * level;
     vec3 tint = ramp(b * plane.look.y);

@@ -274,7 +274,7 @@ struct CodeRainSurface::State {
         EffectArgumentTable table;
         table.setAddress(*mainRecord, 0);
         table.setAddress(*planeRecord, 2);
-        table.setTexture(kit->glyphTexture(), 0, GL_TEXTURE_2D_ARRAY);
+        table.setTexture(kit->nearGlyphTexture(), 1, GL_TEXTURE_2D_ARRAY);
         table.setTexture(slotTexture, 4, GL_TEXTURE_BUFFER);
         gl.glBindVertexArray(vertexArray);
         for (int p = main.first; p < main.end; ++p) {
@@ -324,7 +324,7 @@ std::shared_ptr<CodeRainSurface> CodeRainSurface::make(const EffectScreen& scree
     if (!gpu)
         return nullptr;
     kit.buildNow();
-    if (!kit.glyphTexture() || !kit.farPipeline() || !kit.streakPipeline() || !kit.mainPipeline()
+    if (!kit.glyphTexture() || !kit.nearGlyphTexture() || !kit.farPipeline() || !kit.streakPipeline() || !kit.mainPipeline()
         || !kit.blurPipeline())
         return nullptr;
 
