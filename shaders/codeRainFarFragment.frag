@@ -1,10 +1,10 @@
 #version 330 core
-// Code rain's far and middle planes into a half-size picture: for each plane
-// of the record's row 3 range, far to near, the glyph cell under the pixel is
-// lit by the streaks of its column and composed over the planes behind it.
-// Premultiplied colour out; the picture is blurred afterwards.
+// Code rain's far and middle planes into their two half-size pictures in one
+// pass: for each plane of a picture, far to near, the glyph cell under the
+// pixel is lit by the streaks of its column and composed over the planes
+// behind it. Premultiplied colour out; the pictures are blurred afterwards.
 
-layout(std140) uniform Buffer0 { vec4 rows[10]; } rain;
+layout(std140) uniform Buffer0 { vec4 rows[10]; } rain; // the far picture's record
 
 struct PlaneGPU {
     vec4 grid; // cell in drawable pixels, columns, rows, first slot
@@ -17,7 +17,8 @@ uniform sampler2DArray texture0; // the glyphs: 53 sharp slices, then 53 soft on
 uniform samplerBuffer texture4; // streak slots: head, length, cursor, 0
 
 in vec2 effectPosition;
-out vec4 colour;
+layout(location = 0) out vec4 farColour;
+layout(location = 1) out vec4 middleColour;
 
 uint hash(uint x)
 {
@@ -44,7 +45,53 @@ float glyphOf(int plane, int column, int row, float time)
     uint cell = hash(uint(plane) * 0x9e3779b9u ^ hash(uint(column) * 0x85ebca6bu ^ uint(row) * 0xc2b2ae35u));
     float quick = float(cell & 0xffffu) / 65535.0 < rain.rows[1].z ? 1.0 : 0.08;
     uint epoch = uint(floor(time * rain.rows[1].y * quick + float(cell >> 24) / 16.0));
-    return float(hash(cell ^ epoch * 0x27d4eb2du) % uint(rain.rows[1].x));
+    // The top 16 bits scaled to the glyph count: a multiply where a modulo
+    // would be a division per lane.
+    return float((hash(cell ^ epoch * 0x27d4eb2du) >> 16) * uint(rain.rows[1].x) >> 16);
+}
+
+// Plane p at the pixel (drawable pixels, y from the top), premultiplied.
+vec4 planeColour(int p, vec2 pixel, float time)
+{
+    PlaneGPU plane = list.planes[p];
+    float cell = plane.grid.x;
+    vec2 at = pixel / cell;
+    int column = int(at.x);
+    int row = int(at.y);
+    if (column >= int(plane.grid.y))
+        return vec4(0.0);
+    float level = -1.0;
+    int slot = int(plane.grid.w) + 4 * column;
+    // A column's streaks fill its slots from the first: an empty one ends them.
+    for (int k = 0; k < 4; ++k) {
+        vec4 s = texelFetch(texture4, slot + k);
+        if (s.y <= 0.0)
+            break;
+        float d = s.x - float(row);
+        if (d >= 0.0 && d < s.y)
+            level = max(level, 1.0 - d / s.y);
+    }
+    if (level < 0.0)
+        return vec4(0.0);
+    float glyph = glyphOf(p, column, row, time);
+    // Far glyphs are a few pixels across and blurred afterwards: the
+    // nearest texel of the fitting level is enough.
+    int mip = clamp(int(log2(64.0 / (cell * 0.5))), 0, 3);
+    int size = 64 >> mip;
+    float ink = texelFetch(texture0, ivec3(ivec2(fract(at) * float(size)), int(glyph)), mip).r;
+    float b = rain.rows[2].y + (1.0 - rain.rows[2].y) * level;
+    float alpha = ink * b * plane.look.x;
+    return vec4(ramp(b * plane.look.y) * alpha, alpha);
+}
+
+vec4 picture(int first, int end, vec2 pixel, float time)
+{
+    vec4 sum = vec4(0.0);
+    for (int p = first; p < end; ++p) {
+        vec4 c = planeColour(p, pixel, time);
+        sum = c + (1.0 - c.a) * sum;
+    }
+    return sum;
 }
 
 void main()
@@ -53,40 +100,10 @@ void main()
     vec2 scale = rain.rows[9].zw;
     vec2 pixel = vec2(effectPosition.x, 1.0 - effectPosition.y) * rain.rows[9].xy * scale;
     float time = rain.rows[1].w;
-    vec4 sum = vec4(0.0);
-    int first = int(rain.rows[3].x);
-    int end = int(rain.rows[3].y);
-    for (int p = first; p < end; ++p) {
-        PlaneGPU plane = list.planes[p];
-        float cell = plane.grid.x;
-        vec2 at = pixel / cell;
-        int column = int(at.x);
-        int row = int(at.y);
-        if (column >= int(plane.grid.y))
-            continue;
-        float level = -1.0;
-        int slot = int(plane.grid.w) + 4 * column;
-        // A column's streaks fill its slots from the first: an empty one ends them.
-        for (int k = 0; k < 4; ++k) {
-            vec4 s = texelFetch(texture4, slot + k);
-            if (s.y <= 0.0)
-                break;
-            float d = s.x - float(row);
-            if (d >= 0.0 && d < s.y)
-                level = max(level, 1.0 - d / s.y);
-        }
-        if (level < 0.0)
-            continue;
-        float glyph = glyphOf(p, column, row, time);
-        // Far glyphs are a few pixels across and blurred afterwards: the
-        // nearest texel of the fitting level is enough.
-        int mip = clamp(int(log2(64.0 / (cell * 0.5))), 0, 3);
-        int size = 64 >> mip;
-        float ink = texelFetch(texture0, ivec3(ivec2(fract(at) * float(size)), int(glyph)), mip).r;
-        float b = rain.rows[2].y + (1.0 - rain.rows[2].y) * level;
-        float alpha = ink * b * plane.look.x;
-        vec4 c = vec4(ramp(b * plane.look.y) * alpha, alpha);
-        sum = c + (1.0 - c.a) * sum;
-    }
-    colour = sum;
+    // The model's bands are fixed: far planes 0 to 3, middle 4 and 5 (rows 3
+    // of the two records). Written as constants, the loops unroll and every
+    // plane's record is read once for the whole block of pixels instead of
+    // once a pixel.
+    farColour = picture(0, 4, pixel, time);
+    middleColour = picture(4, 6, pixel, time);
 }

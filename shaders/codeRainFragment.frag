@@ -1,12 +1,10 @@
 #version 330 core
 // Code rain's main pass: the veil, then the blurred far and middle pictures,
-// then the near streaks over them, all faded by the frame's intensity.
+// faded by the frame's intensity. The near streaks are blended over it.
 
 layout(std140) uniform Buffer0 { vec4 rows[10]; } rain;
 
-uniform sampler2D texture1; // far picture
-uniform sampler2D texture2; // middle picture
-uniform sampler2D texture3; // near streaks, the drawable's size
+uniform sampler2D texture1; // the blurred middle picture over the blurred far one
 
 in vec2 effectPosition;
 out vec4 colour;
@@ -15,11 +13,7 @@ void main()
 {
     float veil = rain.rows[2].w;
     vec4 sum = vec4(rain.rows[8].rgb * veil, veil);
-    vec4 far = texture(texture1, effectPosition);
-    sum = far + (1.0 - far.a) * sum;
-    vec4 middle = texture(texture2, effectPosition);
-    sum = middle + (1.0 - middle.a) * sum;
-    vec4 near = texelFetch(texture3, ivec2(gl_FragCoord.xy), 0);
-    sum = near + (1.0 - near.a) * sum;
+    vec4 pictures = texture(texture1, effectPosition);
+    sum = pictures + (1.0 - pictures.a) * sum;
     colour = sum * rain.rows[0].w;
 }

@@ -1,6 +1,7 @@
 #version 330 core
 // A near streak's glyphs: the tail fades from its pale head up the column;
-// soft planes mix in the blurred copies. Premultiplied, blended over.
+// soft planes show glyphs with the blurred copies mixed in at their
+// softness. Premultiplied, blended over.
 
 layout(std140) uniform Buffer0 { vec4 rows[10]; } rain;
 
@@ -12,7 +13,7 @@ struct PlaneGPU {
 layout(std140) uniform Buffer2 { PlaneGPU planes[12]; } list;
 layout(std140) uniform Buffer3 { int plane; } which;
 
-uniform sampler2DArray texture0;
+uniform sampler2DArray texture1; // 53 mixed glyphs a near plane, from row 3 x on
 
 flat in vec4 streak;
 in vec2 cellPosition;
@@ -41,7 +42,9 @@ float glyphOf(int plane, int column, int row, float time)
     uint cell = hash(uint(plane) * 0x9e3779b9u ^ hash(uint(column) * 0x85ebca6bu ^ uint(row) * 0xc2b2ae35u));
     float quick = float(cell & 0xffffu) / 65535.0 < rain.rows[1].z ? 1.0 : 0.08;
     uint epoch = uint(floor(time * rain.rows[1].y * quick + float(cell >> 24) / 16.0));
-    return float(hash(cell ^ epoch * 0x27d4eb2du) % uint(rain.rows[1].x));
+    // The top 16 bits scaled to the glyph count: a multiply where a modulo
+    // would be a division per lane.
+    return float((hash(cell ^ epoch * 0x27d4eb2du) >> 16) * uint(rain.rows[1].x) >> 16);
 }
 
 void main()
@@ -56,11 +59,12 @@ void main()
     bool head = d < 1.0 && plane.look.w > 0.5;
     // Heads change their glyph quickly, as if still being typed.
     float glyph = glyphOf(which.plane, int(streak.w), row, head ? time * 6.0 : time);
-    float lod = max(log2(64.0 / plane.grid.x), 0.0);
-    float sharp = textureLod(texture0, vec3(inCell, glyph), lod).r;
-    float ink = sharp;
-    if (plane.look.z > 0.0)
-        ink = mix(sharp, textureLod(texture0, vec3(inCell, glyph + rain.rows[1].x), lod).r, plane.look.z);
+    // Sampled at the cell position itself, the glyph texture repeating:
+    // its level follows from the position's even slope (64 texels a cell),
+    // worked out once for a block of pixels rather than pixel by pixel, and
+    // the glyphs' empty borders make the repeat invisible.
+    float slice = glyph + rain.rows[1].x * float(which.plane - int(rain.rows[3].x));
+    float ink = texture(texture1, vec3(cellPosition, slice)).r;
     float level = 1.0 - d / streak.y;
     float b = rain.rows[2].y + (1.0 - rain.rows[2].y) * level;
     vec3 tint = ramp(b * plane.look.y);

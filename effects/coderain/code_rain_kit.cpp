@@ -7,10 +7,12 @@
 #include <QOpenGLVersionFunctionsFactory>
 #include <QThreadPool>
 
+#include <cmath>
 #include <mutex>
 #include <set>
 #include <string>
 
+#include "core/code_rain.h"
 #include "effects/effect_gpu.h"
 #include "platform/log.h"
 
@@ -28,10 +30,10 @@ CodeRainKit::CodeRainKit(EffectGPU* gpu, CodeRainFonts fonts) : gpu_(gpu), fonts
 CodeRainKit::~CodeRainKit()
 {
     *alive_ = false;
-    if (texture_ && gpu_ && gpu_->makeCurrent()) {
+    if ((texture_ || nearTexture_) && gpu_ && gpu_->makeCurrent()) {
         auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(gpu_->context());
-        GLuint name = texture_;
-        gl->glDeleteTextures(1, &name);
+        const GLuint names[2] = {texture_, nearTexture_};
+        gl->glDeleteTextures(2, names);
     }
 }
 
@@ -99,6 +101,63 @@ void CodeRainKit::finish(CodeRainGlyphBitmaps bitmaps)
         ready();
 }
 
+namespace {
+
+// Mipmapped, each level's nearest, linear within it; repeating, as the
+// streaks sample at their cells' positions.
+void setGlyphSampling(QOpenGLFunctions_3_3_Core& gl)
+{
+    gl.glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_BASE_LEVEL, 0);
+    gl.glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, CodeRainGlyph::levelCount - 1);
+    gl.glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl.glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    gl.glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+}
+
+} // namespace
+
+void CodeRainKit::makeNearTexture(QOpenGLFunctions_3_3_Core& gl)
+{
+    std::vector<double> softness;
+    for (const auto& plane : CodeRain::planes(1, 1))
+        if (plane.band == CodeRain::Plane::Band::near)
+            softness.push_back(plane.softness);
+    const int glyphs = CodeRainGlyph::count;
+    const int slices = glyphs * int(softness.size());
+    GLuint texture = 0;
+    gl.glGenTextures(1, &texture);
+    gl.glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::int64_t bytes = 0;
+    for (int level = 0; level < CodeRainGlyph::levelCount; ++level) {
+        const std::size_t area = std::size_t(CodeRainGlyph::sizeOf(level) * CodeRainGlyph::sizeOf(level));
+        std::vector<std::uint8_t> layers;
+        layers.reserve(area * std::size_t(slices));
+        for (const double soft : softness)
+            for (int n = 0; n < glyphs; ++n) {
+                const auto& sharp = bitmaps_->slices[std::size_t(n)][std::size_t(level)];
+                const auto& blurred = bitmaps_->slices[std::size_t(n + glyphs)][std::size_t(level)];
+                for (std::size_t i = 0; i < area; ++i)
+                    layers.push_back(std::uint8_t(std::lround((1 - soft) * sharp[i] + soft * blurred[i])));
+            }
+        const int s = CodeRainGlyph::sizeOf(level);
+        gl.glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_R8, s, s, slices, 0, GL_RED, GL_UNSIGNED_BYTE, layers.data());
+        bytes += std::int64_t(layers.size());
+    }
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    setGlyphSampling(gl);
+    if (gl.glGetError() != GL_NO_ERROR) {
+        gl.glDeleteTextures(1, &texture);
+        texture = 0;
+        qCWarning(Log::effects(), "Couldn't build %s: %s", "Code rain near letters", "the array texture was refused");
+    } else {
+        gpu_->noteAllocated(bytes);
+    }
+    nearTexture_ = texture;
+}
+
 void CodeRainKit::makeGPUObjects()
 {
     if (!gpu_ || !bitmaps_)
@@ -126,13 +185,7 @@ void CodeRainKit::makeGPUObjects()
         bytes += std::int64_t(layers.size());
     }
     gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl->glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_BASE_LEVEL, 0);
-    gl->glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, CodeRainGlyph::levelCount - 1);
-    gl->glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    gl->glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl->glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl->glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    setGlyphSampling(*gl);
     if (gl->glGetError() != GL_NO_ERROR) {
         gl->glDeleteTextures(1, &texture);
         texture = 0;
@@ -141,12 +194,15 @@ void CodeRainKit::makeGPUObjects()
         gpu_->noteAllocated(bytes);
     }
     texture_ = texture;
+    makeNearTexture(*gl);
     main_ = gpu_->makeRenderPipeline("effectVertex", "codeRainFragment", EffectPixelFormat::rgba16Float,
         EffectBlend::none);
     far_ = gpu_->makeRenderPipeline("effectVertex", "codeRainFarFragment", EffectPixelFormat::rgba8,
         EffectBlend::none);
     streak_ = gpu_->makeRenderPipeline("codeRainStreakVertex", "codeRainStreakFragment", EffectPixelFormat::rgba8,
         EffectBlend::over);
+    blur_ = gpu_->makeRenderPipeline("effectVertex", "codeRainBlurFragment", EffectPixelFormat::rgba8,
+        EffectBlend::none);
     if (before && surface)
         before->makeCurrent(surface);
 }

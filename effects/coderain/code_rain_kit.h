@@ -1,7 +1,7 @@
 // What every code rain surface of the process shares, made once: the glyph
 // bitmaps (drawn on a worker thread during the scene's preparation), the
-// glyph texture "Code rain letters" and the three pipelines. Main thread
-// only, except the bitmaps' own drawing.
+// glyph texture "Code rain letters", the near planes' mixed copy of it and
+// the pipelines. Main thread only, except the bitmaps' own drawing.
 #pragma once
 
 #include <functional>
@@ -11,6 +11,8 @@
 
 #include "effects/coderain/code_rain_glyph_bitmaps.h"
 #include "effects/effect_pipeline.h"
+
+class QOpenGLFunctions_3_3_Core;
 
 namespace quillet {
 
@@ -37,9 +39,15 @@ public:
 
     const std::optional<CodeRainGlyphBitmaps>& bitmaps() const { return bitmaps_; }
     unsigned glyphTexture() const { return texture_; }
+    // The near planes' glyphs with their soft copies already mixed in at
+    // each plane's softness, so that a streak samples once: 53 slices a near
+    // plane, in plane order from the first near plane.
+    unsigned nearGlyphTexture() const { return nearTexture_; }
     std::shared_ptr<const EffectPipeline> mainPipeline() const { return main_; }
     std::shared_ptr<const EffectPipeline> farPipeline() const { return far_; }
     std::shared_ptr<const EffectPipeline> streakPipeline() const { return streak_; }
+    // Blurs the far and middle pictures together, one axis a pass.
+    std::shared_ptr<const EffectPipeline> blurPipeline() const { return blur_; }
 
     // "Code rain: no font draws <c>" at error level, once per character for
     // the life of the process.
@@ -48,6 +56,7 @@ public:
 private:
     void finish(CodeRainGlyphBitmaps bitmaps);
     void makeGPUObjects();
+    void makeNearTexture(QOpenGLFunctions_3_3_Core& gl);
 
     EffectGPU* gpu_;
     CodeRainFonts fonts_;
@@ -56,9 +65,11 @@ private:
     std::vector<std::function<void()>> waiting_;
     std::optional<CodeRainGlyphBitmaps> bitmaps_;
     unsigned texture_ = 0;
+    unsigned nearTexture_ = 0;
     std::shared_ptr<EffectPipeline> main_;
     std::shared_ptr<EffectPipeline> far_;
     std::shared_ptr<EffectPipeline> streak_;
+    std::shared_ptr<EffectPipeline> blur_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

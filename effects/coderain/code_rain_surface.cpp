@@ -37,7 +37,7 @@ struct PlaneIndex {
 
 struct Picture {
     unsigned texture = 0;
-    unsigned target = 0;
+    unsigned rows = 0; // the first axis's blur
     CodeRainRecords::Range planes;
     double blur = 0; // points
 };
@@ -61,10 +61,14 @@ struct CodeRainSurface::State {
 
     Picture far;
     Picture middle;
-    unsigned rowsTexture = 0;
+    // Both pictures are drawn and blurred together: drawn into two
+    // attachments, blurred along x into their rows, then along y into one
+    // picture of the middle planes composed over the far ones, which the
+    // main pass reads once a pixel.
+    unsigned picturesTarget = 0;
     unsigned rowsTarget = 0;
-    unsigned nearTexture = 0;
-    unsigned nearTarget = 0;
+    unsigned composed = 0;
+    unsigned composedTarget = 0;
     unsigned slotBuffer = 0;
     unsigned slotTexture = 0;
     unsigned vertexArray = 0;
@@ -104,10 +108,11 @@ struct CodeRainSurface::State {
         };
         while (gl.glGetError() != GL_NO_ERROR) {
         }
-        far.texture = texture(picture);
-        middle.texture = texture(picture);
-        rowsTexture = texture(picture);
-        nearTexture = texture(drawable);
+        for (Picture* p : {&far, &middle}) {
+            p->texture = texture(picture);
+            p->rows = texture(picture);
+        }
+        composed = texture(picture);
         GLint limit = 0;
         gl.glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &limit);
         if (GLint(slotData.size() / 4) > limit)
@@ -120,8 +125,8 @@ struct CodeRainSurface::State {
         gl.glBindTexture(GL_TEXTURE_BUFFER, slotTexture);
         gl.glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, slotBuffer);
         gl.glBindTexture(GL_TEXTURE_BUFFER, 0);
-        const std::int64_t bytes = std::int64_t(picture.width()) * picture.height() * 4 * 3
-            + std::int64_t(drawable.width()) * drawable.height() * 4 + std::int64_t(slotData.size() * sizeof(float));
+        const std::int64_t bytes = std::int64_t(picture.width()) * picture.height() * 4 * 5
+            + std::int64_t(slotData.size() * sizeof(float));
         gpu->noteAllocated(bytes);
         allocated = bytes;
         return gl.glGetError() == GL_NO_ERROR;
@@ -132,8 +137,8 @@ struct CodeRainSurface::State {
         if (!gpu || !gpu->makeCurrent())
             return;
         auto* gl = currentGL();
-        const GLuint textures[] = {far.texture, middle.texture, rowsTexture, nearTexture, slotTexture};
-        gl->glDeleteTextures(5, textures);
+        const GLuint textures[] = {far.texture, far.rows, middle.texture, middle.rows, composed, slotTexture};
+        gl->glDeleteTextures(6, textures);
         GLuint buffer = slotBuffer;
         gl->glDeleteBuffers(1, &buffer);
         gpu->noteAllocated(-allocated);
@@ -147,23 +152,28 @@ struct CodeRainSurface::State {
             return true;
         // A new context (or the first): the old one took its objects with it.
         targetsContext = current;
-        auto target = [&](unsigned texture) {
+        // One attachment, or two when `second` is a texture.
+        auto target = [&](unsigned first, unsigned second) {
             GLuint name = 0;
             gl.glGenFramebuffers(1, &name);
             gl.glBindFramebuffer(GL_FRAMEBUFFER, name);
-            gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+            gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, first, 0);
+            if (second) {
+                gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, second, 0);
+                const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+                gl.glDrawBuffers(2, both);
+            }
             const bool complete = gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
             gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
             return complete ? name : 0u;
         };
-        far.target = target(far.texture);
-        middle.target = target(middle.texture);
-        rowsTarget = target(rowsTexture);
-        nearTarget = target(nearTexture);
+        picturesTarget = target(far.texture, middle.texture);
+        rowsTarget = target(far.rows, middle.rows);
+        composedTarget = target(composed, 0);
         GLuint array = 0;
         gl.glGenVertexArrays(1, &array);
         vertexArray = array;
-        return far.target && middle.target && rowsTarget && nearTarget;
+        return picturesTarget && rowsTarget && composedTarget;
     }
 
     void uploadSlots(QOpenGLFunctions_3_3_Core& gl, double time)
@@ -201,70 +211,87 @@ struct CodeRainSurface::State {
         if (still && picturesDrawn)
             return;
 
+        // One pass draws both pictures; its shader walks the model's fixed
+        // bands (far planes 0 to 3, middle 4 and 5) itself.
+        const auto farRecord = begun.uploads->uploadOne(CodeRainRecords::uniforms(f, far.planes.first, far.planes.end));
+        if (!farRecord || !kit->blurPipeline())
+            return;
         EffectArgumentTable table;
+        table.setAddress(*farRecord, 0);
         table.setAddress(*planeRecord, 2);
         table.setTexture(kit->glyphTexture(), 0, GL_TEXTURE_2D_ARRAY);
         table.setTexture(slotTexture, 4, GL_TEXTURE_BUFFER);
         gl.glBindVertexArray(vertexArray);
         gl.glDisable(GL_SCISSOR_TEST);
         gl.glDisable(GL_DEPTH_TEST);
-        for (const Picture* p : {&far, &middle}) {
-            const auto record = begun.uploads->uploadOne(CodeRainRecords::uniforms(f, p->planes.first, p->planes.end));
-            if (!record)
-                break;
-            table.setAddress(*record, 0);
-            gl.glBindFramebuffer(GL_FRAMEBUFFER, p->target);
-            gl.glViewport(0, 0, picture.width(), picture.height());
-            table.apply(gl);
-            kit->farPipeline()->use(gl);
-            gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, picturesTarget);
+        gl.glViewport(0, 0, picture.width(), picture.height());
+        table.apply(gl);
+        kit->farPipeline()->use(gl);
+        gl.glDrawArrays(GL_TRIANGLES, 0, 3);
 
-            const float sigma = float(p->blur * frame.pixelsPerPoint * 0.5);
+        auto blurOf = [&](const Picture& p, std::int32_t axis) {
+            const float sigma = float(p.blur * frame.pixelsPerPoint * 0.5);
             const std::int32_t radius = std::max(1, int(std::ceil(3 * double(sigma))));
-            const unsigned from[2] = {p->texture, rowsTexture};
-            const unsigned into[2] = {rowsTarget, p->target};
-            for (std::int32_t axis = 0; axis < 2; ++axis) {
-                const auto blurRecord = begun.uploads->uploadOne(BlurRecord {sigma, radius, 0, axis});
-                if (!blurRecord)
-                    break;
-                EffectArgumentTable pass;
-                pass.setAddress(*blurRecord, 0);
-                pass.setTexture(from[axis], 0);
-                gl.glBindFramebuffer(GL_FRAMEBUFFER, into[axis]);
-                pass.apply(gl);
-                gpu->blur().use(gl);
-                gl.glDrawArrays(GL_TRIANGLES, 0, 3);
-            }
+            return begun.uploads->uploadOne(BlurRecord {sigma, radius, 0, axis});
+        };
+        const unsigned into[2] = {rowsTarget, composedTarget};
+        for (std::int32_t axis = 0; axis < 2; ++axis) {
+            const auto farBlur = blurOf(far, axis);
+            const auto middleBlur = blurOf(middle, axis);
+            if (!farBlur || !middleBlur)
+                break;
+            EffectArgumentTable pass;
+            pass.setAddress(*farBlur, 0);
+            pass.setAddress(*middleBlur, 1);
+            pass.setTexture(axis == 0 ? far.texture : far.rows, 0);
+            pass.setTexture(axis == 0 ? middle.texture : middle.rows, 1);
+            gl.glBindFramebuffer(GL_FRAMEBUFFER, into[axis]);
+            pass.apply(gl);
+            kit->blurPipeline()->use(gl);
+            gl.glDrawArrays(GL_TRIANGLES, 0, 3);
         }
-        drawNearStreaks(gl, begun, table);
         gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
         gl.glBindVertexArray(0);
         picturesDrawn = true;
         ++pictureDraws;
     }
 
-    void drawNearStreaks(QOpenGLFunctions_3_3_Core& gl, EffectFrame& begun, EffectArgumentTable& table)
+    // Over the main pass in the drawable. The main pass comes already faded
+    // by the intensity; a streak's colour is faded by the blend's constant
+    // while what lies under it keeps 1 - the streak's own alpha, so the sum
+    // is the fade of streaks composed over the rest.
+    void drawNearStreaks(const ShaderFrame& frame, EffectFrame& begun)
     {
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, nearTarget);
-        gl.glViewport(0, 0, drawable.width(), drawable.height());
-        const GLfloat clear[4] = {0, 0, 0, 0};
-        gl.glClearBufferfv(GL_COLOR, 0, clear);
+        auto* glp = currentGL();
         const auto& pipeline = kit->streakPipeline();
-        if (!pipeline)
+        if (!glp || !pipeline || !mainRecord || !planeRecord || targetsContext != QOpenGLContext::currentContext())
             return;
+        const double intensity = CodeRainRecords::intensity(recordFrame(frame));
+        if (intensity <= 0)
+            return;
+        QOpenGLFunctions_3_3_Core& gl = *glp;
+        EffectArgumentTable table;
         table.setAddress(*mainRecord, 0);
+        table.setAddress(*planeRecord, 2);
+        table.setTexture(kit->nearGlyphTexture(), 1, GL_TEXTURE_2D_ARRAY);
+        table.setTexture(slotTexture, 4, GL_TEXTURE_BUFFER);
+        gl.glBindVertexArray(vertexArray);
         for (int p = main.first; p < main.end; ++p) {
             PlaneIndex index;
             index.plane = p;
             const auto record = begun.uploads->uploadOne(index);
             if (!record)
-                return;
+                break;
             table.setAddress(*record, 3);
             table.apply(gl);
             pipeline->use(gl);
+            gl.glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_CONSTANT_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            gl.glBlendColor(0, 0, 0, GLfloat(intensity));
             gl.glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 4 * planes[std::size_t(p)].columns);
         }
         gl.glDisablei(GL_BLEND, 0);
+        gl.glBlendColor(0, 0, 0, 0);
     }
 
     void bind(EffectArgumentTable& table) const
@@ -274,9 +301,7 @@ struct CodeRainSurface::State {
         if (planeRecord)
             table.setAddress(*planeRecord, 2);
         table.setTexture(kit->glyphTexture(), 0, GL_TEXTURE_2D_ARRAY);
-        table.setTexture(far.texture, 1);
-        table.setTexture(middle.texture, 2);
-        table.setTexture(nearTexture, 3);
+        table.setTexture(composed, 1);
         table.setTexture(slotTexture, 4, GL_TEXTURE_BUFFER);
     }
 };
@@ -299,7 +324,8 @@ std::shared_ptr<CodeRainSurface> CodeRainSurface::make(const EffectScreen& scree
     if (!gpu)
         return nullptr;
     kit.buildNow();
-    if (!kit.glyphTexture() || !kit.farPipeline() || !kit.streakPipeline() || !kit.mainPipeline())
+    if (!kit.glyphTexture() || !kit.nearGlyphTexture() || !kit.farPipeline() || !kit.streakPipeline() || !kit.mainPipeline()
+        || !kit.blurPipeline())
         return nullptr;
 
     auto state = std::make_shared<State>();
@@ -329,6 +355,9 @@ std::shared_ptr<CodeRainSurface> CodeRainSurface::make(const EffectScreen& scree
         raw->renderPictures(frame, begun);
     };
     recipe.draw = [raw](const ShaderFrame&, EffectFrame&, EffectArgumentTable& table) { raw->bind(table); };
+    recipe.over = [raw](const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable&) {
+        raw->drawNearStreaks(frame, begun);
+    };
     auto shader = ShaderEffectSurface::make(*gpu, screen, clock, std::move(recipe), std::move(timing));
     if (!shader)
         return nullptr;

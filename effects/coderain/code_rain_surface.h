@@ -1,9 +1,8 @@
 // Code rain on one screen: a shader surface whose own passes draw the far and
-// middle planes into two half-size pictures and blur them, and the near
-// planes' streaks as instanced quads into a texture of the drawable's size;
-// its main pass lays the veil, the pictures and the streaks in that order.
-// (The streaks get a texture of their own because the main pass replaces
-// every pixel of the drawable: drawn before it, they would be lost.)
+// middle planes into two half-size pictures and blur them; its main pass lays
+// the veil and the pictures, and the near planes' streaks are then blended
+// over it as instanced quads. (Drawn before the main pass, which replaces
+// every pixel of the drawable, they would be lost.)
 // Main thread only.
 #pragma once
 
