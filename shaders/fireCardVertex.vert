@@ -1,9 +1,11 @@
 #version 330 core
 // One flame card as a strip of four corners, per instance: its rectangle in
 // card units (top-left origin), the two loop frames it blends, its tint and
-// lean. The top leans sideways; the foot stays on the ground.
+// lean. The top leans sideways; the foot stays on the ground. The quad
+// spans only the part of the cell that any flame covers.
 layout(std140) uniform Buffer1 {
     vec4 screen;
+    vec4 covered; // left, bottom, right, top inside a cell, y up
 } cards;
 
 layout(location = 0) in vec4 cardRect; // left, top, width, height
@@ -18,9 +20,14 @@ out vec2 cardTint;
 void main()
 {
     vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)); // y up
-    float x = cardRect.x + corner.x * cardRect.z + cardShade.z * corner.y * corner.y * cardRect.w * 0.35;
-    float y = cardRect.y + (1.0 - corner.y) * cardRect.w;
-    cardAt = vec2(cardPicture.w > 0.5 ? 1.0 - corner.x : corner.x, corner.y);
+    bool mirrored = cardPicture.w > 0.5;
+    // A mirrored card shows the cell's covered part from its other side.
+    vec2 across = mirrored ? vec2(1.0 - cards.covered.z, 1.0 - cards.covered.x) : cards.covered.xz;
+    vec2 on = vec2(mix(across.x, across.y, corner.x), mix(cards.covered.y, cards.covered.w, corner.y));
+    // The lean grows linearly with height, so the part's quad lies on the whole card's.
+    float x = cardRect.x + on.x * cardRect.z + cardShade.z * on.y * cardRect.w * 0.35;
+    float y = cardRect.y + (1.0 - on.y) * cardRect.w;
+    cardAt = vec2(mirrored ? 1.0 - on.x : on.x, on.y);
     cardFrames = ivec2(cardPicture.xy + 0.5);
     cardBlend = cardPicture.z;
     cardTint = cardShade.xy;
