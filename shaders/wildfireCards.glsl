@@ -2,7 +2,6 @@
 // painted flame's heat.
 layout(std140) uniform Buffer1 {
     vec4 screen; // width and height in card units (982 high), 0, 0
-    vec4 covered; // the part of a cell any flame covers: left, bottom, right, top
 } cards;
 
 uniform sampler2DArray texture0; // pages: heat, cover; 11 × 6 cells of one loop each

@@ -40,40 +40,60 @@ struct BlurRecord {
 
 struct CardScreen {
     float width = 0, height = 0, unused0 = 0, unused1 = 0;
-    std::array<float, 4> covered {0, 0, 1, 1};
 };
 
-// Where any cell of any page has cover, as left, bottom, right, top inside a
-// cell (0...1, y up), widened by the reach of filtering; the whole cell when
-// the pages do not split into whole cells. Outside it every card pixel is
-// thrown away, so the cards' quads need not reach there.
-std::array<float, 4> coveredByPages(const std::vector<QImage>& pages)
+// Where each cell of each page has cover, as left, bottom, right, top inside
+// its cell (0...1, y up), widened by the reach of filtering; right below left
+// for a cell with none, the whole cell when the pages do not split into
+// whole cells. Outside it every card pixel is thrown away, so the cards'
+// quads need not reach there.
+std::vector<std::array<float, 4>> coveredCells(const std::vector<QImage>& pages)
 {
     const QSize size = pages.front().size();
+    const std::size_t count = pages.size() * 66;
     if (size.width() % 11 != 0 || size.height() % 6 != 0)
-        return {0, 0, 1, 1};
+        return std::vector<std::array<float, 4>>(count, {0, 0, 1, 1});
     const int cellWidth = size.width() / 11, cellHeight = size.height() / 6;
-    int left = cellWidth, right = -1, top = cellHeight, bottom = -1; // texels inside a cell, rows from the top
-    for (const QImage& page : pages)
+    struct Texels {
+        int left, right, top, bottom; // inside the cell, rows from the top
+    };
+    std::vector<Texels> texels(count, {cellWidth, -1, cellHeight, -1});
+    for (std::size_t layer = 0; layer < pages.size(); ++layer)
         for (int y = 0; y < size.height(); ++y) {
-            const auto* row = reinterpret_cast<const std::uint8_t*>(page.constScanLine(y));
+            const auto* row = reinterpret_cast<const std::uint8_t*>(pages[layer].constScanLine(y));
             for (int x = 0; x < size.width(); ++x) {
                 if (row[2 * x + 1] == 0)
                     continue;
+                Texels& t = texels[layer * 66 + std::size_t(y / cellHeight * 11 + x / cellWidth)];
                 const int cx = x % cellWidth, cy = y % cellHeight;
-                left = std::min(left, cx);
-                right = std::max(right, cx);
-                top = std::min(top, cy);
-                bottom = std::max(bottom, cy);
+                t.left = std::min(t.left, cx);
+                t.right = std::max(t.right, cx);
+                t.top = std::min(t.top, cy);
+                t.bottom = std::max(t.bottom, cy);
             }
         }
-    if (right < 0)
-        return {0, 0, 0, 0};
     // A filtered read at p takes in the texels whose centres lie within one
     // texel of it; a texel more of margin keeps rounding off the edge.
     auto across = [](double at, int cell) { return float(std::clamp(at / cell, 0.0, 1.0)); };
-    return {across(left - 1.5, cellWidth), across(cellHeight - (bottom + 2.5), cellHeight),
-        across(right + 2.5, cellWidth), across(cellHeight - (top - 1.5), cellHeight)};
+    std::vector<std::array<float, 4>> cells;
+    cells.reserve(count);
+    for (const Texels& t : texels)
+        cells.push_back(t.right < 0 ? std::array<float, 4> {1, 1, 0, 0}
+                                    : std::array<float, 4> {across(t.left - 1.5, cellWidth),
+                                        across(cellHeight - (t.bottom + 2.5), cellHeight),
+                                        across(t.right + 2.5, cellWidth), across(cellHeight - (t.top - 1.5), cellHeight)});
+    return cells;
+}
+
+std::array<float, 4> unionOf(const std::vector<std::array<float, 4>>& cells)
+{
+    std::array<float, 4> all {1, 1, 0, 0};
+    for (const auto& c : cells) {
+        if (c[2] < c[0])
+            continue;
+        all = {std::min(all[0], c[0]), std::min(all[1], c[1]), std::max(all[2], c[2]), std::max(all[3], c[3])};
+    }
+    return all[2] < all[0] ? std::array<float, 4> {0, 0, 0, 0} : all;
 }
 
 } // namespace
@@ -125,7 +145,19 @@ std::unique_ptr<WildfireFlameParts> WildfireFlameParts::make(
     }
     parts->aspect_ = double(std::max(1, pixels.width)) / double(std::max(1, pixels.height));
     parts->copies_ = WildfireFlameLayout::layout(parts->layers_, parts->aspect_);
-    parts->covered_ = coveredByPages(pages);
+    const auto cells = coveredCells(pages);
+    parts->covered_ = unionOf(cells);
+    gl.glGenTextures(1, &parts->cells_);
+    gl.glBindTexture(GL_TEXTURE_2D, parts->cells_);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 66, parts->layers_, 0, GL_RGBA, GL_FLOAT, cells.data());
+    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    if (gl.glGetError() != GL_NO_ERROR) {
+        parts->release(gl);
+        return nullptr;
+    }
     return parts;
 }
 
@@ -138,7 +170,7 @@ WildfireFlameParts::~WildfireFlameParts()
 
 void WildfireFlameParts::release(QOpenGLFunctions_3_3_Core& gl)
 {
-    for (unsigned* t : {&pages_, &small_.name, &bright_.name, &near_.name, &scratch_.name, &gathered_.name}) {
+    for (unsigned* t : {&pages_, &cells_, &small_.name, &bright_.name, &near_.name, &scratch_.name, &gathered_.name}) {
         if (*t)
             gl.glDeleteTextures(1, t);
         *t = 0;
@@ -158,7 +190,7 @@ bool WildfireFlameParts::draw(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
     if (!gpu.flames)
         return false;
     const WildfireGPU::Flames& flames = *gpu.flames;
-    const CardScreen screen {float(982 * aspect_), 982.0f, 0, 0, covered_};
+    const CardScreen screen {float(982 * aspect_), 982.0f, 0, 0};
     const auto screenRecord = frame.uploads->uploadOne(screen);
     std::optional<EffectUploads::Address> cardRecords;
     if (!cards.empty())
@@ -195,6 +227,8 @@ bool WildfireFlameParts::draw(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
             GLsizeiptr(screenRecord->length));
         gl.glActiveTexture(GL_TEXTURE0);
         gl.glBindTexture(GL_TEXTURE_2D_ARRAY, pages_);
+        gl.glActiveTexture(GL_TEXTURE1);
+        gl.glBindTexture(GL_TEXTURE_2D, cells_);
         gl.glActiveTexture(GL_TEXTURE2);
         gl.glBindTexture(GL_TEXTURE_2D, blackbody);
         gl.glActiveTexture(GL_TEXTURE0);
@@ -216,6 +250,8 @@ bool WildfireFlameParts::draw(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
         for (GLuint i = 0; i < 3; ++i)
             gl.glDisableVertexAttribArray(i);
         gl.glActiveTexture(GL_TEXTURE2);
+        gl.glBindTexture(GL_TEXTURE_2D, 0);
+        gl.glActiveTexture(GL_TEXTURE1);
         gl.glBindTexture(GL_TEXTURE_2D, 0);
         gl.glActiveTexture(GL_TEXTURE0);
         gl.glBindTexture(GL_TEXTURE_2D_ARRAY, 0);

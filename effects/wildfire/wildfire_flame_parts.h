@@ -58,6 +58,7 @@ private:
     void release(QOpenGLFunctions_3_3_Core& gl);
 
     unsigned pages_ = 0;
+    unsigned cells_ = 0; // each cell's covered part, 66 × pages
     Wildfire::Size pixels_;
     Wildfire::Size pagesSize_;
     int layers_ = 0;
