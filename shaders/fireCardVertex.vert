@@ -24,8 +24,10 @@ void main()
     bool mirrored = cardPicture.w > 0.5;
     // The part either of its two frames covers; none of it when neither has any.
     ivec2 frames = ivec2(cardPicture.xy + 0.5);
-    vec4 a = texelFetch(texture1, ivec2(frames.x % 66, frames.x / 66), 0);
-    vec4 b = texelFetch(texture1, ivec2(frames.y % 66, frames.y / 66), 0);
+    // Pages past the last read as the last, as the pages' own lookup does.
+    int lastPage = textureSize(texture1, 0).y - 1;
+    vec4 a = texelFetch(texture1, ivec2(frames.x % 66, clamp(frames.x / 66, 0, lastPage)), 0);
+    vec4 b = texelFetch(texture1, ivec2(frames.y % 66, clamp(frames.y / 66, 0, lastPage)), 0);
     vec4 covered = vec4(min(a.xy, b.xy), max(a.zw, b.zw));
     covered.zw = max(covered.zw, covered.xy);
     // A mirrored card shows the covered part from its other side.
