@@ -6,8 +6,7 @@
 #include "effectColour.glsl"
 
 uniform sampler2D texture0; // history
-uniform sampler2D texture3; // near glow
-uniform sampler2D texture4; // wide glow
+uniform sampler2D texture3; // near glow with the wide one added at 0.75
 uniform sampler2D texture5; // gathered flames, premultiplied
 
 in vec2 effectPosition;
@@ -18,7 +17,7 @@ void main()
     vec4 fire = texture(texture0, effectPosition) * FIRE_FADE.w;
     vec4 flames = texture(texture5, effectPosition);
     vec4 c = flames + fire * (1.0 - flames.a);
-    vec3 glow = texture(texture3, effectPosition).rgb * 1.2 + texture(texture4, effectPosition).rgb * 0.9;
+    vec3 glow = texture(texture3, effectPosition).rgb * 1.2;
     c.rgb += glow;
     // Light with nothing under it still shows: it hides as much as it shines.
     float alpha = saturate(max(c.a, max(glow.r, max(glow.g, glow.b))));

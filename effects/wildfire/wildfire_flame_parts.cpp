@@ -5,6 +5,7 @@
 #include <QOpenGLVersionFunctionsFactory>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -40,6 +41,60 @@ struct BlurRecord {
 struct CardScreen {
     float width = 0, height = 0, unused0 = 0, unused1 = 0;
 };
+
+// Where each cell of each page has cover, as left, bottom, right, top inside
+// its cell (0...1, y up), widened by the reach of filtering; right below left
+// for a cell with none, the whole cell when the pages do not split into
+// whole cells. Outside it every card pixel is thrown away, so the cards'
+// quads need not reach there.
+std::vector<std::array<float, 4>> coveredCells(const std::vector<QImage>& pages)
+{
+    const QSize size = pages.front().size();
+    const std::size_t count = pages.size() * 66;
+    if (size.width() % 11 != 0 || size.height() % 6 != 0)
+        return std::vector<std::array<float, 4>>(count, {0, 0, 1, 1});
+    const int cellWidth = size.width() / 11, cellHeight = size.height() / 6;
+    struct Texels {
+        int left, right, top, bottom; // inside the cell, rows from the top
+    };
+    std::vector<Texels> texels(count, {cellWidth, -1, cellHeight, -1});
+    for (std::size_t layer = 0; layer < pages.size(); ++layer)
+        for (int y = 0; y < size.height(); ++y) {
+            const auto* row = reinterpret_cast<const std::uint8_t*>(pages[layer].constScanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                if (row[2 * x + 1] == 0)
+                    continue;
+                Texels& t = texels[layer * 66 + std::size_t(y / cellHeight * 11 + x / cellWidth)];
+                const int cx = x % cellWidth, cy = y % cellHeight;
+                t.left = std::min(t.left, cx);
+                t.right = std::max(t.right, cx);
+                t.top = std::min(t.top, cy);
+                t.bottom = std::max(t.bottom, cy);
+            }
+        }
+    // A filtered read at p takes in the texels whose centres lie within one
+    // texel of it; a texel more of margin keeps rounding off the edge.
+    auto across = [](double at, int cell) { return float(std::clamp(at / cell, 0.0, 1.0)); };
+    std::vector<std::array<float, 4>> cells;
+    cells.reserve(count);
+    for (const Texels& t : texels)
+        cells.push_back(t.right < 0 ? std::array<float, 4> {1, 1, 0, 0}
+                                    : std::array<float, 4> {across(t.left - 1.5, cellWidth),
+                                        across(cellHeight - (t.bottom + 2.5), cellHeight),
+                                        across(t.right + 2.5, cellWidth), across(cellHeight - (t.top - 1.5), cellHeight)});
+    return cells;
+}
+
+std::array<float, 4> unionOf(const std::vector<std::array<float, 4>>& cells)
+{
+    std::array<float, 4> all {1, 1, 0, 0};
+    for (const auto& c : cells) {
+        if (c[2] < c[0])
+            continue;
+        all = {std::min(all[0], c[0]), std::min(all[1], c[1]), std::max(all[2], c[2]), std::max(all[3], c[3])};
+    }
+    return all[2] < all[0] ? std::array<float, 4> {0, 0, 0, 0} : all;
+}
 
 } // namespace
 
@@ -79,7 +134,7 @@ std::unique_ptr<WildfireFlameParts> WildfireFlameParts::make(
     gl.glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
 
     parts->small_ = {makeTarget(gl, GL_R11F_G11F_B10F, divided(pixels, 4)), divided(pixels, 4)};
-    for (Target* t : {&parts->bright_, &parts->near_, &parts->wide_, &parts->scratch_})
+    for (Target* t : {&parts->bright_, &parts->near_, &parts->scratch_})
         *t = {makeTarget(gl, GL_R11F_G11F_B10F, divided(pixels, 8)), divided(pixels, 8)};
     const Wildfire::Size gathered {std::max(1, int(std::lround(pixels.width * gatherScale))),
         std::max(1, int(std::lround(pixels.height * gatherScale)))};
@@ -90,6 +145,19 @@ std::unique_ptr<WildfireFlameParts> WildfireFlameParts::make(
     }
     parts->aspect_ = double(std::max(1, pixels.width)) / double(std::max(1, pixels.height));
     parts->copies_ = WildfireFlameLayout::layout(parts->layers_, parts->aspect_);
+    const auto cells = coveredCells(pages);
+    parts->covered_ = unionOf(cells);
+    gl.glGenTextures(1, &parts->cells_);
+    gl.glBindTexture(GL_TEXTURE_2D, parts->cells_);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 66, parts->layers_, 0, GL_RGBA, GL_FLOAT, cells.data());
+    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    if (gl.glGetError() != GL_NO_ERROR) {
+        parts->release(gl);
+        return nullptr;
+    }
     return parts;
 }
 
@@ -102,7 +170,7 @@ WildfireFlameParts::~WildfireFlameParts()
 
 void WildfireFlameParts::release(QOpenGLFunctions_3_3_Core& gl)
 {
-    for (unsigned* t : {&pages_, &small_.name, &bright_.name, &near_.name, &wide_.name, &scratch_.name, &gathered_.name}) {
+    for (unsigned* t : {&pages_, &cells_, &small_.name, &bright_.name, &near_.name, &scratch_.name, &gathered_.name}) {
         if (*t)
             gl.glDeleteTextures(1, t);
         *t = 0;
@@ -113,7 +181,7 @@ std::int64_t WildfireFlameParts::bytes() const
 {
     auto area = [](const Target& t) { return std::int64_t(t.size.width) * t.size.height; };
     return std::int64_t(pagesSize_.width) * pagesSize_.height * 2 * layers_ + area(small_) * 4
-        + area(bright_) * 4 * 4 + area(gathered_) * 8;
+        + area(bright_) * 4 * 3 + area(gathered_) * 8;
 }
 
 bool WildfireFlameParts::draw(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame, const WildfireGPU& gpu,
@@ -159,6 +227,8 @@ bool WildfireFlameParts::draw(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
             GLsizeiptr(screenRecord->length));
         gl.glActiveTexture(GL_TEXTURE0);
         gl.glBindTexture(GL_TEXTURE_2D_ARRAY, pages_);
+        gl.glActiveTexture(GL_TEXTURE1);
+        gl.glBindTexture(GL_TEXTURE_2D, cells_);
         gl.glActiveTexture(GL_TEXTURE2);
         gl.glBindTexture(GL_TEXTURE_2D, blackbody);
         gl.glActiveTexture(GL_TEXTURE0);
@@ -181,6 +251,8 @@ bool WildfireFlameParts::draw(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
             gl.glDisableVertexAttribArray(i);
         gl.glActiveTexture(GL_TEXTURE2);
         gl.glBindTexture(GL_TEXTURE_2D, 0);
+        gl.glActiveTexture(GL_TEXTURE1);
+        gl.glBindTexture(GL_TEXTURE_2D, 0);
         gl.glActiveTexture(GL_TEXTURE0);
         gl.glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     };
@@ -199,25 +271,40 @@ bool WildfireFlameParts::draw(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
 
     // Glow radii in pixels of the eighth-size targets, after the screen's height.
     const double e = float(pixels_.height / 1964.0 * std::min(1.0, aspect_ / WildfireFlameLayout::referenceAspect));
-    for (const auto& [glow, radius] : {std::pair {&near_, 3 * e}, std::pair {&wide_, 14 * e}}) {
+    // The composite weighs the near glow 1.2 and the wide one 0.9.
+    constexpr float wideOverNear = 0.9f / 1.2f;
+    for (const auto& [wide, radius] : {std::pair {false, 3 * e}, std::pair {true, 14 * e}}) {
         const auto taps = std::int32_t(std::max(1.0, std::ceil(3 * radius)));
         const Target* from[2] = {&bright_, &scratch_};
-        const Target* to[2] = {&scratch_, glow};
+        const Target* to[2] = {&scratch_, &near_};
         for (int axis = 0; axis < 2; ++axis) {
             const auto record = frame.uploads->uploadOne(BlurRecord {float(radius), taps, 0, axis});
             if (!record) {
                 complete = false;
                 break;
             }
+            // The wide glow lands on the near one, weighed as the composite
+            // would, so that the composite reads one glow instead of two.
+            const bool added = wide && axis == 1;
             into(*to[axis]);
             source(from[axis]->name);
             gl.glBindBufferRange(
                 GL_UNIFORM_BUFFER, 0, record->buffer, GLintptr(record->offset), GLsizeiptr(record->length));
-            gpu.base().blur().use(gl);
+            gpu.base().blur().use(gl); // sets no blending
+            if (added) {
+                gl.glEnablei(GL_BLEND, 0);
+                gl.glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+                gl.glBlendColor(wideOverNear, wideOverNear, wideOverNear, wideOverNear);
+                gl.glBlendFuncSeparate(GL_CONSTANT_COLOR, GL_ONE, GL_CONSTANT_COLOR, GL_ONE);
+            }
             gl.glDrawArrays(GL_TRIANGLES, 0, 3);
             gpu.base().blur().program->release();
+            if (added) {
+                gl.glDisablei(GL_BLEND, 0);
+                gl.glBlendColor(0, 0, 0, 0);
+            }
         }
-        passDone(glow == &near_ ? "flame near glow" : "flame wide glow");
+        passDone(wide ? "flame wide glow" : "flame near glow");
     }
     source(0);
 
@@ -236,7 +323,6 @@ bool WildfireFlameParts::draw(QOpenGLFunctions_3_3_Core& gl, EffectFrame& frame,
 void WildfireFlameParts::bind(EffectArgumentTable& table) const
 {
     table.setTexture(near_.name, 3);
-    table.setTexture(wide_.name, 4);
     table.setTexture(gathered_.name, 5);
 }
 

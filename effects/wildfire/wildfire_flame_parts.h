@@ -1,11 +1,12 @@
 // One screen's ready-made flames: the pages as an array texture, the cards'
-// small target, its bright part and two glows at an eighth of the size, and
-// the gathered flames as seen, which the composite reads. Main thread, with
-// a context of the effects current.
+// small target, its bright part and its two glows added into one at an
+// eighth of the size, and the gathered flames as seen, which the composite
+// reads. Main thread, with a context of the effects current.
 #pragma once
 
 #include <QImage>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -36,13 +37,15 @@ public:
         const std::vector<WildfireFlameCards::Card>& cards, unsigned blackbody);
     // Called with a pass's name once it is recorded; see WildfireRenderer.
     void watchPasses(std::function<void(const char*)> watcher) { watcher_ = std::move(watcher); }
-    // The glows at 3 and 4 and the gathered flames at 5.
+    // The glows, added, at 3 and the gathered flames at 5.
     void bind(EffectArgumentTable& table) const;
 
     const std::vector<WildfireFlameLayout::Copy>& copies() const { return copies_; }
     Wildfire::Size pagesSize() const { return pagesSize_; }
     Wildfire::Size gatheredSize() const { return gathered_.size; }
     double aspect() const { return aspect_; }
+    // The part of a cell any page covers: left, bottom, right, top, y up.
+    const std::array<float, 4>& coveredPart() const { return covered_; }
     int cardsDrawn() const { return cardsDrawn_; }
     std::int64_t bytes() const;
 
@@ -55,12 +58,14 @@ private:
     void release(QOpenGLFunctions_3_3_Core& gl);
 
     unsigned pages_ = 0;
+    unsigned cells_ = 0; // each cell's covered part, 66 × pages
     Wildfire::Size pixels_;
     Wildfire::Size pagesSize_;
     int layers_ = 0;
-    Target small_, bright_, near_, wide_, scratch_, gathered_;
+    Target small_, bright_, near_, scratch_, gathered_;
     std::vector<WildfireFlameLayout::Copy> copies_;
     double aspect_ = 1;
+    std::array<float, 4> covered_ {0, 0, 1, 1};
     int cardsDrawn_ = 0;
     std::function<void(const char*)> watcher_;
     void passDone(const char* name) const

@@ -365,6 +365,52 @@ TEST(WildfireOnDisplay, ReadyMadeFlamesStandOnTheBurningGroundAboveTheFiresOwn)
     }));
 }
 
+TEST(WildfireOnDisplay, CardsReachOnlyAsFarAsAnyPictureCoversWithItsFilteringMargin)
+{
+    ON_DISPLAY_ONLY();
+    Fixture f;
+    ASSERT_TRUE(f.gpu && f.fire && f.fire->flames);
+    // Cells of 6 × 10 texels; cover (the high byte) at page, x, y.
+    struct Dot {
+        int page, x, y;
+    };
+    auto pages = [](int width, int height, std::vector<Dot> dots) {
+        std::vector<QImage> out(2, QImage(width, height, QImage::Format_Grayscale16));
+        for (QImage& page : out)
+            page.fill(0);
+        for (const Dot& d : dots)
+            reinterpret_cast<quint16*>(out[std::size_t(d.page)].scanLine(d.y))[d.x] = quint16(0x8040);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::vector<QImage> pages;
+        std::array<float, 4> covered; // left, bottom, right, top, y up
+    };
+    const Case cases[] = {
+        // Cell 3 of page 0 at (2, 4), cell 60 of page 1 at its last column and row.
+        {"dots in two cells of two pages", pages(66, 60, {{0, 3 * 6 + 2, 4}, {1, 6 * 6 - 1, 5 * 10 + 9}}),
+            {0.5f / 6, 0, 1, 7.5f / 10}},
+        {"nothing covered", pages(66, 60, {}), {0, 0, 0, 0}},
+        {"pages that are not whole cells", pages(67, 60, {{0, 2, 4}}), {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto surface = f.make(false, c.pages);
+        ASSERT_TRUE(surface && surface->renderer().readyMadeFlames());
+        const auto& covered = surface->renderer().flameParts()->coveredPart();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(covered[std::size_t(i)], c.covered[std::size_t(i)], 1e-6) << i;
+    }
+    // The shipped pictures leave room around their flames to skip.
+    const auto shipped = WildfireFlames::readResource();
+    ASSERT_TRUE(shipped);
+    auto surface = f.make(false, *shipped);
+    ASSERT_TRUE(surface && surface->renderer().readyMadeFlames());
+    const auto& covered = surface->renderer().flameParts()->coveredPart();
+    EXPECT_LT((covered[2] - covered[0]) * (covered[3] - covered[1]), 0.9);
+}
+
 TEST(WildfireOnDisplay, TheStillPicturesPaintedFlamesWaitForItAndThenHoldStill)
 {
     ON_DISPLAY_ONLY();
@@ -649,6 +695,10 @@ TEST(WildfireSurface, LiveFireOnARealGL)
 TEST(WildfireSurface, ReadyMadeFlamesOnARealGL)
 {
     testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.ReadyMade*"), 1);
+}
+TEST(WildfireSurface, CardsCoveredPartOnARealGL)
+{
+    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.CardsReach*"), 1);
 }
 TEST(WildfireSurface, StillPictureWithReadyMadeFlamesOnARealGL)
 {
