@@ -143,6 +143,40 @@ struct Bench {
         fire = WildfireGPU::make(*gpu, WildfireGPU::machineQuality());
         clock = std::make_unique<EffectClock>(manual.clock()->date());
     }
+    // The live fire 14 s in at the preset's rate, with its own flames or the
+    // ready-made ones; none (the benchmark skipped) when it can't be made.
+    std::shared_ptr<WildfireSurface> alight(benchmark::State& state, bool readyMade)
+    {
+        if (!fire) {
+            state.SkipWithError("no wildfire programs");
+            return nullptr;
+        }
+        std::vector<QImage> pages;
+        if (readyMade) {
+            const auto shipped = WildfireFlames::readResource();
+            if (!shipped) {
+                state.SkipWithError("no flame pictures in this build");
+                return nullptr;
+            }
+            pages = *shipped;
+        }
+        auto lit = surface(false, pages);
+        if (!lit) {
+            state.SkipWithError("no wildfire surface");
+            return nullptr;
+        }
+        const float fps = lit->renderer().fps();
+        std::printf("wildfire preset: %s, %d pressure iterations, %.0f fps, %s\n", lit->renderer().gridText().c_str(),
+            lit->renderer().iterations(), double(fps),
+            lit->renderer().readyMadeFlames() ? "ready-made flames" : "its own flames");
+        lit->start();
+        const int frameMS = int(1000 / fps);
+        for (int i = 0; i < int(14 * fps); ++i) {
+            manual.clock()->advance(Duration::milliseconds(frameMS));
+            lit->shader().renderFrame();
+        }
+        return lit;
+    }
     std::shared_ptr<WildfireSurface> surface(bool still, std::vector<QImage> flames = {})
     {
         EffectScreen screen;
@@ -160,35 +194,11 @@ struct Bench {
 void frames(benchmark::State& state, bool readyMade)
 {
     Bench b;
-    if (!b.fire) {
-        state.SkipWithError("no wildfire programs");
+    auto surface = b.alight(state, readyMade);
+    if (!surface)
         return;
-    }
-    std::vector<QImage> pages;
-    if (readyMade) {
-        const auto shipped = WildfireFlames::readResource();
-        if (!shipped) {
-            state.SkipWithError("no flame pictures in this build");
-            return;
-        }
-        pages = *shipped;
-    }
-    auto surface = b.surface(false, pages);
-    if (!surface) {
-        state.SkipWithError("no wildfire surface");
-        return;
-    }
     const float fps = surface->renderer().fps();
-    std::printf("wildfire preset: %s, %d pressure iterations, %.0f fps, %s\n", surface->renderer().gridText().c_str(),
-        surface->renderer().iterations(), double(fps),
-        surface->renderer().readyMadeFlames() ? "ready-made flames" : "its own flames");
-    surface->start();
     const int frameMS = int(1000 / fps);
-    // Alight: 14 s of the show at the preset's rate.
-    for (int i = 0; i < int(14 * fps); ++i) {
-        b.manual.clock()->advance(Duration::milliseconds(frameMS));
-        surface->shader().renderFrame();
-    }
     for (auto _ : state) {
         const Figures f = timeFrames([&](int) {
             b.manual.clock()->advance(Duration::milliseconds(frameMS));
@@ -230,31 +240,11 @@ BENCHMARK(BM_WildfireFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRe
 void passes(benchmark::State& state, bool readyMade)
 {
     Bench b;
-    if (!b.fire) {
-        state.SkipWithError("no wildfire programs");
+    auto surface = b.alight(state, readyMade);
+    if (!surface)
         return;
-    }
-    std::vector<QImage> pages;
-    if (readyMade) {
-        const auto shipped = WildfireFlames::readResource();
-        if (!shipped) {
-            state.SkipWithError("no flame pictures in this build");
-            return;
-        }
-        pages = *shipped;
-    }
-    auto surface = b.surface(false, pages);
-    if (!surface) {
-        state.SkipWithError("no wildfire surface");
-        return;
-    }
     const float fps = surface->renderer().fps();
     const int frameMS = int(1000 / fps);
-    surface->start();
-    for (int i = 0; i < int(14 * fps); ++i) {
-        b.manual.clock()->advance(Duration::milliseconds(frameMS));
-        surface->shader().renderFrame();
-    }
     std::vector<std::pair<std::string, double>> totals;
     double mark = 0;
     auto add = [&](const std::string& name) {
