@@ -10,16 +10,10 @@
 namespace quillet {
 
 IntroEscKey::IntroEscKey(FocusClockPtr clock, RunSource run, std::function<void()> press, QWidget* parent)
-    : QWidget(parent), clock_(std::move(clock)), run_(std::move(run)), press_(std::move(press))
+    : QWidget(parent), loop_(new IntroLoopClock(this, std::move(clock), std::move(run))), press_(std::move(press))
 {
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(sizeHint());
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(1000 / 30);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-        update();
-        refreshTimer();
-    });
 }
 
 QSize IntroEscKey::sizeHint() const
@@ -37,33 +31,7 @@ bool IntroEscKey::isDown() const
 {
     if (held_)
         return true;
-    const Duration now = clock_ ? clock_->now() : Duration::zero();
-    return IntroBeats::escMoment(now, run_()).keyDown;
-}
-
-void IntroEscKey::refreshTimer()
-{
-    // A loop past its end shows nothing more: its clock stops.
-    const auto run = run_();
-    const Duration now = clock_ ? clock_->now() : Duration::zero();
-    if (isVisible() && run && run->runningAt(now)) {
-        if (!timer_.isActive())
-            timer_.start();
-    } else {
-        timer_.stop();
-    }
-}
-
-void IntroEscKey::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    refreshTimer();
-}
-
-void IntroEscKey::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    timer_.stop();
+    return IntroBeats::escMoment(loop_->now(), loop_->run()).keyDown;
 }
 
 void IntroEscKey::mousePressEvent(QMouseEvent* event)

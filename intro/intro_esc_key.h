@@ -1,21 +1,21 @@
 // A drawn Esc key that presses itself with the Esc loop, and on a click.
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-#include "core/intro_beats.h"
 #include "core/focus_clock.h"
+#include "core/intro_beats.h"
+#include "intro/intro_loop_clock.h"
 
 namespace quillet {
 
 class IntroEscKey final : public QWidget {
     Q_OBJECT
 public:
-    using RunSource = std::function<std::optional<IntroBeats::Run>()>;
+    using RunSource = IntroLoopClock::RunSource;
 
     IntroEscKey(FocusClockPtr clock, RunSource run, std::function<void()> press, QWidget* parent = nullptr);
 
@@ -23,8 +23,8 @@ public:
     // Down by the loop now, or held under the mouse.
     bool isDown() const;
     // The loop's clock runs only while there is a loop and the key is shown.
-    void refreshTimer();
-    bool ticking() const { return timer_.isActive(); }
+    void refreshTimer() { loop_->refresh(); }
+    bool ticking() const { return loop_->ticking(); }
 
     QSize sizeHint() const override;
 
@@ -32,16 +32,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
-    FocusClockPtr clock_;
-    RunSource run_;
+    IntroLoopClock* loop_;
     std::function<void()> press_;
     bool dark_ = false;
     bool held_ = false;
-    QTimer timer_;
 };
 
 } // namespace quillet

@@ -26,16 +26,12 @@ QFont faceFont(int pixelSize, QFont::Weight weight)
 } // namespace
 
 IntroKeys::IntroKeys(FocusClockPtr clock, RunSource run, std::function<void()> press, QWidget* parent)
-    : QWidget(parent), clock_(std::move(clock)), run_(std::move(run)), press_(std::move(press))
+    : QWidget(parent)
+    , loop_(new IntroLoopClock(this, std::move(clock), std::move(run), [this] { return !caps_.empty(); }))
+    , press_(std::move(press))
 {
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(1000 / 30);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-        update();
-        refreshTimer();
-    });
 }
 
 void IntroKeys::setCaps(std::vector<IntroKeyCap> caps)
@@ -65,33 +61,7 @@ int IntroKeys::downCount() const
 {
     if (held_)
         return int(caps_.size());
-    const Duration now = clock_ ? clock_->now() : Duration::zero();
-    return IntroBeats::keysMoment(now, run_(), int(caps_.size())).down;
-}
-
-void IntroKeys::refreshTimer()
-{
-    // A loop past its end shows nothing more: its clock stops.
-    const auto run = run_();
-    const Duration now = clock_ ? clock_->now() : Duration::zero();
-    if (isVisible() && run && run->runningAt(now) && !caps_.empty()) {
-        if (!timer_.isActive())
-            timer_.start();
-    } else {
-        timer_.stop();
-    }
-}
-
-void IntroKeys::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    refreshTimer();
-}
-
-void IntroKeys::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    timer_.stop();
+    return IntroBeats::keysMoment(loop_->now(), loop_->run(), int(caps_.size())).down;
 }
 
 void IntroKeys::mousePressEvent(QMouseEvent* event)

@@ -2,7 +2,6 @@
 // the keys loop; a click holds them all down and presses once on release.
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -12,13 +11,14 @@
 #include "core/focus_clock.h"
 #include "core/intro_beats.h"
 #include "core/intro_key_cap.h"
+#include "intro/intro_loop_clock.h"
 
 namespace quillet {
 
 class IntroKeys final : public QWidget {
     Q_OBJECT
 public:
-    using RunSource = std::function<std::optional<IntroBeats::Run>()>;
+    using RunSource = IntroLoopClock::RunSource;
 
     IntroKeys(FocusClockPtr clock, RunSource run, std::function<void()> press, QWidget* parent = nullptr);
 
@@ -27,8 +27,8 @@ public:
     void setDark(bool dark);
     // How many caps from the left are drawn down now.
     int downCount() const;
-    void refreshTimer();
-    bool ticking() const { return timer_.isActive(); }
+    void refreshTimer() { loop_->refresh(); }
+    bool ticking() const { return loop_->ticking(); }
 
     // The legend's font, shrunk until it fits the face.
     static QFont legendFont(const IntroKeyCap& cap);
@@ -40,19 +40,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void paintFace(QPainter& p, const IntroKeyCap& cap, const QRectF& picture, bool down) const;
 
-    FocusClockPtr clock_;
-    RunSource run_;
+    IntroLoopClock* loop_;
     std::function<void()> press_;
     std::vector<IntroKeyCap> caps_;
     bool dark_ = false;
     bool held_ = false;
-    QTimer timer_;
 };
 
 } // namespace quillet
