@@ -79,4 +79,47 @@ std::vector<std::uint8_t> CodeRainGlyph::blur(std::span<const std::uint8_t> shar
     return out;
 }
 
+CodeRainGlyph::InkBox CodeRainGlyph::InkBox::united(const InkBox& other) const
+{
+    if (empty())
+        return other;
+    if (other.empty())
+        return *this;
+    return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+        std::max(bottom, other.bottom)};
+}
+
+CodeRainGlyph::InkBox CodeRainGlyph::inkBox(std::span<const std::uint8_t> layers, int size, int slices)
+{
+    InkBox box;
+    if (size < 1 || slices < 1)
+        return box;
+    const std::size_t area = std::size_t(size) * std::size_t(size);
+    int x0 = size, y0 = size, x1 = -1, y1 = -1;
+    for (int n = 0; n < slices && std::size_t(n + 1) * area <= layers.size(); ++n)
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                if (layers[std::size_t(n) * area + std::size_t(y) * std::size_t(size) + std::size_t(x)] != 0) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+    if (x1 < 0)
+        return box;
+    // A texel's weight reaches from half a texel before its left
+    // neighbour's centre to the right one's: (x - 0.5, x + 1.5) / size.
+    auto axis = [size](int from, int to, float& low, float& high) {
+        low = (float(from) - 0.5f) / float(size);
+        high = (float(to) + 1.5f) / float(size);
+        if (low <= 0.f || high >= 1.f) {
+            low = 0.f;
+            high = 1.f;
+        }
+    };
+    axis(x0, x1, box.left, box.right);
+    axis(y0, y1, box.top, box.bottom);
+    return box;
+}
+
 } // namespace quillet

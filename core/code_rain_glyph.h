@@ -42,6 +42,18 @@ struct CodeRainGlyph {
     static double blurSigma(int level);
     static int blurRadius(int level);
     static std::vector<std::uint8_t> blur(std::span<const std::uint8_t> sharp, int size, int level);
+
+    // Where ink can show in a cell sampled linearly from `slices` square
+    // bitmaps of `size` texels (one after another, by rows), in cells from
+    // the top left. A texel reaches half a texel beyond its neighbours'
+    // centres; ink within that reach of an edge wraps round with a repeating
+    // sampler, so that axis takes the whole cell.
+    struct InkBox {
+        float left = 1, top = 1, right = 0, bottom = 0; // empty
+        bool empty() const { return left >= right || top >= bottom; }
+        InkBox united(const InkBox& other) const;
+    };
+    static InkBox inkBox(std::span<const std::uint8_t> layers, int size, int slices);
 };
 
 } // namespace quillet

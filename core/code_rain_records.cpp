@@ -1,6 +1,7 @@
 #include "core/code_rain_records.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillet {
 
@@ -84,5 +85,138 @@ CodeRainRecords::Range CodeRainRecords::mainPlanes(std::span<const CodeRain::Pla
 {
     return {middlePlanes(planes).end, int(planes.size())};
 }
+
+CodeRainRecords::CellLevels CodeRainRecords::cellLevels(std::span<const CodeRain::Plane> planes, Range range)
+{
+    CellLevels out;
+    range.first = std::clamp(range.first, 0, int(planes.size()));
+    range.end = std::clamp(range.end, range.first, int(planes.size()));
+    out.planes = range;
+    std::size_t total = 0;
+    for (int p = range.first; p < range.end; ++p) {
+        const CodeRain::Plane& plane = planes[std::size_t(p)];
+        out.firsts.push_back(int(total));
+        total += std::size_t(std::max(plane.columns, 0)) * std::size_t(std::max(plane.rows, 0));
+    }
+    out.texels.assign(total, 0);
+    return out;
+}
+
+void CodeRainRecords::fillCellLevels(CellLevels& levels, std::span<const CodeRain::Plane> planes,
+    std::span<const int> firstSlots, std::span<const float> slots)
+{
+    std::fill(levels.texels.begin(), levels.texels.end(), std::uint16_t(0));
+    const std::size_t perColumn = std::size_t(CodeRain::slotsPerColumn) * CodeRain::floatsPerSlot;
+    for (int p = levels.planes.first; p < levels.planes.end; ++p) {
+        if (std::size_t(p) >= planes.size() || std::size_t(p) >= firstSlots.size())
+            break;
+        const CodeRain::Plane& plane = planes[std::size_t(p)];
+        const int rows = std::max(plane.rows, 0);
+        const std::size_t columns = std::size_t(std::max(plane.columns, 0));
+        std::uint16_t* first = levels.texels.data() + levels.firsts[std::size_t(p - levels.planes.first)];
+        for (std::size_t c = 0; c < columns; ++c) {
+            const std::size_t base = std::size_t(firstSlots[std::size_t(p)]) * CodeRain::floatsPerSlot + c * perColumn;
+            if (base + perColumn > slots.size())
+                return;
+            for (int k = 0; k < CodeRain::slotsPerColumn; ++k) {
+                const float head = slots[base + std::size_t(k) * CodeRain::floatsPerSlot];
+                const float length = slots[base + std::size_t(k) * CodeRain::floatsPerSlot + 1];
+                // The column's streaks fill its slots from the first.
+                if (!(length > 0.f))
+                    break;
+                if (!std::isfinite(head) || !std::isfinite(length))
+                    continue;
+                // Rows with 0 <= head - row < length.
+                const int from = std::max(0, int(std::floor(head - length)));
+                const int to = std::min(rows - 1, int(std::floor(head)));
+                for (int row = from; row <= to; ++row) {
+                    const float d = head - float(row);
+                    if (d < 0.f || d >= length)
+                        continue;
+                    const float level = 1.f - d / length;
+                    // Rounded: level x 65534 + 1 + 0.5, truncated.
+                    const auto texel = std::uint16_t(level * 65534.f + 1.5f);
+                    std::uint16_t& at = first[std::size_t(row) * columns + c];
+                    at = std::max(at, texel);
+                }
+            }
+        }
+    }
+}
+
+void CodeRainRecords::noteCellLevels(std::vector<CodeRainPlaneGPU>& list, const CellLevels& levels)
+{
+    for (int p = levels.planes.first; p < levels.planes.end && std::size_t(p) < list.size(); ++p) {
+        CodeRainPlaneGPU& g = list[std::size_t(p)];
+        g.depth[2] = float(levels.firsts[std::size_t(p - levels.planes.first)]);
+        const double half = std::max(0.5 * double(g.grid[0]), 1e-3);
+        g.depth[3] = float(std::clamp(int(std::floor(std::log2(64.0 / half))), 0, 3));
+    }
+}
+
+namespace {
+
+std::uint32_t hash32(std::uint32_t x)
+{
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return x;
+}
+
+} // namespace
+
+int CodeRainRecords::glyphOf(int plane, int column, int row, float time)
+{
+    const std::uint32_t cell = hash32(std::uint32_t(plane) * 0x9e3779b9u
+        ^ hash32(std::uint32_t(column) * 0x85ebca6bu ^ std::uint32_t(row) * 0xc2b2ae35u));
+    const float quick = float(cell & 0xffffu) / 65535.f < 0.08f ? 1.f : 0.08f;
+    const float at = time * 2.2f * quick + float(cell >> 24) / 16.f;
+    const auto epoch = std::uint32_t(std::floor(std::max(at, 0.f)));
+    return int(((hash32(cell ^ epoch * 0x27d4eb2du) >> 16) * std::uint32_t(glyphCount)) >> 16);
+}
+
+void CodeRainRecords::nearCells(std::span<const CodeRain::Plane> planes, Range near, std::span<const int> firstSlots,
+    std::span<const float> slots, float time, std::vector<float>& out)
+{
+    out.clear();
+    const std::size_t perColumn = std::size_t(CodeRain::slotsPerColumn) * CodeRain::floatsPerSlot;
+    for (int p = std::max(near.first, 0); p < near.end; ++p) {
+        if (std::size_t(p) >= planes.size() || std::size_t(p) >= firstSlots.size())
+            break;
+        const CodeRain::Plane& plane = planes[std::size_t(p)];
+        const float sliceBase = float(glyphCount * (p - near.first));
+        for (int c = 0; c < plane.columns; ++c) {
+            const std::size_t base = std::size_t(firstSlots[std::size_t(p)]) * CodeRain::floatsPerSlot
+                + std::size_t(c) * perColumn;
+            if (base + perColumn > slots.size())
+                return;
+            for (int k = 0; k < CodeRain::slotsPerColumn; ++k) {
+                const float* slot = slots.data() + base + std::size_t(k) * CodeRain::floatsPerSlot;
+                const float head = slot[0];
+                const float length = slot[1];
+                if (!(length > 0.f))
+                    break;
+                if (!std::isfinite(head) || !std::isfinite(length))
+                    continue;
+                const int from = std::max(0, int(std::floor(head - length)));
+                const int to = std::min(plane.rows - 1, int(std::floor(head)));
+                for (int row = from; row <= to; ++row) {
+                    const float d = head - float(row);
+                    if (d < 0.f || d >= length)
+                        continue;
+                    const bool isHead = d < 1.f && plane.hasHeads;
+                    const int glyph = glyphOf(p, c, row, isHead ? time * 6.f : time);
+                    const float level = isHead ? (slot[2] > 0.5f ? cursorCell : headCell) : 1.f - d / length;
+                    out.insert(out.end(), {float(c), float(row), sliceBase + float(glyph), level});
+                }
+            }
+        }
+    }
+}
+
+double CodeRainRecords::levelOf(std::uint16_t texel) { return texel == 0 ? -1.0 : (texel - 1) / 65534.0; }
 
 } // namespace quillet

@@ -26,11 +26,17 @@ vec4 blurred(sampler2D source, Blur b)
     ivec2 at = ivec2(gl_FragCoord.xy);
     ivec2 step = b.axis == 0 ? ivec2(1, 0) : ivec2(0, 1);
     float sigma = max(b.sigma, 1e-3);
-    float spread = 2.0 * sigma * sigma;
+    // exp(-i² / 2σ²) by steps: each tap's weight is the last one's times
+    // g^(2i - 1), with g = exp(-1 / 2σ²).
+    float g = exp(-1.0 / (2.0 * sigma * sigma));
+    float g2 = g * g;
+    float ratio = g;
+    float w = 1.0;
     vec4 sum = texelFetch(source, at, 0);
     float weights = 1.0;
     for (int i = 1; i <= b.radius; ++i) {
-        float w = exp(-float(i * i) / spread);
+        w *= ratio;
+        ratio *= g2;
         ivec2 offset = step * i;
         sum += w * (texelFetch(source, min(at + offset, size - 1), 0) + texelFetch(source, max(at - offset, 0), 0));
         weights += 2.0 * w;

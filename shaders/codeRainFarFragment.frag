@@ -9,12 +9,14 @@ layout(std140) uniform Buffer0 { vec4 rows[10]; } rain; // the far picture's rec
 struct PlaneGPU {
     vec4 grid; // cell in drawable pixels, columns, rows, first slot
     vec4 look; // brightness, colour strength, softness, heads
-    vec4 depth; // index, depth
+    vec4 depth; // index, depth, its cells' first level, glyph level
 };
 layout(std140) uniform Buffer2 { PlaneGPU planes[12]; } list;
 
 uniform sampler2DArray texture0; // the glyphs: 53 sharp slices, then 53 soft ones
-uniform samplerBuffer texture4; // streak slots: head, length, cursor, 0
+// Each cell's level, a plane's by rows: 0 dark, else 1 + level x 65534
+// (unsigned 16-bit).
+uniform samplerBuffer texture4;
 
 in vec2 effectPosition;
 layout(location = 0) out vec4 farColour;
@@ -58,25 +60,16 @@ vec4 planeColour(int p, vec2 pixel, float time)
     vec2 at = pixel / cell;
     int column = int(at.x);
     int row = int(at.y);
-    if (column >= int(plane.grid.y))
+    if (column >= int(plane.grid.y) || row >= int(plane.grid.z))
         return vec4(0.0);
-    float level = -1.0;
-    int slot = int(plane.grid.w) + 4 * column;
-    // A column's streaks fill its slots from the first: an empty one ends them.
-    for (int k = 0; k < 4; ++k) {
-        vec4 s = texelFetch(texture4, slot + k);
-        if (s.y <= 0.0)
-            break;
-        float d = s.x - float(row);
-        if (d >= 0.0 && d < s.y)
-            level = max(level, 1.0 - d / s.y);
-    }
-    if (level < 0.0)
+    float lit = texelFetch(texture4, int(plane.depth.z) + row * int(plane.grid.y) + column).r * 65535.0;
+    if (lit < 0.5)
         return vec4(0.0);
+    float level = (lit - 1.0) / 65534.0;
     float glyph = glyphOf(p, column, row, time);
     // Far glyphs are a few pixels across and blurred afterwards: the
     // nearest texel of the fitting level is enough.
-    int mip = clamp(int(log2(64.0 / (cell * 0.5))), 0, 3);
+    int mip = int(plane.depth.w);
     int size = 64 >> mip;
     float ink = texelFetch(texture0, ivec3(ivec2(fract(at) * float(size)), int(glyph)), mip).r;
     float b = rain.rows[2].y + (1.0 - rain.rows[2].y) * level;

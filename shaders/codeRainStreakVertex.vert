@@ -1,41 +1,54 @@
 #version 330 core
-// One near streak as a quad over the cells of its column that it lights: one
-// instance per streak slot of the plane (4 per column); an empty slot gives
-// a quad of no size.
+// One lit cell of a near streak as a quad over the part of the cell where
+// the glyphs have ink: one instance per cell of the frame's list, drawn in
+// the list's order (plane by plane, far to near). Everything but the ink is
+// the same over the cell, so it is worked out here, once a cell.
 
 layout(std140) uniform Buffer0 { vec4 rows[10]; } rain;
 
 struct PlaneGPU {
-    vec4 grid;
-    vec4 look;
+    vec4 grid; // cell in drawable pixels, columns, rows, first slot
+    vec4 look; // brightness, colour strength, softness, heads
     vec4 depth;
 };
 layout(std140) uniform Buffer2 { PlaneGPU planes[12]; } list;
-layout(std140) uniform Buffer3 { int plane; } which;
+layout(std140) uniform Buffer3 { vec4 ink; } near; // left, top, right, bottom, in the cell
 
-uniform samplerBuffer texture4;
+uniform samplerBuffer texture5; // cells: column, row, slice, level (-1 a head, -2 a cursor)
 
-flat out vec4 streak; // head, length, cursor, column
+flat out vec4 paint; // colour, then the alpha of full ink
+flat out vec3 glyph; // slice, glyph level, 1 for a block cursor
 out vec2 cellPosition; // in cells, y from the top
+
+vec3 ramp(float b)
+{
+    float middle = rain.rows[2].z;
+    if (b < middle)
+        return mix(rain.rows[4].rgb, rain.rows[5].rgb, b / middle);
+    return mix(rain.rows[5].rgb, rain.rows[6].rgb, (b - middle) / (1.0 - middle));
+}
 
 void main()
 {
-    PlaneGPU plane = list.planes[which.plane];
-    int column = gl_InstanceID / 4;
-    vec4 s = texelFetch(texture4, int(plane.grid.w) + gl_InstanceID);
-    streak = vec4(s.xyz, float(column));
+    vec4 c = texelFetch(texture5, gl_InstanceID);
+    int glyphs = int(rain.rows[1].x);
+    int slice = int(c.z);
+    PlaneGPU plane = list.planes[int(rain.rows[3].x) + slice / glyphs];
     float cell = plane.grid.x;
-    vec2 size = rain.rows[0].xy;
-    if (s.y <= 0.0) {
-        gl_Position = vec4(-2.0, -2.0, 0.0, 1.0);
-        cellPosition = vec2(0.0);
-        return;
+
+    if (c.w >= 0.0) {
+        // A tail fades from the pale head up the column.
+        float b = rain.rows[2].y + (1.0 - rain.rows[2].y) * c.w;
+        paint = vec4(ramp(b * plane.look.y), b * plane.look.x);
+    } else {
+        paint = vec4(min(rain.rows[7].rgb * rain.rows[2].x, vec3(1.0)), plane.look.x);
     }
-    float top = max(floor(s.x - s.y + 1.0), 0.0);
-    float bottom = min(floor(s.x) + 1.0, plane.grid.z);
+    // The level a sampler would pick from the even slope of 64 texels a cell.
+    glyph = vec3(float(slice), log2(64.0 / cell), c.w < -1.5 ? 1.0 : 0.0);
+
     vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
-    vec2 cells = vec2(float(column) + corner.x, mix(top, bottom, corner.y));
-    cellPosition = cells;
-    vec2 pixel = cells * cell;
+    cellPosition = c.xy + mix(near.ink.xy, near.ink.zw, corner);
+    vec2 pixel = cellPosition * cell;
+    vec2 size = rain.rows[0].xy;
     gl_Position = vec4(pixel.x / size.x * 2.0 - 1.0, 1.0 - pixel.y / size.y * 2.0, 0.0, 1.0);
 }

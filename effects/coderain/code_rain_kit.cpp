@@ -131,6 +131,7 @@ void CodeRainKit::makeNearTexture(QOpenGLFunctions_3_3_Core& gl)
     gl.glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
     gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     std::int64_t bytes = 0;
+    CodeRainGlyph::InkBox ink;
     for (int level = 0; level < CodeRainGlyph::levelCount; ++level) {
         const std::size_t area = std::size_t(CodeRainGlyph::sizeOf(level) * CodeRainGlyph::sizeOf(level));
         std::vector<std::uint8_t> layers;
@@ -143,6 +144,7 @@ void CodeRainKit::makeNearTexture(QOpenGLFunctions_3_3_Core& gl)
                     layers.push_back(std::uint8_t(std::lround((1 - soft) * sharp[i] + soft * blurred[i])));
             }
         const int s = CodeRainGlyph::sizeOf(level);
+        ink = ink.united(CodeRainGlyph::inkBox(layers, s, slices));
         gl.glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_R8, s, s, slices, 0, GL_RED, GL_UNSIGNED_BYTE, layers.data());
         bytes += std::int64_t(layers.size());
     }
@@ -156,6 +158,7 @@ void CodeRainKit::makeNearTexture(QOpenGLFunctions_3_3_Core& gl)
         gpu_->noteAllocated(bytes);
     }
     nearTexture_ = texture;
+    nearInk_ = ink;
 }
 
 void CodeRainKit::makeGPUObjects()

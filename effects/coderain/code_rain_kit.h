@@ -43,6 +43,9 @@ public:
     // each plane's softness, so that a streak samples once: 53 slices a near
     // plane, in plane order from the first near plane.
     unsigned nearGlyphTexture() const { return nearTexture_; }
+    // Where the near glyphs' ink can show in a cell at any of their levels;
+    // a streak's cells are drawn only there.
+    CodeRainGlyph::InkBox nearInk() const { return nearInk_; }
     std::shared_ptr<const EffectPipeline> mainPipeline() const { return main_; }
     std::shared_ptr<const EffectPipeline> farPipeline() const { return far_; }
     std::shared_ptr<const EffectPipeline> streakPipeline() const { return streak_; }
@@ -66,6 +69,7 @@ private:
     std::optional<CodeRainGlyphBitmaps> bitmaps_;
     unsigned texture_ = 0;
     unsigned nearTexture_ = 0;
+    CodeRainGlyph::InkBox nearInk_;
     std::shared_ptr<EffectPipeline> main_;
     std::shared_ptr<EffectPipeline> far_;
     std::shared_ptr<EffectPipeline> streak_;

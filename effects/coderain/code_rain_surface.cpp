@@ -5,6 +5,7 @@
 #include <QOpenGLVersionFunctionsFactory>
 #include <QPointer>
 
+#include <array>
 #include <cmath>
 
 #include "core/code_rain_records.h"
@@ -30,9 +31,37 @@ struct BlurRecord {
     std::int32_t axis = 0;
 };
 
-struct PlaneIndex {
-    std::int32_t plane = 0;
-    std::int32_t unused[3] = {};
+struct TextureBuffer {
+    unsigned buffer = 0;
+    unsigned texture = 0;
+
+    void make(QOpenGLFunctions_3_3_Core& gl, GLenum format)
+    {
+        gl.glGenBuffers(1, &buffer);
+        gl.glBindBuffer(GL_TEXTURE_BUFFER, buffer);
+        gl.glBufferData(GL_TEXTURE_BUFFER, 16, nullptr, GL_STREAM_DRAW);
+        gl.glBindBuffer(GL_TEXTURE_BUFFER, 0);
+        gl.glGenTextures(1, &texture);
+        gl.glBindTexture(GL_TEXTURE_BUFFER, texture);
+        gl.glTexBuffer(GL_TEXTURE_BUFFER, format, buffer);
+        gl.glBindTexture(GL_TEXTURE_BUFFER, 0);
+    }
+    // A fresh store each frame: frames still on the GPU keep the old one.
+    // Never empty, so the texture always has a store.
+    void fill(QOpenGLFunctions_3_3_Core& gl, const void* data, std::size_t bytes)
+    {
+        gl.glBindBuffer(GL_TEXTURE_BUFFER, buffer);
+        gl.glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(std::max<std::size_t>(bytes, 16)), nullptr, GL_STREAM_DRAW);
+        if (bytes > 0)
+            gl.glBufferSubData(GL_TEXTURE_BUFFER, 0, GLsizeiptr(bytes), data);
+        gl.glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    }
+    void release(QOpenGLFunctions_3_3_Core& gl)
+    {
+        gl.glDeleteTextures(1, &texture);
+        gl.glDeleteBuffers(1, &buffer);
+        *this = {};
+    }
 };
 
 struct Picture {
@@ -69,18 +98,26 @@ struct CodeRainSurface::State {
     unsigned rowsTarget = 0;
     unsigned composed = 0;
     unsigned composedTarget = 0;
-    unsigned slotBuffer = 0;
-    unsigned slotTexture = 0;
+    // What the streak slots light, worked out each frame into two texture
+    // buffers: the level of every cell of the far and middle planes, and a
+    // list of the near planes' lit cells.
+    CodeRainRecords::CellLevels levels;
+    std::vector<float> nearCells;
+    TextureBuffer levelBuffer;
+    TextureBuffer cellBuffer;
     unsigned vertexArray = 0;
     std::int64_t allocated = 0;
     // Framebuffers and vertex arrays belong to the context that drew first.
     QPointer<QOpenGLContext> targetsContext;
 
-    bool slotsFilled = false;
+    bool cellsFilled = false;
     bool picturesDrawn = false;
     int pictureDraws = 0;
     std::optional<EffectUploads::Address> mainRecord;
     std::optional<EffectUploads::Address> planeRecord;
+    // Where the streaks' quads lie in their cells: the glyphs' ink and the
+    // cursor's block.
+    std::array<float, 4> inkBox {0, 0, 1, 1};
 
     CodeRainRecords::Frame recordFrame(const ShaderFrame& frame) const
     {
@@ -113,20 +150,19 @@ struct CodeRainSurface::State {
             p->rows = texture(picture);
         }
         composed = texture(picture);
+        // The largest list: every near cell lit by all of its column's slots.
+        std::int64_t nearMost = 0;
+        for (int p = main.first; p < main.end; ++p)
+            nearMost += std::int64_t(planes[std::size_t(p)].columns) * planes[std::size_t(p)].rows;
+        nearMost *= CodeRain::slotsPerColumn;
         GLint limit = 0;
         gl.glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &limit);
-        if (GLint(slotData.size() / 4) > limit)
+        if (std::int64_t(levels.texels.size()) > limit || nearMost > limit)
             return false;
-        gl.glGenBuffers(1, &slotBuffer);
-        gl.glBindBuffer(GL_TEXTURE_BUFFER, slotBuffer);
-        gl.glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(slotData.size() * sizeof(float)), slotData.data(), GL_STREAM_DRAW);
-        gl.glBindBuffer(GL_TEXTURE_BUFFER, 0);
-        gl.glGenTextures(1, &slotTexture);
-        gl.glBindTexture(GL_TEXTURE_BUFFER, slotTexture);
-        gl.glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, slotBuffer);
-        gl.glBindTexture(GL_TEXTURE_BUFFER, 0);
+        levelBuffer.make(gl, GL_R16);
+        cellBuffer.make(gl, GL_RGBA32F);
         const std::int64_t bytes = std::int64_t(picture.width()) * picture.height() * 4 * 5
-            + std::int64_t(slotData.size() * sizeof(float));
+            + std::int64_t(levels.texels.size() * sizeof(std::uint16_t));
         gpu->noteAllocated(bytes);
         allocated = bytes;
         return gl.glGetError() == GL_NO_ERROR;
@@ -137,10 +173,10 @@ struct CodeRainSurface::State {
         if (!gpu || !gpu->makeCurrent())
             return;
         auto* gl = currentGL();
-        const GLuint textures[] = {far.texture, far.rows, middle.texture, middle.rows, composed, slotTexture};
-        gl->glDeleteTextures(6, textures);
-        GLuint buffer = slotBuffer;
-        gl->glDeleteBuffers(1, &buffer);
+        const GLuint textures[] = {far.texture, far.rows, middle.texture, middle.rows, composed};
+        gl->glDeleteTextures(5, textures);
+        levelBuffer.release(*gl);
+        cellBuffer.release(*gl);
         gpu->noteAllocated(-allocated);
         allocated = 0;
     }
@@ -176,15 +212,13 @@ struct CodeRainSurface::State {
         return picturesTarget && rowsTarget && composedTarget;
     }
 
-    void uploadSlots(QOpenGLFunctions_3_3_Core& gl, double time)
+    void uploadCells(QOpenGLFunctions_3_3_Core& gl, double time)
     {
         CodeRain::fillSlots(rains, firstSlots, time, slotData);
-        const auto bytes = GLsizeiptr(slotData.size() * sizeof(float));
-        gl.glBindBuffer(GL_TEXTURE_BUFFER, slotBuffer);
-        // A fresh store each frame: frames still on the GPU keep the old one.
-        gl.glBufferData(GL_TEXTURE_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-        gl.glBufferSubData(GL_TEXTURE_BUFFER, 0, bytes, slotData.data());
-        gl.glBindBuffer(GL_TEXTURE_BUFFER, 0);
+        CodeRainRecords::fillCellLevels(levels, planes, firstSlots, slotData);
+        levelBuffer.fill(gl, levels.texels.data(), levels.texels.size() * sizeof(std::uint16_t));
+        CodeRainRecords::nearCells(planes, main, firstSlots, slotData, float(time), nearCells);
+        cellBuffer.fill(gl, nearCells.data(), nearCells.size() * sizeof(float));
     }
 
     void renderPictures(const ShaderFrame& frame, EffectFrame& begun)
@@ -199,9 +233,9 @@ struct CodeRainSurface::State {
             return;
         const CodeRainRecords::Frame f = recordFrame(frame);
         const double rainTime = CodeRainRecords::rainTime(f);
-        if (!still || !slotsFilled) {
-            uploadSlots(gl, rainTime);
-            slotsFilled = true;
+        if (!still || !cellsFilled) {
+            uploadCells(gl, rainTime);
+            cellsFilled = true;
         }
         mainRecord = begun.uploads->uploadOne(CodeRainRecords::uniforms(f, main.first, main.end));
         planeRecord = begun.uploads->upload(std::span<const CodeRainPlaneGPU>(planeList));
@@ -220,7 +254,7 @@ struct CodeRainSurface::State {
         table.setAddress(*farRecord, 0);
         table.setAddress(*planeRecord, 2);
         table.setTexture(kit->glyphTexture(), 0, GL_TEXTURE_2D_ARRAY);
-        table.setTexture(slotTexture, 4, GL_TEXTURE_BUFFER);
+        table.setTexture(levelBuffer.texture, 4, GL_TEXTURE_BUFFER);
         gl.glBindVertexArray(vertexArray);
         gl.glDisable(GL_SCISSOR_TEST);
         gl.glDisable(GL_DEPTH_TEST);
@@ -257,10 +291,10 @@ struct CodeRainSurface::State {
         ++pictureDraws;
     }
 
-    // Over the main pass in the drawable. The main pass comes already faded
-    // by the intensity; a streak's colour is faded by the blend's constant
-    // while what lies under it keeps 1 - the streak's own alpha, so the sum
-    // is the fade of streaks composed over the rest.
+    // Over the main pass in the drawable, one quad a lit cell. The main pass
+    // comes already faded by the intensity; a streak's colour is faded by
+    // the blend's constant while what lies under it keeps 1 - the streak's
+    // own alpha, so the sum is the fade of streaks composed over the rest.
     void drawNearStreaks(const ShaderFrame& frame, EffectFrame& begun)
     {
         auto* glp = currentGL();
@@ -268,28 +302,25 @@ struct CodeRainSurface::State {
         if (!glp || !pipeline || !mainRecord || !planeRecord || targetsContext != QOpenGLContext::currentContext())
             return;
         const double intensity = CodeRainRecords::intensity(recordFrame(frame));
-        if (intensity <= 0)
+        const auto cells = GLsizei(nearCells.size() / 4);
+        if (intensity <= 0 || cells == 0)
+            return;
+        const auto inkRecord = begun.uploads->uploadOne(inkBox);
+        if (!inkRecord)
             return;
         QOpenGLFunctions_3_3_Core& gl = *glp;
         EffectArgumentTable table;
         table.setAddress(*mainRecord, 0);
         table.setAddress(*planeRecord, 2);
+        table.setAddress(*inkRecord, 3);
         table.setTexture(kit->nearGlyphTexture(), 1, GL_TEXTURE_2D_ARRAY);
-        table.setTexture(slotTexture, 4, GL_TEXTURE_BUFFER);
+        table.setTexture(cellBuffer.texture, 5, GL_TEXTURE_BUFFER);
         gl.glBindVertexArray(vertexArray);
-        for (int p = main.first; p < main.end; ++p) {
-            PlaneIndex index;
-            index.plane = p;
-            const auto record = begun.uploads->uploadOne(index);
-            if (!record)
-                break;
-            table.setAddress(*record, 3);
-            table.apply(gl);
-            pipeline->use(gl);
-            gl.glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_CONSTANT_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            gl.glBlendColor(0, 0, 0, GLfloat(intensity));
-            gl.glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 4 * planes[std::size_t(p)].columns);
-        }
+        table.apply(gl);
+        pipeline->use(gl);
+        gl.glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_CONSTANT_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl.glBlendColor(0, 0, 0, GLfloat(intensity));
+        gl.glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, cells);
         gl.glDisablei(GL_BLEND, 0);
         gl.glBlendColor(0, 0, 0, 0);
     }
@@ -300,9 +331,7 @@ struct CodeRainSurface::State {
             table.setAddress(*mainRecord, 0);
         if (planeRecord)
             table.setAddress(*planeRecord, 2);
-        table.setTexture(kit->glyphTexture(), 0, GL_TEXTURE_2D_ARRAY);
         table.setTexture(composed, 1);
-        table.setTexture(slotTexture, 4, GL_TEXTURE_BUFFER);
     }
 };
 
@@ -364,6 +393,10 @@ std::shared_ptr<CodeRainSurface> CodeRainSurface::make(const EffectScreen& scree
     s.drawable = shader->size();
     s.picture = pictureSize(s.drawable);
     s.planeList = CodeRainRecords::planeList(s.planes, s.firstSlots, s.drawable.width(), screen.place.width);
+    const CodeRainGlyph::InkBox ink = kit.nearInk().united({0.2f, 0.14f, 0.8f, 0.86f});
+    s.inkBox = {ink.left, ink.top, ink.right, ink.bottom};
+    s.levels = CodeRainRecords::cellLevels(s.planes, {s.far.planes.first, s.middle.planes.end});
+    CodeRainRecords::noteCellLevels(s.planeList, s.levels);
 
     std::shared_ptr<CodeRainSurface> surface(new CodeRainSurface);
     surface->state_ = state;

@@ -97,5 +97,37 @@ TEST(CodeRainGlyphBlur, KernelRadiusGainAndDarkerEdgesAtEveryLevel)
     EXPECT_EQ(CodeRainGlyph::blur(black, 8, 3), black);
 }
 
+TEST(CodeRainGlyphInk, TheBoxHoldsEveryInkedTexelsReachOrTheWholeCellWhereInkWraps)
+{
+    constexpr int size = 16;
+    auto layers = [](std::vector<std::pair<int, int>> inked, int slices) {
+        std::vector<std::uint8_t> out(std::size_t(size * size * slices));
+        for (auto [slice, at] : inked)
+            out[std::size_t(slice * size * size + at)] = 40;
+        return out;
+    };
+    EXPECT_TRUE(CodeRainGlyph::inkBox(layers({}, 2), size, 2).empty());
+    // Texels (4, 3) of slice 0 and (9, 11) of slice 1: x 4 ... 9, y 3 ... 11,
+    // each reaching half a texel before its neighbour's centre.
+    const auto box = CodeRainGlyph::inkBox(layers({{0, 3 * size + 4}, {1, 11 * size + 9}}, 2), size, 2);
+    EXPECT_FLOAT_EQ(box.left, 3.5f / size);
+    EXPECT_FLOAT_EQ(box.right, 10.5f / size);
+    EXPECT_FLOAT_EQ(box.top, 2.5f / size);
+    EXPECT_FLOAT_EQ(box.bottom, 12.5f / size);
+    // Ink in the last column wraps round to the first: the whole width.
+    const auto wraps = CodeRainGlyph::inkBox(layers({{0, 5 * size + 15}}, 1), size, 1);
+    EXPECT_EQ(wraps.left, 0);
+    EXPECT_EQ(wraps.right, 1);
+    EXPECT_FLOAT_EQ(wraps.top, 4.5f / size);
+    // Slices beyond the data are not read.
+    EXPECT_TRUE(CodeRainGlyph::inkBox(layers({}, 1), size, 3).empty());
+
+    const CodeRainGlyph::InkBox cursor {0.2f, 0.14f, 0.8f, 0.86f};
+    const auto both = box.united(cursor);
+    EXPECT_FLOAT_EQ(both.left, std::min(box.left, 0.2f));
+    EXPECT_FLOAT_EQ(both.bottom, std::max(box.bottom, 0.86f));
+    EXPECT_FLOAT_EQ(CodeRainGlyph::InkBox {}.united(cursor).top, 0.14f);
+}
+
 } // namespace
 } // namespace quillet

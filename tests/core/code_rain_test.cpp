@@ -307,5 +307,161 @@ TEST(CodeRainRecords, PlaneListInDrawablePixels)
     EXPECT_FLOAT_EQ(one[11].grid[0], 2);
 }
 
+// Two planes by hand: 3 columns x 4 rows (far) and 2 x 5 (near, with heads).
+struct HandPlanes {
+    std::vector<CodeRain::Plane> planes;
+    std::vector<int> first;
+    std::vector<float> slots;
+
+    HandPlanes()
+    {
+        CodeRain::Plane far;
+        far.index = 0;
+        far.columns = 3;
+        far.rows = 4;
+        CodeRain::Plane near;
+        near.index = 1;
+        near.band = Band::near;
+        near.columns = 2;
+        near.rows = 5;
+        near.hasHeads = true;
+        planes = {far, near};
+        first = CodeRain::firstSlots(planes);
+        slots.assign(std::size_t(CodeRain::slotCount(planes)) * 4, 0.f);
+    }
+    void streak(int plane, int column, int k, float head, float length, bool cursor = false)
+    {
+        float* at = &slots[std::size_t(first[std::size_t(plane)] + 4 * column + k) * 4];
+        at[0] = head;
+        at[1] = length;
+        at[2] = cursor ? 1.f : 0.f;
+    }
+};
+
+TEST(CodeRainCellLevels, EachLitCellHoldsItsStrongestStreaksLevelAndDarkCellsHoldNothing)
+{
+    HandPlanes h;
+    h.streak(0, 0, 0, 2.5f, 2); // rows 1 (d 1.5) and 2 (d 0.5)
+    h.streak(0, 0, 1, 1.25f, 4); // rows 0 and 1, stronger at row 1 than the first
+    h.streak(0, 2, 0, 9, 20); // past the bottom: rows 0 ... 3 only
+    h.streak(0, 1, 1, 3, 2); // after an empty slot: never read
+    h.streak(1, 0, 0, 1, 1); // the near plane is outside the range
+    auto levels = CodeRainRecords::cellLevels(h.planes, {0, 1});
+    ASSERT_EQ(levels.firsts, std::vector<int> {0});
+    ASSERT_EQ(levels.texels.size(), 12u);
+    levels.texels.assign(12, 7); // what a frame before left
+    CodeRainRecords::fillCellLevels(levels, h.planes, h.first, h.slots);
+    auto level = [&](int column, int row) { return CodeRainRecords::levelOf(levels.texels[std::size_t(row * 3 + column)]); };
+    EXPECT_NEAR(level(0, 0), 1 - 1.25 / 4, 1e-4);
+    EXPECT_NEAR(level(0, 1), std::max(1 - 1.5 / 2, 1 - 0.25 / 4), 1e-4);
+    EXPECT_NEAR(level(0, 2), 1 - 0.5 / 2, 1e-4);
+    EXPECT_EQ(level(0, 3), -1) << "below the head";
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(level(1, row), -1) << "an empty first slot ends the column";
+        EXPECT_NEAR(level(2, row), 1 - (9.0 - row) / 20, 1e-4);
+    }
+    // A barely lit cell stays apart from a dark one.
+    EXPECT_EQ(CodeRainRecords::levelOf(1), 0);
+    EXPECT_EQ(CodeRainRecords::levelOf(0), -1);
+    EXPECT_EQ(CodeRainRecords::levelOf(65535), 1);
+
+    std::vector<CodeRainPlaneGPU> list(2);
+    list[0].grid[0] = 3.66f; // a far cell of a 1080p screen's drawable
+    CodeRainRecords::noteCellLevels(list, CodeRainRecords::cellLevels(h.planes, {0, 2}));
+    EXPECT_EQ(list[0].depth[2], 0);
+    EXPECT_EQ(list[0].depth[3], 3) << "64 texels over 1.8 pixels: the smallest level";
+    list[1].grid[0] = 32;
+    CodeRainRecords::noteCellLevels(list, CodeRainRecords::cellLevels(h.planes, {0, 2}));
+    EXPECT_EQ(list[1].depth[2], 12) << "after the first plane's 3 x 4 cells";
+    EXPECT_EQ(list[1].depth[3], 2);
+}
+
+TEST(CodeRainCellLevels, MatchTheSlotsOfAFullScreenCellByCell)
+{
+    const auto planes = CodeRain::planes(1920, 1080);
+    const auto first = CodeRain::firstSlots(planes);
+    std::vector<CodeRain::Rain> rains;
+    for (const auto& p : planes)
+        rains.emplace_back(p, 4242);
+    std::vector<float> slots(std::size_t(CodeRain::slotCount(planes)) * 4);
+    CodeRain::fillSlots(rains, first, 20, slots);
+    auto levels = CodeRainRecords::cellLevels(planes, {0, 6});
+    CodeRainRecords::fillCellLevels(levels, planes, first, slots);
+    int lit = 0;
+    for (int p = 0; p < 6; ++p)
+        for (int c = 0; c < planes[std::size_t(p)].columns; ++c)
+            for (int row = 0; row < planes[std::size_t(p)].rows; ++row) {
+                float want = -1;
+                for (int k = 0; k < 4; ++k) {
+                    const float* s = &slots[std::size_t(first[std::size_t(p)] + 4 * c + k) * 4];
+                    if (s[1] <= 0)
+                        break;
+                    const float d = s[0] - float(row);
+                    if (d >= 0 && d < s[1])
+                        want = std::max(want, 1 - d / s[1]);
+                }
+                const auto texel = levels.texels[std::size_t(levels.firsts[std::size_t(p)]
+                    + row * planes[std::size_t(p)].columns + c)];
+                lit += texel != 0;
+                ASSERT_NEAR(CodeRainRecords::levelOf(texel), want, want < 0 ? 0 : 1e-4) << p << " " << c << " " << row;
+            }
+    EXPECT_GT(lit, 1000);
+}
+
+TEST(CodeRainNearCells, ListsTheLitCellsInDrawingOrderWithTheirGlyphsAndHeads)
+{
+    HandPlanes h;
+    h.streak(1, 0, 0, 2.5f, 3, true); // rows 0 ... 2, the head at row 2 with a cursor
+    h.streak(1, 1, 0, 7, 4); // rows 4 (d 3) only: the head is below the bottom
+    h.streak(1, 1, 1, 1.5f, 1); // row 1: its head
+    h.streak(0, 0, 0, 2, 2); // a far plane: not listed
+    std::vector<float> cells = {9, 9, 9, 9};
+    CodeRainRecords::nearCells(h.planes, {1, 2}, h.first, h.slots, 3.f, cells);
+    ASSERT_EQ(cells.size(), 4u * 5);
+    auto cell = [&](int i) { return std::vector<float>(cells.begin() + 4 * i, cells.begin() + 4 * i + 4); };
+    const float glyph00 = float(CodeRainRecords::glyphOf(1, 0, 0, 3));
+    EXPECT_EQ(cell(0), (std::vector<float> {0, 0, glyph00, 1 - 2.5f / 3}));
+    EXPECT_EQ(cell(1)[1], 1);
+    EXPECT_EQ(cell(2), (std::vector<float> {0, 2, float(CodeRainRecords::glyphOf(1, 0, 2, 18)),
+                           CodeRainRecords::cursorCell}))
+        << "a head's glyph runs six times as fast";
+    EXPECT_EQ(cell(3), (std::vector<float> {1, 4, float(CodeRainRecords::glyphOf(1, 1, 4, 3)), 1 - 3.f / 4}));
+    EXPECT_EQ(cell(4)[3], CodeRainRecords::headCell);
+
+    // A second near plane's glyphs take the next 53 slices, and its cells
+    // come after the first plane's.
+    h.planes.push_back(h.planes[1]);
+    h.planes[2].index = 2;
+    h.first = CodeRain::firstSlots(h.planes);
+    h.slots.resize(std::size_t(CodeRain::slotCount(h.planes)) * 4, 0.f);
+    h.streak(2, 0, 0, 0.5f, 1);
+    CodeRainRecords::nearCells(h.planes, {1, 3}, h.first, h.slots, 3.f, cells);
+    ASSERT_EQ(cells.size(), 4u * 6);
+    EXPECT_EQ(cells[4 * 5 + 2], 53.f + float(CodeRainRecords::glyphOf(2, 0, 0, 18)));
+}
+
+TEST(CodeRainGlyphOf, EveryCellShowsOneOfTheGlyphsAndAFewChangeQuickly)
+{
+    int changed = 0;
+    int cells = 0;
+    std::vector<int> seen(53);
+    for (int column = 0; column < 60; ++column)
+        for (int row = 0; row < 40; ++row) {
+            const int now = CodeRainRecords::glyphOf(7, column, row, 30);
+            ASSERT_GE(now, 0);
+            ASSERT_LT(now, 53);
+            ++seen[std::size_t(now)];
+            EXPECT_EQ(now, CodeRainRecords::glyphOf(7, column, row, 30)) << "the same moment, the same glyph";
+            changed += now != CodeRainRecords::glyphOf(7, column, row, 31);
+            ++cells;
+        }
+    for (int n : seen)
+        EXPECT_GT(n, 10);
+    // In a second: the quick 8 % change about twice, the rest about one time in six.
+    const double share = double(changed) / cells;
+    EXPECT_GT(share, 0.15);
+    EXPECT_LT(share, 0.35);
+}
+
 } // namespace
 } // namespace quillet
