@@ -98,6 +98,10 @@ struct CodeRainSurface::State {
     unsigned rowsTarget = 0;
     unsigned composed = 0;
     unsigned composedTarget = 0;
+    // The still rain's whole frame at full intensity, drawn once: later
+    // frames only fade it.
+    unsigned stillFrame = 0;
+    unsigned stillTarget = 0;
     // What the streak slots light, worked out each frame into two texture
     // buffers: the level of every cell of the far and middle planes, and a
     // list of the near planes' lit cells.
@@ -112,6 +116,7 @@ struct CodeRainSurface::State {
 
     bool cellsFilled = false;
     bool picturesDrawn = false;
+    bool stillDrawn = false;
     int pictureDraws = 0;
     std::optional<EffectUploads::Address> mainRecord;
     std::optional<EffectUploads::Address> planeRecord;
@@ -150,6 +155,8 @@ struct CodeRainSurface::State {
             p->rows = texture(picture);
         }
         composed = texture(picture);
+        if (still)
+            stillFrame = texture(drawable);
         // The largest list: every near cell lit by all of its column's slots.
         std::int64_t nearMost = 0;
         for (int p = main.first; p < main.end; ++p)
@@ -162,7 +169,8 @@ struct CodeRainSurface::State {
         levelBuffer.make(gl, GL_R16);
         cellBuffer.make(gl, GL_RGBA32F);
         const std::int64_t bytes = std::int64_t(picture.width()) * picture.height() * 4 * 5
-            + std::int64_t(levels.texels.size() * sizeof(std::uint16_t));
+            + std::int64_t(levels.texels.size() * sizeof(std::uint16_t))
+            + (still ? std::int64_t(drawable.width()) * drawable.height() * 4 : 0);
         gpu->noteAllocated(bytes);
         allocated = bytes;
         return gl.glGetError() == GL_NO_ERROR;
@@ -173,8 +181,8 @@ struct CodeRainSurface::State {
         if (!gpu || !gpu->makeCurrent())
             return;
         auto* gl = currentGL();
-        const GLuint textures[] = {far.texture, far.rows, middle.texture, middle.rows, composed};
-        gl->glDeleteTextures(5, textures);
+        const GLuint textures[] = {far.texture, far.rows, middle.texture, middle.rows, composed, stillFrame};
+        gl->glDeleteTextures(6, textures);
         levelBuffer.release(*gl);
         cellBuffer.release(*gl);
         gpu->noteAllocated(-allocated);
@@ -206,10 +214,12 @@ struct CodeRainSurface::State {
         picturesTarget = target(far.texture, middle.texture);
         rowsTarget = target(far.rows, middle.rows);
         composedTarget = target(composed, 0);
+        stillTarget = still ? target(stillFrame, 0) : 0;
+        stillDrawn = false;
         GLuint array = 0;
         gl.glGenVertexArrays(1, &array);
         vertexArray = array;
-        return picturesTarget && rowsTarget && composedTarget;
+        return picturesTarget && rowsTarget && composedTarget && (!still || stillTarget);
     }
 
     void uploadCells(QOpenGLFunctions_3_3_Core& gl, double time)
@@ -237,12 +247,14 @@ struct CodeRainSurface::State {
             uploadCells(gl, rainTime);
             cellsFilled = true;
         }
-        mainRecord = begun.uploads->uploadOne(CodeRainRecords::uniforms(f, main.first, main.end));
+        CodeRainUniforms uniforms = CodeRainRecords::uniforms(f, main.first, main.end);
         planeRecord = begun.uploads->upload(std::span<const CodeRainPlaneGPU>(planeList));
-        if (!mainRecord || !planeRecord)
+        if (still && stillDrawn) {
+            mainRecord = begun.uploads->uploadOne(stillUniforms(uniforms));
             return;
-        // The still rain stands at one moment: its pictures are drawn once.
-        if (still && picturesDrawn)
+        }
+        mainRecord = begun.uploads->uploadOne(uniforms);
+        if (!mainRecord || !planeRecord)
             return;
 
         // One pass draws both pictures; its shader walks the model's fixed
@@ -285,32 +297,70 @@ struct CodeRainSurface::State {
             kit->blurPipeline()->use(gl);
             gl.glDrawArrays(GL_TRIANGLES, 0, 3);
         }
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl.glBindVertexArray(0);
         picturesDrawn = true;
         ++pictureDraws;
+        if (still) {
+            drawStillFrame(gl, begun, uniforms);
+            if (stillDrawn)
+                mainRecord = begun.uploads->uploadOne(stillUniforms(uniforms));
+        }
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.glBindVertexArray(0);
     }
 
-    // Over the main pass in the drawable, one quad a lit cell. The main pass
-    // comes already faded by the intensity; a streak's colour is faded by
-    // the blend's constant while what lies under it keeps 1 - the streak's
-    // own alpha, so the sum is the fade of streaks composed over the rest.
+    // The main pass then fades the still frame, which holds the veil already.
+    static CodeRainUniforms stillUniforms(CodeRainUniforms uniforms)
+    {
+        uniforms.rows[2][3] = 0;
+        return uniforms;
+    }
+
+    // The main pass and the streaks at full intensity into the still frame.
+    void drawStillFrame(QOpenGLFunctions_3_3_Core& gl, EffectFrame& begun, CodeRainUniforms uniforms)
+    {
+        uniforms.rows[0][3] = 1;
+        const auto whole = begun.uploads->uploadOne(uniforms);
+        if (!whole)
+            return;
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, stillTarget);
+        gl.glViewport(0, 0, drawable.width(), drawable.height());
+        EffectArgumentTable table;
+        table.setAddress(*whole, 0);
+        table.setTexture(composed, 1);
+        table.apply(gl);
+        kit->mainPipeline()->use(gl);
+        gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+        kit->mainPipeline()->program->release();
+        drawStreaks(gl, begun, *whole, 1);
+        stillDrawn = true;
+    }
+
+    // Over the main pass in the drawable, one quad a lit cell; the still
+    // frame has them already.
     void drawNearStreaks(const ShaderFrame& frame, EffectFrame& begun)
     {
         auto* glp = currentGL();
-        const auto& pipeline = kit->streakPipeline();
-        if (!glp || !pipeline || !mainRecord || !planeRecord || targetsContext != QOpenGLContext::currentContext())
+        if (still || !glp || !mainRecord || !planeRecord || targetsContext != QOpenGLContext::currentContext())
             return;
-        const double intensity = CodeRainRecords::intensity(recordFrame(frame));
+        drawStreaks(*glp, begun, *mainRecord, CodeRainRecords::intensity(recordFrame(frame)));
+    }
+
+    // The main pass comes already faded by the intensity; a streak's colour
+    // is faded by the blend's constant while what lies under it keeps 1 -
+    // the streak's own alpha, so the sum is the fade of streaks composed
+    // over the rest.
+    void drawStreaks(QOpenGLFunctions_3_3_Core& gl, EffectFrame& begun, const EffectUploads::Address& record,
+        double intensity)
+    {
+        const auto& pipeline = kit->streakPipeline();
         const auto cells = GLsizei(nearCells.size() / 4);
-        if (intensity <= 0 || cells == 0)
+        if (!pipeline || !planeRecord || intensity <= 0 || cells == 0)
             return;
         const auto inkRecord = begun.uploads->uploadOne(inkBox);
         if (!inkRecord)
             return;
-        QOpenGLFunctions_3_3_Core& gl = *glp;
         EffectArgumentTable table;
-        table.setAddress(*mainRecord, 0);
+        table.setAddress(record, 0);
         table.setAddress(*planeRecord, 2);
         table.setAddress(*inkRecord, 3);
         table.setTexture(kit->nearGlyphTexture(), 1, GL_TEXTURE_2D_ARRAY);
@@ -331,7 +381,7 @@ struct CodeRainSurface::State {
             table.setAddress(*mainRecord, 0);
         if (planeRecord)
             table.setAddress(*planeRecord, 2);
-        table.setTexture(composed, 1);
+        table.setTexture(still && stillDrawn ? stillFrame : composed, 1);
     }
 };
 

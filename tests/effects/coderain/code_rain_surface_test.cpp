@@ -188,6 +188,27 @@ TEST(CodeRainOnDisplay, TheStillRainStandsAtEightSecondsAndOnlyItsIntensityMoves
     EXPECT_LE(worst, 1);
     EXPECT_GT(full, 0);
     EXPECT_NEAR(halved / full, 0.5, 0.02) << "smoothstep(1.5 / 3) of the same picture";
+
+    // Once faded in, it is the moving rain's frame at eight seconds, streaks
+    // and veil included.
+    auto moving = rig.make(640, 360, false);
+    ASSERT_TRUE(moving);
+    moving->start();
+    const QImage at8 = rig.frameAt(*moving, 8);
+    moving->stop();
+    ASSERT_EQ(at8.size(), at5.size());
+    int apart = 0;
+    worst = 0;
+    for (int y = 0; y < at8.height(); ++y) {
+        const uchar* p = at5.constScanLine(y);
+        const uchar* q = at8.constScanLine(y);
+        for (int i = 0; i < at8.width() * 4; ++i) {
+            worst = std::max(worst, std::abs(p[i] - q[i]));
+            apart += std::abs(p[i] - q[i]) > 1;
+        }
+    }
+    EXPECT_LE(worst, 2);
+    EXPECT_LT(apart, at8.width() * at8.height() / 100);
 }
 
 TEST(CodeRainOnDisplay, OddScreensGetAtLeastAPixelAndAColumn)
