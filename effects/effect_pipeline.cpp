@@ -28,6 +28,8 @@ void EffectPipeline::use(QOpenGLFunctions_3_3_Core& gl) const
     gl.glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
     if (blend == EffectBlend::over)
         gl.glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else if (blend == EffectBlend::underFaded)
+        gl.glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_CONSTANT_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_CONSTANT_ALPHA);
     else
         gl.glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }

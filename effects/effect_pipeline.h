@@ -12,7 +12,9 @@ class QOpenGLFunctions_3_3_Core;
 namespace quillet {
 
 enum class EffectPixelFormat { rgba8, rgba16Float, r32Uint };
-enum class EffectBlend { none, additive, over };
+// `underFaded` draws under what the target holds, that faded by the blend
+// colour's alpha, which the effect sets: dst x a + src x (1 - dst alpha).
+enum class EffectBlend { none, additive, over, underFaded };
 
 // The GL internal format of a target of that pixel format.
 unsigned glInternalFormat(EffectPixelFormat format);

@@ -282,6 +282,7 @@ void ShaderEffectSurface::renderFrame()
     frame.size = size_;
     frame.pixelsPerPoint = pixelsPerPoint_;
     frame.headroom = headroom_;
+    frame.drawable = g.framebuffer;
     frame.load = currentLoad();
     lastFrame_ = frame;
 

@@ -45,6 +45,7 @@ struct ShaderFrame {
     double pixelsPerPoint = 1;
     double headroom = 1;
     FrameLoad load;
+    unsigned drawable = 0; // the framebuffer the main pass draws into
 };
 
 // A target of the drawable's size that lives only for the frame: cleared to

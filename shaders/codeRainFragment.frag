@@ -1,6 +1,7 @@
 #version 330 core
 // Code rain's main pass: the veil, then the blurred far and middle pictures,
-// faded by the frame's intensity. The near streaks are blended over it.
+// faded by the frame's intensity. It is blended under the near streaks
+// already in the drawable, which the blend fades by the same intensity.
 
 layout(std140) uniform Buffer0 { vec4 rows[10]; } rain;
 

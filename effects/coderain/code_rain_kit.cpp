@@ -199,7 +199,7 @@ void CodeRainKit::makeGPUObjects()
     texture_ = texture;
     makeNearTexture(*gl);
     main_ = gpu_->makeRenderPipeline("effectVertex", "codeRainFragment", EffectPixelFormat::rgba16Float,
-        EffectBlend::none);
+        EffectBlend::underFaded);
     far_ = gpu_->makeRenderPipeline("effectVertex", "codeRainFarFragment", EffectPixelFormat::rgba8,
         EffectBlend::none);
     streak_ = gpu_->makeRenderPipeline("codeRainStreakVertex", "codeRainStreakFragment", EffectPixelFormat::rgba8,

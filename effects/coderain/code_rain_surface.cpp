@@ -117,6 +117,7 @@ struct CodeRainSurface::State {
     bool cellsFilled = false;
     bool picturesDrawn = false;
     bool stillDrawn = false;
+    double intensity = 0; // the frame's
     int pictureDraws = 0;
     std::optional<EffectUploads::Address> mainRecord;
     std::optional<EffectUploads::Address> planeRecord;
@@ -231,12 +232,17 @@ struct CodeRainSurface::State {
         cellBuffer.fill(gl, nearCells.data(), nearCells.size() * sizeof(float));
     }
 
+    // The frame's passes in an order that keeps the rasteriser busy: the
+    // pictures first, then, while they are drawn, the near streaks into the
+    // cleared drawable (their many small quads take the main thread a
+    // while), then the blurs. The main pass goes under the streaks.
     void renderPictures(const ShaderFrame& frame, EffectFrame& begun)
     {
         mainRecord.reset();
         planeRecord.reset();
+        intensity = 0;
         auto* glp = currentGL();
-        if (!glp || !kit->farPipeline())
+        if (!glp || !kit->farPipeline() || !kit->blurPipeline())
             return;
         QOpenGLFunctions_3_3_Core& gl = *glp;
         if (!ensureTargets(gl))
@@ -247,41 +253,78 @@ struct CodeRainSurface::State {
             uploadCells(gl, rainTime);
             cellsFilled = true;
         }
-        CodeRainUniforms uniforms = CodeRainRecords::uniforms(f, main.first, main.end);
+        intensity = CodeRainRecords::intensity(f);
+        const CodeRainUniforms uniforms = CodeRainRecords::uniforms(f, main.first, main.end);
         planeRecord = begun.uploads->upload(std::span<const CodeRainPlaneGPU>(planeList));
-        if (still && stillDrawn) {
-            mainRecord = begun.uploads->uploadOne(stillUniforms(uniforms));
+        if (!planeRecord)
             return;
+        gl.glBindVertexArray(vertexArray);
+        gl.glDisable(GL_SCISSOR_TEST);
+        gl.glDisable(GL_DEPTH_TEST);
+        gl.glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        if (still) {
+            // The still rain stands at one moment: its whole frame is drawn
+            // once, and then only faded.
+            if (!stillDrawn) {
+                drawPictures(gl, frame, begun);
+                blurPictures(gl, frame, begun);
+                drawStillFrame(gl, begun, uniforms);
+            }
+            clearDrawable(gl, frame);
+            if (stillDrawn)
+                mainRecord = begun.uploads->uploadOne(stillUniforms(uniforms));
+        } else {
+            mainRecord = begun.uploads->uploadOne(uniforms);
+            drawPictures(gl, frame, begun);
+            clearDrawable(gl, frame);
+            if (mainRecord)
+                drawStreaks(gl, begun, *mainRecord);
+            blurPictures(gl, frame, begun);
         }
-        mainRecord = begun.uploads->uploadOne(uniforms);
-        if (!mainRecord || !planeRecord)
-            return;
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.glBindVertexArray(0);
+    }
 
-        // One pass draws both pictures; its shader walks the model's fixed
-        // bands (far planes 0 to 3, middle 4 and 5) itself.
-        const auto farRecord = begun.uploads->uploadOne(CodeRainRecords::uniforms(f, far.planes.first, far.planes.end));
-        if (!farRecord || !kit->blurPipeline())
+    // The drawable starts clear: the main pass goes under what it holds.
+    void clearDrawable(QOpenGLFunctions_3_3_Core& gl, const ShaderFrame& frame)
+    {
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, frame.drawable);
+        gl.glViewport(0, 0, drawable.width(), drawable.height());
+        const GLfloat clear[4] = {0, 0, 0, 0};
+        gl.glClearBufferfv(GL_COLOR, 0, clear);
+    }
+
+    // One pass draws both pictures; its shader walks the model's fixed bands
+    // (far planes 0 to 3, middle 4 and 5) itself.
+    void drawPictures(QOpenGLFunctions_3_3_Core& gl, const ShaderFrame& frame, EffectFrame& begun)
+    {
+        const auto farRecord = begun.uploads->uploadOne(
+            CodeRainRecords::uniforms(recordFrame(frame), far.planes.first, far.planes.end));
+        if (!farRecord)
             return;
         EffectArgumentTable table;
         table.setAddress(*farRecord, 0);
         table.setAddress(*planeRecord, 2);
         table.setTexture(kit->glyphTexture(), 0, GL_TEXTURE_2D_ARRAY);
         table.setTexture(levelBuffer.texture, 4, GL_TEXTURE_BUFFER);
-        gl.glBindVertexArray(vertexArray);
-        gl.glDisable(GL_SCISSOR_TEST);
-        gl.glDisable(GL_DEPTH_TEST);
         gl.glBindFramebuffer(GL_FRAMEBUFFER, picturesTarget);
         gl.glViewport(0, 0, picture.width(), picture.height());
         table.apply(gl);
         kit->farPipeline()->use(gl);
         gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++pictureDraws;
+    }
 
+    // Along x into the rows, then along y into the composed picture.
+    void blurPictures(QOpenGLFunctions_3_3_Core& gl, const ShaderFrame& frame, EffectFrame& begun)
+    {
         auto blurOf = [&](const Picture& p, std::int32_t axis) {
             const float sigma = float(p.blur * frame.pixelsPerPoint * 0.5);
             const std::int32_t radius = std::max(1, int(std::ceil(3 * double(sigma))));
             return begun.uploads->uploadOne(BlurRecord {sigma, radius, 0, axis});
         };
         const unsigned into[2] = {rowsTarget, composedTarget};
+        gl.glViewport(0, 0, picture.width(), picture.height());
         for (std::int32_t axis = 0; axis < 2; ++axis) {
             const auto farBlur = blurOf(far, axis);
             const auto middleBlur = blurOf(middle, axis);
@@ -297,15 +340,6 @@ struct CodeRainSurface::State {
             kit->blurPipeline()->use(gl);
             gl.glDrawArrays(GL_TRIANGLES, 0, 3);
         }
-        picturesDrawn = true;
-        ++pictureDraws;
-        if (still) {
-            drawStillFrame(gl, begun, uniforms);
-            if (stillDrawn)
-                mainRecord = begun.uploads->uploadOne(stillUniforms(uniforms));
-        }
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl.glBindVertexArray(0);
     }
 
     // The main pass then fades the still frame, which holds the veil already.
@@ -315,7 +349,8 @@ struct CodeRainSurface::State {
         return uniforms;
     }
 
-    // The main pass and the streaks at full intensity into the still frame.
+    // The streaks, and the main pass at full intensity under them, into the
+    // still frame.
     void drawStillFrame(QOpenGLFunctions_3_3_Core& gl, EffectFrame& begun, CodeRainUniforms uniforms)
     {
         uniforms.rows[0][3] = 1;
@@ -324,37 +359,28 @@ struct CodeRainSurface::State {
             return;
         gl.glBindFramebuffer(GL_FRAMEBUFFER, stillTarget);
         gl.glViewport(0, 0, drawable.width(), drawable.height());
+        const GLfloat clear[4] = {0, 0, 0, 0};
+        gl.glClearBufferfv(GL_COLOR, 0, clear);
+        drawStreaks(gl, begun, *whole);
         EffectArgumentTable table;
         table.setAddress(*whole, 0);
         table.setTexture(composed, 1);
         table.apply(gl);
         kit->mainPipeline()->use(gl);
+        gl.glBlendColor(0, 0, 0, 1);
         gl.glDrawArrays(GL_TRIANGLES, 0, 3);
         kit->mainPipeline()->program->release();
-        drawStreaks(gl, begun, *whole, 1);
+        gl.glDisablei(GL_BLEND, 0);
+        gl.glBlendColor(0, 0, 0, 0);
         stillDrawn = true;
     }
 
-    // Over the main pass in the drawable, one quad a lit cell; the still
-    // frame has them already.
-    void drawNearStreaks(const ShaderFrame& frame, EffectFrame& begun)
-    {
-        auto* glp = currentGL();
-        if (still || !glp || !mainRecord || !planeRecord || targetsContext != QOpenGLContext::currentContext())
-            return;
-        drawStreaks(*glp, begun, *mainRecord, CodeRainRecords::intensity(recordFrame(frame)));
-    }
-
-    // The main pass comes already faded by the intensity; a streak's colour
-    // is faded by the blend's constant while what lies under it keeps 1 -
-    // the streak's own alpha, so the sum is the fade of streaks composed
-    // over the rest.
-    void drawStreaks(QOpenGLFunctions_3_3_Core& gl, EffectFrame& begun, const EffectUploads::Address& record,
-        double intensity)
+    // One quad a lit cell, composed over each other unfaded.
+    void drawStreaks(QOpenGLFunctions_3_3_Core& gl, EffectFrame& begun, const EffectUploads::Address& record)
     {
         const auto& pipeline = kit->streakPipeline();
         const auto cells = GLsizei(nearCells.size() / 4);
-        if (!pipeline || !planeRecord || intensity <= 0 || cells == 0)
+        if (!pipeline || !planeRecord || cells == 0)
             return;
         const auto inkRecord = begun.uploads->uploadOne(inkBox);
         if (!inkRecord)
@@ -365,14 +391,11 @@ struct CodeRainSurface::State {
         table.setAddress(*inkRecord, 3);
         table.setTexture(kit->nearGlyphTexture(), 1, GL_TEXTURE_2D_ARRAY);
         table.setTexture(cellBuffer.texture, 5, GL_TEXTURE_BUFFER);
-        gl.glBindVertexArray(vertexArray);
         table.apply(gl);
         pipeline->use(gl);
-        gl.glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_CONSTANT_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        gl.glBlendColor(0, 0, 0, GLfloat(intensity));
         gl.glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, cells);
+        pipeline->program->release();
         gl.glDisablei(GL_BLEND, 0);
-        gl.glBlendColor(0, 0, 0, 0);
     }
 
     void bind(EffectArgumentTable& table) const
@@ -382,6 +405,8 @@ struct CodeRainSurface::State {
         if (planeRecord)
             table.setAddress(*planeRecord, 2);
         table.setTexture(still && stillDrawn ? stillFrame : composed, 1);
+        // The main pass goes under the streaks, which it fades.
+        currentGL()->glBlendColor(0, 0, 0, GLfloat(intensity));
     }
 };
 
@@ -434,9 +459,7 @@ std::shared_ptr<CodeRainSurface> CodeRainSurface::make(const EffectScreen& scree
         raw->renderPictures(frame, begun);
     };
     recipe.draw = [raw](const ShaderFrame&, EffectFrame&, EffectArgumentTable& table) { raw->bind(table); };
-    recipe.over = [raw](const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable&) {
-        raw->drawNearStreaks(frame, begun);
-    };
+    recipe.over = [](const ShaderFrame&, EffectFrame&, EffectArgumentTable&) { currentGL()->glBlendColor(0, 0, 0, 0); };
     auto shader = ShaderEffectSurface::make(*gpu, screen, clock, std::move(recipe), std::move(timing));
     if (!shader)
         return nullptr;
