@@ -215,9 +215,13 @@ TEST_F(EwmhFullScreenWatchTest, FollowsTheActiveWindowInAndOutOfFullScreen)
     other.activate(video);
     ASSERT_TRUE(waitFor([&] { return other.activeWindow() == video && seen(Change::activeWindow); }));
     ASSERT_TRUE(waitFor([&] { return typeOf(*watch, "screen") == FullScreenWatch::kFullScreenType; }));
+    // The watch may still be taking up the window it follows when the state
+    // changes (the active-window change seen above can be an earlier one of
+    // the window manager's): then its own active-window change comes after
+    // the clear, and either way a change is told that makes a reader look again.
     changes_.clear();
     other.setFullScreen(video, false);
-    ASSERT_TRUE(waitFor([&] { return seen(Change::windowState); }));
+    ASSERT_TRUE(waitFor([&] { return seen(Change::windowState) || seen(Change::activeWindow); }));
     ASSERT_TRUE(waitFor([&] { return typeOf(*watch, "screen") == FullScreenWatch::kOrdinaryType; }));
 }
 
