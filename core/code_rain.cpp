@@ -108,8 +108,15 @@ CodeRain::Rain::Rain(const Plane& plane, std::int64_t seed)
 std::vector<CodeRain::Streak> CodeRain::Rain::streaks(int column, double time) const
 {
     std::vector<Streak> out;
+    streaks(column, time, out);
+    return out;
+}
+
+void CodeRain::Rain::streaks(int column, double time, std::vector<Streak>& out) const
+{
+    out.clear();
     if (column < 0 || column >= columns_)
-        return out;
+        return;
     const Lane& lane = lanes_[std::size_t(column)];
     const double R = rows_;
     const double pitch = lane.pitch;
@@ -131,7 +138,6 @@ std::vector<CodeRain::Streak> CodeRain::Rain::streaks(int column, double time) c
             continue;
         out.push_back({head, length, unit(lk ^ 7) < 0.2});
     }
-    return out;
 }
 
 double CodeRain::veil(double time, const LookTable& look)
@@ -171,11 +177,12 @@ void CodeRain::fillSlots(std::span<const Rain> rains, std::span<const int> first
     std::span<float> out)
 {
     std::fill(out.begin(), out.end(), 0.f);
+    std::vector<Streak> streaks;
     for (std::size_t p = 0; p < rains.size() && p < firstSlots.size(); ++p) {
         const Rain& rain = rains[p];
         for (int c = 0; c < rain.columns(); ++c) {
             const std::size_t base = std::size_t(firstSlots[p] + slotsPerColumn * c) * floatsPerSlot;
-            const auto streaks = rain.streaks(c, time);
+            rain.streaks(c, time, streaks);
             const std::size_t kept = std::min<std::size_t>(streaks.size(), slotsPerColumn);
             for (std::size_t s = 0; s < kept; ++s) {
                 const std::size_t at = base + s * floatsPerSlot;

@@ -81,6 +81,8 @@ struct CodeRain {
         // In lap order; none for a column outside 0 ... columns - 1. A
         // negative time counts as 0.
         std::vector<Streak> streaks(int column, double time) const;
+        // The same into `out`, which keeps its room from one call to the next.
+        void streaks(int column, double time, std::vector<Streak>& out) const;
 
     private:
         std::int64_t seed_;
