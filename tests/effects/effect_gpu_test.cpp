@@ -153,6 +153,49 @@ TEST(EffectGPUOnDisplay, DrawsATestProgramWithUploadedDataIntoTheDrawable)
     surface->stop();
 }
 
+TEST(EffectGPUOnDisplay, AMainPassUnderFadedGoesUnderWhatThePassesDrewIntoTheDrawable)
+{
+    ON_DISPLAY_ONLY();
+    auto gpu = EffectGPU::make(libraryWithTests());
+    ASSERT_TRUE(gpu);
+    auto pipeline =
+        gpu->makeRenderPipeline("effectVertex", "testQuadrants", EffectPixelFormat::rgba8, EffectBlend::underFaded);
+    ASSERT_TRUE(pipeline);
+    ManualSchedule manual;
+    EffectClock clock(manual.clock()->date());
+    ShaderEffectSurface::Recipe recipe;
+    recipe.name = "Under";
+    recipe.pipeline = pipeline;
+    recipe.passes = [](const ShaderFrame& frame, EffectFrame&, EffectArgumentTable&) {
+        // Half-covering red, premultiplied, already in the drawable.
+        auto& gl = currentGL();
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, frame.drawable);
+        gl.glViewport(0, 0, frame.size.width(), frame.size.height());
+        const GLfloat red[4] = {0.5f, 0, 0, 0.5f};
+        gl.glClearBufferfv(GL_COLOR, 0, red);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    };
+    recipe.draw = [](const ShaderFrame&, EffectFrame& begun, EffectArgumentTable& table) {
+        const float tint[4] = {1, 1, 1, 1};
+        table.setAddress(*begun.uploads->upload(tint, sizeof tint), 0);
+        // What lies in the drawable is faded to a half.
+        currentGL().glBlendColor(0, 0, 0, 0.5f);
+    };
+    auto surface = ShaderEffectSurface::make(*gpu, screenOf(64, 48), clock, recipe, {manual.schedule(), manual.clock()});
+    ASSERT_TRUE(surface);
+    surface->start();
+    surface->renderFrame();
+    const QImage image = surface->readDrawable();
+    surface->stop();
+    currentGL().glBlendColor(0, 0, 0, 0);
+    // Green under the faded red: 0.5 x (0.5, 0, 0, 0.5) + (1 - 0.5) x (0, 1, 0, 1).
+    const QRgb topLeft = image.pixel(2, 2);
+    EXPECT_NEAR(qRed(topLeft), 64, 1);
+    EXPECT_NEAR(qGreen(topLeft), 128, 1);
+    EXPECT_EQ(qBlue(topLeft), 0);
+    EXPECT_NEAR(qAlpha(topLeft), 191, 1);
+}
+
 // The separable Gaussian of the shader, for checking it.
 std::vector<double> gaussian(double sigma, int radius)
 {
@@ -269,7 +312,7 @@ TEST(EffectGPUOnDisplay, KeepsAtMostThreeFramesInFlightAndTimesEachOnTheGPU)
 
 TEST(EffectGPU, RunsItsCasesOnARealGL)
 {
-    testing::runOnDisplay(QStringLiteral("EffectGPUOnDisplay.*"), 6);
+    testing::runOnDisplay(QStringLiteral("EffectGPUOnDisplay.*"), 7);
 }
 
 } // namespace
