@@ -4,9 +4,10 @@
 // rasteriser's threads included). Each run also times the effects'
 // reference pass, one fetch of a 1920x1080 sRGB photo per pixel with
 // texture() into an RGBA8 target of that size, and gives every figure as a
-// multiple of it too, so that machines of other sizes compare. The GL effects draw at half size; "with blit" adds the stretch
-// to the screen's pixels that a window's frame adds. Draws on the display
-// in DISPLAY, or on an Xvfb of its own.
+// multiple of it too, so that machines of other sizes compare. The GL
+// effects draw at half size; "with blit" adds the stretch to the screen's
+// pixels that a window's frame adds. Draws on the display in DISPLAY, or on
+// an Xvfb of its own.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

@@ -5,8 +5,9 @@
 // photo per pixel, with texture(), into an RGBA8 target of that size) and
 // every figure as a multiple of it, so that the figures compare across
 // machines; then the frames once more with one reference pass after each,
-// which holds better when other work loads the machine during the run. Also the glyph atlas's drawing, which runs
-// on a worker thread during the scene's preparation.
+// which holds better when other work loads the machine during the run.
+// Also the glyph atlas's drawing, which runs on a worker thread during the
+// scene's preparation.
 // Draws on the display in DISPLAY, or on an Xvfb of its own.
 #include <benchmark/benchmark.h>
 

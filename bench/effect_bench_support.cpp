@@ -148,7 +148,8 @@ ReferencePass::ReferencePass(EffectGPU& gpu) : gpu_(gpu)
         return;
     ShaderLibrary library = ShaderLibrary::standard();
     library.add("benchReference", ShaderLibrary::Stage::fragment, kFetch);
-    auto built = EffectGPU::build("effectVertex", "benchReference", library, EffectPixelFormat::rgba8, EffectBlend::none);
+    auto built =
+        EffectGPU::build("effectVertex", "benchReference", library, EffectPixelFormat::rgba8, EffectBlend::none);
     if (!built)
         return;
     pipeline_ = std::make_shared<EffectPipeline>(std::move(built).value());
