@@ -1,12 +1,13 @@
 // What a frame of the alarms and the drawn ripple costs at 1920x1080 on
 // Mesa's llvmpipe: 120 frames after 10 warm-up frames, offscreen, with the
 // mean and 95th-percentile wall time and the process's CPU time a frame (the
-// rasteriser's threads included). Each run also times a reference pass, one
-// fetch of a photo per pixel into an RGBA8 target at 1920x1080, and gives
-// every figure as a multiple of it too, so that machines of other sizes
-// compare. The GL effects draw at half size; "with blit" adds the stretch
-// to the screen's pixels that a window's frame adds. Draws on the display
-// in DISPLAY, or on an Xvfb of its own.
+// rasteriser's threads included). Each run also times the effects'
+// reference pass, one fetch of a 1920x1080 sRGB photo per pixel with
+// texture() into an RGBA8 target of that size, and gives every figure as a
+// multiple of it too, so that machines of other sizes compare. The GL
+// effects draw at half size; "with blit" adds the stretch to the screen's
+// pixels that a window's frame adds. Draws on the display in DISPLAY, or on
+// an Xvfb of its own.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -63,61 +64,6 @@ GLuint makeTarget(QOpenGLFunctions_3_3_Core& gl, GLuint texture)
     gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return framebuffer;
-}
-
-const QByteArray kPhotoFetch = R"(#version 330 core
-uniform sampler2D texture0;
-out vec4 colour;
-void main() { colour = texelFetch(texture0, ivec2(gl_FragCoord.xy), 0); }
-)";
-
-// The reference: one fetch of a 1920x1080 photo per pixel into an RGBA8 target.
-std::optional<Figures> referencePass()
-{
-    ShaderLibrary library = ShaderLibrary::standard();
-    library.add("benchPhotoFetch", ShaderLibrary::Stage::fragment, kPhotoFetch);
-    auto gpu = EffectGPU::make(std::move(library));
-    if (!gpu || !gpu->makeCurrent())
-        return std::nullopt;
-    auto pipeline =
-        gpu->makeRenderPipeline("effectVertex", "benchPhotoFetch", EffectPixelFormat::rgba8, EffectBlend::none);
-    if (!pipeline)
-        return std::nullopt;
-    auto& gl = currentGL();
-    // A photo-like picture: smooth colour with fine grain.
-    QImage photo(kWidth, kHeight, QImage::Format_RGBA8888);
-    for (int y = 0; y < kHeight; ++y) {
-        auto* row = photo.scanLine(y);
-        for (int x = 0; x < kWidth; ++x) {
-            const int grain = int((x * 73856093u ^ y * 19349663u) % 32);
-            row[4 * x] = uchar(x * 255 / kWidth);
-            row[4 * x + 1] = uchar(std::min(255, y * 255 / kHeight + grain));
-            row[4 * x + 2] = uchar(128 + grain);
-            row[4 * x + 3] = 255;
-        }
-    }
-    const GLuint source = makeTexture(gl, kWidth, kHeight, photo.constBits());
-    const GLuint targetTexture = makeTexture(gl, kWidth, kHeight, nullptr);
-    const GLuint target = makeTarget(gl, targetTexture);
-    GLuint vertexArray = 0;
-    gl.glGenVertexArrays(1, &vertexArray);
-    const Figures figures = timeFrames([&](int) {
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, target);
-        gl.glViewport(0, 0, kWidth, kHeight);
-        gl.glActiveTexture(GL_TEXTURE0);
-        gl.glBindTexture(GL_TEXTURE_2D, source);
-        pipeline->use(gl);
-        pipeline->program->setUniformValue("texture0", 0);
-        gl.glBindVertexArray(vertexArray);
-        gl.glDrawArrays(GL_TRIANGLES, 0, 3);
-        gl.glFinish();
-    });
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.glDeleteVertexArrays(1, &vertexArray);
-    gl.glDeleteFramebuffers(1, &target);
-    gl.glDeleteTextures(1, &source);
-    gl.glDeleteTextures(1, &targetTexture);
-    return figures;
 }
 
 void report(benchmark::State& state, const Figures& effect, const Figures& reference, double goalMS,
@@ -182,9 +128,9 @@ using Make = std::function<Made(EffectGPU&, ManualSchedule&, EffectClock&)>;
 void benchShaderSurface(benchmark::State& state, double goalMS, const Make& make)
 {
     application("alarm_effects_bench");
-    const auto reference = referencePass();
     auto gpu = EffectGPU::make(ShaderLibrary::standard());
-    if (!reference || !gpu) {
+    const Figures reference = gpu ? referencePass(*gpu) : Figures {};
+    if (reference.mean <= 0) {
         state.SkipWithError("no GL");
         return;
     }
@@ -205,10 +151,10 @@ void benchShaderSurface(benchmark::State& state, double goalMS, const Make& make
             currentGL().glFinish();
         });
     surface.stop();
-    report(state, drawn, *reference, goalMS);
+    report(state, drawn, reference, goalMS);
     if (const auto stretch = stretchPass(*gpu, surface.size())) {
         const Figures withStretch {drawn.mean + stretch->mean, drawn.p95 + stretch->p95, drawn.cpu + stretch->cpu};
-        report(state, withStretch, *reference, goalMS, "blit_");
+        report(state, withStretch, reference, goalMS, "blit_");
     }
 }
 
@@ -238,8 +184,9 @@ BENCHMARK(BM_DrawnRipple)->ArgName("still")->Arg(0)->Arg(1)->Iterations(1)->Unit
 void BM_RedAlert(benchmark::State& state)
 {
     application("alarm_effects_bench");
-    const auto reference = referencePass();
-    if (!reference) {
+    EffectGPU* gpu = EffectGPU::shared();
+    const Figures reference = gpu ? referencePass(*gpu) : Figures {};
+    if (reference.mean <= 0) {
         state.SkipWithError("no GL for the reference pass");
         return;
     }
@@ -267,7 +214,7 @@ void BM_RedAlert(benchmark::State& state)
             surface->paint(painter);
         });
     surface->stop();
-    report(state, painted, *reference, 11);
+    report(state, painted, reference, 11);
     state.counters["pictures_ms"] = makeMS;
 }
 BENCHMARK(BM_RedAlert)->ArgName("still")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

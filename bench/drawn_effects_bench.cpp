@@ -1,10 +1,13 @@
 // Code rain and fireflies on Mesa's llvmpipe at 1920x1080, offscreen: 120
 // frames after 10 warm-up frames, each drawn and finished on the GPU, with
 // the mean and 95th percentile wall time and the process's CPU time a frame;
-// beside them a reference pass (one fetch of a photo per pixel into an RGBA8
-// target of the same size) and every figure as a multiple of it, so that the
-// figures compare across machines. Also the glyph atlas's drawing, which runs
-// on a worker thread during the scene's preparation.
+// beside them the effects' reference pass (one fetch of a 1920x1080 sRGB
+// photo per pixel, with texture(), into an RGBA8 target of that size) and
+// every figure as a multiple of it, so that the figures compare across
+// machines; then the frames once more with one reference pass after each,
+// which holds better when other work loads the machine during the run.
+// Also the glyph atlas's drawing, which runs on a worker thread during the
+// scene's preparation.
 // Draws on the display in DISPLAY, or on an Xvfb of its own.
 #include <benchmark/benchmark.h>
 
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -40,57 +44,12 @@ QOpenGLFunctions_3_3_Core& gl()
     return *QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext());
 }
 
-const QByteArray kFetch = R"(#version 330 core
-uniform sampler2D texture0;
-out vec4 colour;
-void main() { colour = texelFetch(texture0, ivec2(gl_FragCoord.xy), 0); }
-)";
-
-// One fetch of a photo per pixel into an RGBA8 target at 1920x1080.
+// The effects' reference pass, back to back, once for the run.
 const Figures& reference()
 {
     static const Figures figures = [] {
         EffectGPU* gpu = EffectGPU::shared();
-        if (!gpu || !gpu->makeCurrent())
-            return Figures {};
-        ShaderLibrary library = ShaderLibrary::standard();
-        library.add("benchFetch", ShaderLibrary::Stage::fragment, kFetch);
-        auto built = EffectGPU::build("effectVertex", "benchFetch", library, EffectPixelFormat::rgba8, EffectBlend::none);
-        if (!built)
-            return Figures {};
-        const EffectPipeline pipeline = std::move(built).value();
-        constexpr int w = 1920, h = 1080;
-        std::vector<unsigned char> photo(std::size_t(w) * h * 4);
-        for (std::size_t i = 0; i < photo.size(); ++i)
-            photo[i] = static_cast<unsigned char>((i * 2654435761u) >> 24);
-        GLuint textures[2] = {};
-        gl().glGenTextures(2, textures);
-        for (int i = 0; i < 2; ++i) {
-            gl().glBindTexture(GL_TEXTURE_2D, textures[i]);
-            gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            gl().glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, i ? nullptr : photo.data());
-        }
-        GLuint target = 0, vertexArray = 0;
-        gl().glGenFramebuffers(1, &target);
-        gl().glBindFramebuffer(GL_FRAMEBUFFER, target);
-        gl().glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures[1], 0);
-        gl().glGenVertexArrays(1, &vertexArray);
-        gl().glBindVertexArray(vertexArray);
-        gl().glViewport(0, 0, w, h);
-        gl().glActiveTexture(GL_TEXTURE0);
-        gl().glBindTexture(GL_TEXTURE_2D, textures[0]);
-        pipeline.use(gl());
-        const Figures f = timeFrames([](int) {
-            gl().glDrawArrays(GL_TRIANGLES, 0, 3);
-            gl().glFinish();
-        });
-        gl().glBindVertexArray(0);
-        gl().glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl().glDeleteVertexArrays(1, &vertexArray);
-        gl().glDeleteFramebuffers(1, &target);
-        gl().glDeleteTextures(2, textures);
-        return f;
+        return gpu ? referencePass(*gpu) : Figures {};
     }();
     return figures;
 }
@@ -117,22 +76,40 @@ EffectScreen screen1080()
     return screen;
 }
 
-// Each frame 1/30 s after the one before, from `from` seconds into the show.
+// Each frame 1/30 s after the one before, from `from` seconds into the show;
+// then the same again with one reference pass after each frame, a multiple
+// that holds when the shared machine's load changes during the run.
 template <class Surface>
-void runSurface(benchmark::State& state, ManualSchedule& manual, Surface& surface, EffectClock& clock, double from)
+void runSurface(benchmark::State& state, const char* what, ManualSchedule& manual, Surface& surface,
+    EffectClock& clock, double from)
 {
     clock.setStart(manual.clock()->date().plusSeconds(-from));
     surface.start();
+    const auto frame = [&](int) {
+        manual.clock()->advance(Duration::milliseconds(33));
+        surface.shader().renderFrame();
+        gl().glFinish();
+    };
     Figures f;
+    Interleaved between;
     for (auto _ : state) {
-        f = timeFrames([&](int) {
-            manual.clock()->advance(Duration::milliseconds(33));
-            surface.shader().renderFrame();
-            gl().glFinish();
-        });
+        f = timeFrames(frame);
+        EffectGPU* gpu = EffectGPU::shared();
+        if (!gpu)
+            continue;
+        ReferencePass pass(*gpu);
+        between = interleave(pass, frame);
     }
     surface.stop();
     report(state, f);
+    const Figures& r = reference();
+    std::printf("%s: mean %.2f ms (%.2fx reference), p95 %.2f ms, CPU %.2f ms; reference pass %.2f ms\n", what,
+        f.mean, r.mean > 0 ? f.mean / r.mean : 0, f.p95, f.cpu, r.mean);
+    if (between.reference > 0) {
+        std::printf("%s, interleaved with the reference pass: mean %.2f ms (%.2fx reference), reference %.2f ms\n",
+            what, between.mean, between.mean / between.reference, between.reference);
+        state.counters["interleaved_x_ref"] = between.mean / between.reference;
+    }
 }
 
 void BM_ReferencePass(benchmark::State& state)
@@ -186,7 +163,8 @@ void BM_CodeRainAt1080p(benchmark::State& state)
         state.SkipWithError("no surface");
         return;
     }
-    runSurface(state, manual, *surface, clock, 20);
+    const char* what = state.range(0) != 0 ? "code rain frame, still" : "code rain frame";
+    runSurface(state, what, manual, *surface, clock, 20);
 }
 BENCHMARK(BM_CodeRainAt1080p)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -201,7 +179,7 @@ void BM_FirefliesAt1080p(benchmark::State& state)
         return;
     }
     // Past the last arrival: all thirteen flies glow.
-    runSurface(state, manual, *surface, clock, 80);
+    runSurface(state, "fireflies frame", manual, *surface, clock, 80);
 }
 BENCHMARK(BM_FirefliesAt1080p)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

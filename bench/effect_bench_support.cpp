@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <utility>
 
 #include "tests/support/private_display.h"
 
@@ -97,55 +98,120 @@ void spin(int ms)
     loop.exec();
 }
 
-ShaderLibrary libraryWithReference()
-{
-    static const QByteArray reference = R"(#version 330 core
+namespace {
+
+const QByteArray kFetch = R"(#version 330 core
 uniform sampler2D texture0;
 in vec2 effectPosition;
 out vec4 colour;
 void main() { colour = texture(texture0, effectPosition); }
 )";
+
+} // namespace
+
+// The current context's own target and vertex array (neither is shared
+// between contexts), bound with the pass's state while it lives.
+struct ReferencePass::Bound {
+    explicit Bound(const ReferencePass& pass) : gl(currentGL()), pipeline(*pass.pipeline_)
+    {
+        gl.glGenFramebuffers(1, &framebuffer);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pass.textures_[1], 0);
+        gl.glGenVertexArrays(1, &vertexArray);
+        gl.glBindVertexArray(vertexArray);
+        gl.glViewport(0, 0, 1920, 1080);
+        gl.glActiveTexture(GL_TEXTURE0);
+        gl.glBindTexture(GL_TEXTURE_2D, pass.textures_[0]);
+        pipeline.use(gl);
+    }
+    ~Bound()
+    {
+        pipeline.program->release();
+        gl.glBindTexture(GL_TEXTURE_2D, 0);
+        gl.glBindVertexArray(0);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.glDeleteVertexArrays(1, &vertexArray);
+        gl.glDeleteFramebuffers(1, &framebuffer);
+    }
+    Bound(const Bound&) = delete;
+    Bound& operator=(const Bound&) = delete;
+
+    QOpenGLFunctions_3_3_Core& gl;
+    const EffectPipeline& pipeline;
+    GLuint framebuffer = 0;
+    GLuint vertexArray = 0;
+};
+
+ReferencePass::ReferencePass(EffectGPU& gpu) : gpu_(gpu)
+{
+    if (!gpu_.makeCurrent())
+        return;
     ShaderLibrary library = ShaderLibrary::standard();
-    library.add("benchReference", ShaderLibrary::Stage::fragment, reference);
-    return library;
+    library.add("benchReference", ShaderLibrary::Stage::fragment, kFetch);
+    auto built =
+        EffectGPU::build("effectVertex", "benchReference", library, EffectPixelFormat::rgba8, EffectBlend::none);
+    if (!built)
+        return;
+    pipeline_ = std::make_shared<EffectPipeline>(std::move(built).value());
+    auto& gl = currentGL();
+    const QImage photo = screenPhoto();
+    // Only this upload's errors count.
+    while (gl.glGetError() != GL_NO_ERROR) {
+    }
+    gl.glGenTextures(2, textures_);
+    gl.glBindTexture(GL_TEXTURE_2D, textures_[0]);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, photo.width(), photo.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+        photo.constBits());
+    gl.glBindTexture(GL_TEXTURE_2D, textures_[1]);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1920, 1080, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    if (gl.glGetError() != GL_NO_ERROR) {
+        gl.glDeleteTextures(2, textures_);
+        textures_[0] = textures_[1] = 0;
+    }
+    gl.glFinish();
+}
+
+ReferencePass::~ReferencePass()
+{
+    if (textures_[0] && gpu_.makeCurrent())
+        currentGL().glDeleteTextures(2, textures_);
+}
+
+double ReferencePass::draw()
+{
+    if (!ready())
+        return 0;
+    QOpenGLContext* current = QOpenGLContext::currentContext();
+    if ((!current || !QOpenGLContext::areSharing(current, gpu_.context())) && !gpu_.makeCurrent())
+        return 0;
+    const Bound bound(*this);
+    bound.gl.glFinish();
+    const double start = nowMS();
+    bound.gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+    bound.gl.glFinish();
+    return nowMS() - start;
+}
+
+Figures ReferencePass::backToBack(int frames)
+{
+    if (!ready() || !gpu_.makeCurrent())
+        return {};
+    const Bound bound(*this);
+    return timeFrames(
+        [&](int) {
+            bound.gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+            bound.gl.glFinish();
+        },
+        kWarmUp, frames);
 }
 
 Figures referencePass(EffectGPU& gpu)
 {
-    gpu.makeCurrent();
-    auto& gl = currentGL();
-    auto pipeline = gpu.makeRenderPipeline("effectVertex", "benchReference", EffectPixelFormat::rgba8, EffectBlend::none);
-    QImage photo(1920, 1080, QImage::Format_RGBA8888);
-    for (int y = 0; y < photo.height(); ++y)
-        for (int x = 0; x < photo.width(); ++x)
-            photo.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
-    GLuint textures[2] = {};
-    gl.glGenTextures(2, textures);
-    gl.glBindTexture(GL_TEXTURE_2D, textures[0]);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 1920, 1080, 0, GL_RGBA, GL_UNSIGNED_BYTE, photo.constBits());
-    gl.glBindTexture(GL_TEXTURE_2D, textures[1]);
-    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1920, 1080, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    GLuint framebuffer = 0, vertexArray = 0;
-    gl.glGenFramebuffers(1, &framebuffer);
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures[1], 0);
-    gl.glGenVertexArrays(1, &vertexArray);
-    gl.glBindVertexArray(vertexArray);
-    gl.glViewport(0, 0, 1920, 1080);
-    gl.glActiveTexture(GL_TEXTURE0);
-    gl.glBindTexture(GL_TEXTURE_2D, textures[0]);
-    pipeline->use(gl);
-    const Figures f = timeFrames([&](int) {
-        gl.glDrawArrays(GL_TRIANGLES, 0, 3);
-        gl.glFinish();
-    });
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.glDeleteFramebuffers(1, &framebuffer);
-    gl.glDeleteVertexArrays(1, &vertexArray);
-    gl.glDeleteTextures(2, textures);
-    return f;
+    ReferencePass pass(gpu);
+    return pass.backToBack();
 }
 
 } // namespace quillet::bench

@@ -1,7 +1,7 @@
 // What the effect benches share: a QApplication on the display in DISPLAY or
 // on an Xvfb of its own (with several monitors for the cover's), the frame timing (mean, 95th percentile and the
-// process's CPU time a frame) and the reference pass the figures are given
-// as multiples of.
+// process's CPU time a frame) and the one reference pass the figures are
+// given as multiples of, back to back or between an effect's frames.
 #pragma once
 
 #include <QApplication>
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -84,11 +85,60 @@ Figures timeFrames(Frame&& frame, int warmUp = kWarmUp, int frames = kFrames)
     return f;
 }
 
-// The standard shaders with the reference pass's "benchReference" added.
-ShaderLibrary libraryWithReference();
+// The reference the effects' figures are given as multiples of: one fetch
+// of a 1920x1080 photo per pixel into an RGBA8 target of that size, the
+// photo in GL_SRGB8_ALPHA8 read with texture(), as the effects read their
+// screen photos. Builds its own program, so any EffectGPU will do; destroy
+// it before that GPU.
+class ReferencePass {
+public:
+    explicit ReferencePass(EffectGPU& gpu);
+    ~ReferencePass();
+    ReferencePass(const ReferencePass&) = delete;
+    ReferencePass& operator=(const ReferencePass&) = delete;
 
-// One fetch of a 1920x1080 photo per pixel into an RGBA8 target of that
-// size; `gpu` must have been made from libraryWithReference().
+    // False when its program or textures could not be made; then every
+    // figure is 0.
+    bool ready() const { return pipeline_ && textures_[0] != 0; }
+    // One pass, waited for, in ms. Drawn in the context current now when it
+    // shares with the GPU's (an effect's own, so that no switch of contexts
+    // lands in this figure or in the effect's next frame), else in the GPU's.
+    double draw();
+    // kWarmUp passes untimed, then `frames` timed back to back, in the GPU's
+    // own context.
+    Figures backToBack(int frames = kFrames);
+
+private:
+    struct Bound;
+
+    EffectGPU& gpu_;
+    std::shared_ptr<EffectPipeline> pipeline_;
+    // The photo and the target.
+    GLuint textures_[2] = {};
+};
+
+// The back-to-back figures of a reference pass made for them; all 0 without GL.
 Figures referencePass(EffectGPU& gpu);
+
+struct Interleaved {
+    // The frames' mean, and the mean of the reference passes between them.
+    double mean = 0;
+    double reference = 0;
+};
+
+// frame(i) `frames` times, each timed and followed by one reference pass:
+// on a shared machine a load that comes and goes then weighs on both alike.
+template <class Frame>
+Interleaved interleave(ReferencePass& reference, Frame&& frame, int frames = kFrames)
+{
+    Interleaved r;
+    for (int i = 0; i < frames; ++i) {
+        const double start = nowMS();
+        frame(i);
+        r.mean += (nowMS() - start) / frames;
+        r.reference += reference.draw() / frames;
+    }
+    return r;
+}
 
 } // namespace quillet::bench

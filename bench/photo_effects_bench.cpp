@@ -1,10 +1,11 @@
 // The photo effects at 1920x1080 on the machine's GL (Mesa's llvmpipe here),
 // offscreen: 120 frames after 10 warm-up ones, each drawn and waited for,
 // giving the frame's mean and p95 and the main thread's CPU time, the
-// preparation (photo upload, noise bake), and a reference pass (one fetch of
-// a photo per pixel into an RGBA8 target) timed after each of those frames,
-// with every figure also as a multiple of its mean. Draws on the display in DISPLAY, or on an
-// Xvfb of its own.
+// preparation (photo upload, noise bake), and the effects' reference pass
+// (one fetch of a 1920x1080 sRGB photo per pixel, with texture(), into an
+// RGBA8 target) timed after each of those frames and back to back, with
+// every figure also as a multiple of its mean between the frames. Draws on
+// the display in DISPLAY, or on an Xvfb of its own.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -68,97 +69,10 @@ struct Figures {
     double reference = 0, referenceAlone = 0;
 };
 
-const QByteArray kFetch = R"(#version 330 core
-uniform sampler2D texture0;
-in vec2 effectPosition;
-out vec4 colour;
-void main() { colour = texture(texture0, effectPosition); }
-)";
-
-// One fetch of an sRGB photo per pixel into an RGBA8 target at 1920x1080,
-// drawn in the context current at the time (the effect's own, so that no
-// switch of contexts lands in either figure).
-class ReferencePass {
-public:
-    ReferencePass(EffectGPU& gpu, const QImage& photo)
-        : gpu_(gpu),
-          pipeline_(gpu.makeRenderPipeline("effectVertex", "benchFetch", EffectPixelFormat::rgba8, EffectBlend::none))
-    {
-        if (!pipeline_ || !gpu.makeCurrent())
-            return;
-        auto& f = gl();
-        f.glGenTextures(2, textures_);
-        f.glBindTexture(GL_TEXTURE_2D, textures_[0]);
-        f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        f.glTexImage2D(
-            GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, photo.constBits());
-        f.glBindTexture(GL_TEXTURE_2D, textures_[1]);
-        f.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        f.glBindTexture(GL_TEXTURE_2D, 0);
-        f.glFinish();
-    }
-    ~ReferencePass()
-    {
-        if (!gpu_.makeCurrent())
-            return;
-        gl().glDeleteTextures(2, textures_);
-    }
-
-    // One pass, waited for; in ms.
-    double time()
-    {
-        QOpenGLContext* context = QOpenGLContext::currentContext();
-        if (!pipeline_ || !textures_[0] || !context)
-            return 0;
-        auto& f = gl();
-        // Framebuffers and vertex arrays are the context's own.
-        if (context != context_) {
-            release();
-            context_ = context;
-            f.glGenVertexArrays(1, &vertexArray_);
-            f.glGenFramebuffers(1, &target_);
-            f.glBindFramebuffer(GL_FRAMEBUFFER, target_);
-            f.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures_[1], 0);
-        }
-        const double t0 = bench::nowMS();
-        f.glBindFramebuffer(GL_FRAMEBUFFER, target_);
-        f.glBindVertexArray(vertexArray_);
-        f.glViewport(0, 0, kWidth, kHeight);
-        f.glActiveTexture(GL_TEXTURE0);
-        f.glBindTexture(GL_TEXTURE_2D, textures_[0]);
-        pipeline_->use(f);
-        f.glDrawArrays(GL_TRIANGLES, 0, 3);
-        f.glFinish();
-        const double ms = bench::nowMS() - t0;
-        pipeline_->program->release();
-        f.glBindVertexArray(0);
-        f.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return ms;
-    }
-    // With the context of the passes current, before it goes.
-    void release()
-    {
-        if (!context_ || QOpenGLContext::currentContext() != context_)
-            return;
-        gl().glDeleteFramebuffers(1, &target_);
-        gl().glDeleteVertexArrays(1, &vertexArray_);
-        target_ = vertexArray_ = 0;
-        context_ = nullptr;
-    }
-
-private:
-    EffectGPU& gpu_;
-    std::shared_ptr<EffectPipeline> pipeline_;
-    GLuint textures_[2] = {};
-    QOpenGLContext* context_ = nullptr;
-    GLuint target_ = 0;
-    GLuint vertexArray_ = 0;
-};
-
 // Frames of `draw`, each waited for with glFinish, each followed by one
 // reference pass: the machine is shared, and a load that comes and goes
 // then weighs on both alike.
-Figures timeFrames(const std::function<void(int)>& draw, ReferencePass& reference)
+Figures timeFrames(const std::function<void(int)>& draw, bench::ReferencePass& reference)
 {
     Figures f;
     std::vector<double> times;
@@ -171,11 +85,11 @@ Figures timeFrames(const std::function<void(int)>& draw, ReferencePass& referenc
         const double ms = bench::nowMS() - t0;
         const double cpuMS = threadCPUms() - cpu0;
         // The second of two: the first would pay for caches the frame took.
-        reference.time();
-        const double referenceMS = reference.time();
+        reference.draw();
+        const double referenceMS = reference.draw();
         if (i == kWarmUp - 1) {
             for (int k = 0; k < kReferenceAlone; ++k)
-                f.referenceAlone += reference.time() / kReferenceAlone;
+                f.referenceAlone += reference.draw() / kReferenceAlone;
         }
         if (i < kWarmUp)
             continue;
@@ -195,11 +109,7 @@ Figures timeFrames(const std::function<void(int)>& draw, ReferencePass& referenc
 
 EffectGPU& benchGPU()
 {
-    static std::unique_ptr<EffectGPU> gpu = [] {
-        ShaderLibrary library = ShaderLibrary::standard();
-        library.add("benchFetch", ShaderLibrary::Stage::fragment, kFetch);
-        return EffectGPU::make(std::move(library));
-    }();
+    static std::unique_ptr<EffectGPU> gpu = EffectGPU::make(ShaderLibrary::standard());
     return *gpu;
 }
 
@@ -229,7 +139,7 @@ void BM_RealRipple(benchmark::State& state)
     EffectGPU& gpu = benchGPU();
     const QImage photo = bench::screenPhoto();
     for (auto _ : state) {
-        ReferencePass reference(gpu, photo);
+        bench::ReferencePass reference(gpu);
         ManualSchedule manual;
         EffectClock clock(manual.clock()->date());
         EffectScreen screen;
@@ -248,7 +158,6 @@ void BM_RealRipple(benchmark::State& state)
             manual.clock()->advance(Duration::fromSeconds(1.0 / 60));
             surface->shader().renderFrame();
         }, reference);
-        reference.release();
         surface->stop();
         report(state, "Real ripple", f, preparation);
     }
@@ -267,7 +176,7 @@ void BM_CloudyFog(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        ReferencePass reference(gpu, photo);
+        bench::ReferencePass reference(gpu);
         ManualSchedule manual;
         EffectClock clock(manual.clock()->date());
         clock.setStart(manual.clock()->date().plusSeconds(-20));
@@ -293,7 +202,6 @@ void BM_CloudyFog(benchmark::State& state)
             manual.clock()->advance(Duration::fromSeconds(1.0 / 30));
             surface->shader().renderFrame();
         }, reference);
-        reference.release();
         surface->stop();
         const FogSize march = surface->renderer().marchSize();
         std::printf("Cloudy fog march %dx%d, %d steps, %.0f fps preset; noise %.1f ms, photo and pyramid %.1f ms\n",

@@ -2,17 +2,14 @@
 // our process once the fade-in is over and while it runs (the picture
 // brought to the frame's moment, painted into its window and flushed to the
 // X server), after 10 warm-up frames, 120 frames each. Every figure is also
-// given as a multiple of a reference pass drawn in the same run: one fetch
-// of a photo per pixel into an RGBA8 target of the same size on the GPU.
+// given as a multiple of the effects' reference pass drawn in the same run:
+// one fetch of a 1920x1080 sRGB photo per pixel, with texture(), into an
+// RGBA8 target of that size on the GPU.
 // Draws on the display in DISPLAY, or on an Xvfb of its own.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions_3_3_Core>
-#include <QOpenGLShaderProgram>
-#include <QOpenGLVersionFunctionsFactory>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -23,7 +20,6 @@
 #include <ctime>
 #include <memory>
 #include <numeric>
-#include <random>
 #include <vector>
 
 #include "bench/effect_bench_support.h"
@@ -65,71 +61,13 @@ Figures figuresOf(std::vector<double> wall, double cpuTotal)
     return f;
 }
 
-// One fetch of a photo per pixel into an RGBA8 target, in ms a pass.
+// The effects' reference pass, back to back, in ms a pass; once for the run.
 double referencePass()
 {
-    static double ms = -1;
-    if (ms >= 0)
-        return ms;
-    ms = 0;
-    EffectGPU* gpu = EffectGPU::shared();
-    if (!gpu || !gpu->makeCurrent())
-        return ms;
-    auto& gl = *QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(QOpenGLContext::currentContext());
-    QOpenGLShaderProgram program;
-    program.addShaderFromSourceCode(QOpenGLShader::Vertex, R"(#version 330 core
-out vec2 position;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    position = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-})");
-    program.addShaderFromSourceCode(QOpenGLShader::Fragment, R"(#version 330 core
-uniform sampler2D photo;
-in vec2 position;
-out vec4 colour;
-void main() { colour = texture(photo, position); })");
-    if (!program.link())
-        return ms;
-    std::vector<unsigned char> noise(std::size_t(kWidth) * kHeight * 4);
-    std::mt19937 random(7);
-    for (auto& byte : noise)
-        byte = static_cast<unsigned char>(random());
-    GLuint textures[2] = {};
-    GLuint target = 0, vertexArray = 0;
-    gl.glGenTextures(2, textures);
-    for (int i = 0; i < 2; ++i) {
-        gl.glBindTexture(GL_TEXTURE_2D, textures[i]);
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-            i == 0 ? noise.data() : nullptr);
-    }
-    gl.glGenFramebuffers(1, &target);
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, target);
-    gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures[1], 0);
-    gl.glGenVertexArrays(1, &vertexArray);
-    gl.glBindVertexArray(vertexArray);
-    gl.glViewport(0, 0, kWidth, kHeight);
-    program.bind();
-    gl.glActiveTexture(GL_TEXTURE0);
-    gl.glBindTexture(GL_TEXTURE_2D, textures[0]);
-    program.setUniformValue("photo", 0);
-    std::vector<double> passes;
-    for (int i = 0; i < kWarmUp + kFrames; ++i) {
-        gl.glFinish();
-        const auto started = std::chrono::steady_clock::now();
-        gl.glDrawArrays(GL_TRIANGLES, 0, 3);
-        gl.glFinish();
-        if (i >= kWarmUp)
-            passes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
-    }
-    program.release();
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.glDeleteVertexArrays(1, &vertexArray);
-    gl.glDeleteFramebuffers(1, &target);
-    gl.glDeleteTextures(2, textures);
-    ms = std::accumulate(passes.begin(), passes.end(), 0.0) / double(passes.size());
+    static const double ms = [] {
+        EffectGPU* gpu = EffectGPU::shared();
+        return gpu ? bench::referencePass(*gpu).mean : 0.0;
+    }();
     return ms;
 }
 

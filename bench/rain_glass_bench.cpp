@@ -1,10 +1,10 @@
 // Rain on real glass at 1920x1080 on the machine's GL (Mesa's llvmpipe here),
 // offscreen: 120 frames after 10 warm-up ones, each drawn and waited for,
 // while the show holds steady (its still parts read from their picture) and
-// while it comes in (every dot worked out each frame), beside the reference
-// pass (one fetch of a photo per pixel into an RGBA8 target) of the same run,
-// every figure also as a multiple of it. Draws on the display in DISPLAY, or
-// on an Xvfb of its own.
+// while it comes in (every dot worked out each frame), beside the effects'
+// reference pass of the same run (one fetch of a 1920x1080 sRGB photo per
+// pixel, with texture(), into an RGBA8 target), every figure also as a
+// multiple of it. Draws on the display in DISPLAY, or on an Xvfb of its own.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -31,7 +31,7 @@ constexpr int kWidth = 1920, kHeight = 1080;
 
 EffectGPU& benchGPU()
 {
-    static std::unique_ptr<EffectGPU> gpu = EffectGPU::make(bench::libraryWithReference());
+    static std::unique_ptr<EffectGPU> gpu = EffectGPU::make(ShaderLibrary::standard());
     return *gpu;
 }
 

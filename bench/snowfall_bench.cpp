@@ -2,10 +2,11 @@
 // (record, GPU and glFinish; the 0.6 drawable), mean and 95th percentile
 // after 10 warm-up frames, the process's CPU time a frame (llvmpipe's
 // threads included), and the same in a shown window (upscale and present).
-// Each figure is also given as a multiple of a reference pass timed in the
-// same run: one fetch of a photo per pixel into an RGBA8 target at
-// 1920x1080. Goals: mean <= 14 ms, p95 <= 25 ms where that pass takes
-// 3.5 ms; on another machine the same multiples (4 and 7.1).
+// Each figure is also given as a multiple of the effects' reference pass
+// timed in the same run: one fetch of a 1920x1080 sRGB photo per pixel, with
+// texture(), into an RGBA8 target of that size. Goals: mean <= 14 ms, p95
+// <= 25 ms where that pass takes 3.5 ms; on another machine the same
+// multiples (4 and 7.1).
 // Draws on the display in DISPLAY, or on an Xvfb of its own.
 #include <benchmark/benchmark.h>
 
@@ -59,7 +60,7 @@ void report(benchmark::State& state, const char* what, const Figures& f, const F
 
 std::unique_ptr<EffectGPU> makeGPU()
 {
-    return EffectGPU::make(libraryWithReference());
+    return EffectGPU::make(ShaderLibrary::standard());
 }
 
 QImage desktop()

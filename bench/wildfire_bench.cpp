@@ -5,12 +5,12 @@
 // else), the flame pictures' read and unpack off the main thread, and where
 // a live frame's time goes, pass by pass (WILDFIRE_BENCH_SHOT=file.png saves
 // that frame, to compare renders before and after a change).
-// Each figure is also given as a multiple of a reference pass timed in the
-// same run: one fetch of a photo per pixel into an RGBA8 target at
-// 1920x1080. The goals, on a 15-core machine where that pass takes about
-// 3.5 ms: a frame at most 45 ms under the software preset (about 13x), a
+// Each figure is also given as a multiple of the effects' reference pass
+// timed in the same run: one fetch of a 1920x1080 sRGB photo per pixel, with
+// texture(), into an RGBA8 target of that size. The goals, on a 15-core
+// machine where that pass takes about 3.5 ms: a frame at most 45 ms under the software preset (about 13x), a
 // step at most 15 ms (4.3x), the flame load at most 120 ms (34x). The frames
-// are timed a second time with a reference pass after each, which holds
+// are timed a second time with one reference pass after each, which holds
 // better when other work loads the machine during the run.
 // Draws on the display in DISPLAY, or on an Xvfb of its own.
 #include <benchmark/benchmark.h>
@@ -64,68 +64,6 @@ void report(benchmark::State& state, const char* what, const Figures& f, const F
     state.counters["p95_x"] = f.p95 / reference.mean;
 }
 
-// The reference pass drawn between the fire's frames, so that both see the
-// same load on a shared machine (other benches come and go).
-class InterleavedReference {
-public:
-    explicit InterleavedReference(EffectGPU& gpu) : gpu_(gpu)
-    {
-        gpu_.makeCurrent();
-        auto& gl = currentGL();
-        pipeline_ = gpu_.makeRenderPipeline("effectVertex", "benchReference", EffectPixelFormat::rgba8, EffectBlend::none);
-        QImage photo(1920, 1080, QImage::Format_RGBA8888);
-        for (int y = 0; y < photo.height(); ++y)
-            for (int x = 0; x < photo.width(); ++x)
-                photo.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
-        gl.glGenTextures(2, textures_);
-        gl.glBindTexture(GL_TEXTURE_2D, textures_[0]);
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 1920, 1080, 0, GL_RGBA, GL_UNSIGNED_BYTE, photo.constBits());
-        gl.glBindTexture(GL_TEXTURE_2D, textures_[1]);
-        gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1920, 1080, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        gl.glBindTexture(GL_TEXTURE_2D, 0);
-    }
-    ~InterleavedReference()
-    {
-        gpu_.makeCurrent();
-        currentGL().glDeleteTextures(2, textures_);
-    }
-    // One timed draw, in ms.
-    double draw()
-    {
-        gpu_.makeCurrent();
-        auto& gl = currentGL();
-        GLuint framebuffer = 0, vertexArray = 0;
-        gl.glGenFramebuffers(1, &framebuffer);
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures_[1], 0);
-        gl.glGenVertexArrays(1, &vertexArray);
-        gl.glBindVertexArray(vertexArray);
-        gl.glViewport(0, 0, 1920, 1080);
-        gl.glActiveTexture(GL_TEXTURE0);
-        gl.glBindTexture(GL_TEXTURE_2D, textures_[0]);
-        pipeline_->use(gl);
-        gl.glFinish();
-        const double start = nowMS();
-        gl.glDrawArrays(GL_TRIANGLES, 0, 3);
-        gl.glFinish();
-        const double ms = nowMS() - start;
-        pipeline_->program->release();
-        gl.glBindTexture(GL_TEXTURE_2D, 0);
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl.glBindVertexArray(0);
-        gl.glDeleteFramebuffers(1, &framebuffer);
-        gl.glDeleteVertexArrays(1, &vertexArray);
-        return ms;
-    }
-
-private:
-    EffectGPU& gpu_;
-    std::shared_ptr<EffectPipeline> pipeline_;
-    GLuint textures_[2] = {};
-};
-
 struct Bench {
     std::unique_ptr<EffectGPU> gpu;
     std::unique_ptr<WildfireGPU> fire;
@@ -136,7 +74,7 @@ struct Bench {
     Bench()
     {
         application("wildfire_bench");
-        gpu = EffectGPU::make(libraryWithReference());
+        gpu = EffectGPU::make(ShaderLibrary::standard());
         if (!gpu)
             return;
         reference = referencePass(*gpu);
@@ -208,19 +146,13 @@ void frames(benchmark::State& state, bool readyMade)
         report(state, readyMade ? "wildfire frame, ready-made flames" : "wildfire frame", f, b.reference);
         // The same frames again, each followed by a reference pass: a
         // multiple that holds under a load that changes during the run.
-        InterleavedReference reference(*b.gpu);
-        std::vector<double> fire, ref;
-        for (int i = 0; i < kFrames; ++i) {
+        ReferencePass reference(*b.gpu);
+        const Interleaved between = interleave(reference, [&](int) {
             b.manual.clock()->advance(Duration::milliseconds(frameMS));
-            const double start = nowMS();
             surface->shader().renderFrame();
             currentGL().glFinish();
-            fire.push_back(nowMS() - start);
-            ref.push_back(reference.draw());
-        }
-        double fireMean = 0, refMean = 0;
-        for (int i = 0; i < kFrames; ++i)
-            fireMean += fire[std::size_t(i)] / kFrames, refMean += ref[std::size_t(i)] / kFrames;
+        });
+        const double fireMean = between.mean, refMean = between.reference;
         std::printf("%s, interleaved with the reference pass: mean %.2f ms (%.2fx reference), reference %.2f ms\n",
             readyMade ? "wildfire frame, ready-made flames" : "wildfire frame", fireMean, fireMean / refMean, refMean);
         state.counters["interleaved_x"] = fireMean / refMean;
