@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/integer_hash.h"
+
 namespace quillet {
 
 namespace {
@@ -154,28 +156,15 @@ void CodeRainRecords::noteCellLevels(std::vector<CodeRainPlaneGPU>& list, const 
     }
 }
 
-namespace {
-
-std::uint32_t hash32(std::uint32_t x)
-{
-    x ^= x >> 16;
-    x *= 0x7feb352du;
-    x ^= x >> 15;
-    x *= 0x846ca68bu;
-    x ^= x >> 16;
-    return x;
-}
-
-} // namespace
 
 int CodeRainRecords::glyphOf(int plane, int column, int row, float time)
 {
-    const std::uint32_t cell = hash32(std::uint32_t(plane) * 0x9e3779b9u
-        ^ hash32(std::uint32_t(column) * 0x85ebca6bu ^ std::uint32_t(row) * 0xc2b2ae35u));
+    const std::uint32_t cell = integerHash(std::uint32_t(plane) * 0x9e3779b9u
+        ^ integerHash(std::uint32_t(column) * 0x85ebca6bu ^ std::uint32_t(row) * 0xc2b2ae35u));
     const float quick = float(cell & 0xffffu) / 65535.f < 0.08f ? 1.f : 0.08f;
     const float at = time * 2.2f * quick + float(cell >> 24) / 16.f;
     const auto epoch = std::uint32_t(std::floor(std::max(at, 0.f)));
-    return int(((hash32(cell ^ epoch * 0x27d4eb2du) >> 16) * std::uint32_t(glyphCount)) >> 16);
+    return int(((integerHash(cell ^ epoch * 0x27d4eb2du) >> 16) * std::uint32_t(glyphCount)) >> 16);
 }
 
 void CodeRainRecords::nearCells(std::span<const CodeRain::Plane> planes, Range near, std::span<const int> firstSlots,

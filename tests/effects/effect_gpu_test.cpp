@@ -58,6 +58,29 @@ EffectScreen screenOf(double width, double height)
     return screen;
 }
 
+// A GPU with the test library and a manual clock, for a surface whose main
+// pass is the quadrants pipeline.
+struct QuadrantsRig {
+    std::unique_ptr<EffectGPU> gpu = EffectGPU::make(libraryWithTests());
+    ManualSchedule manual;
+    EffectClock clock {manual.clock()->date()};
+    ShaderEffectSurface::Recipe recipe;
+
+    // False when there is no GPU or the pipeline does not build.
+    bool setUp(const char* name, EffectPixelFormat format, EffectBlend blend)
+    {
+        if (!gpu)
+            return false;
+        recipe.name = name;
+        recipe.pipeline = gpu->makeRenderPipeline("effectVertex", "testQuadrants", format, blend);
+        return recipe.pipeline != nullptr;
+    }
+    std::shared_ptr<ShaderEffectSurface> surface(double width, double height)
+    {
+        return ShaderEffectSurface::make(*gpu, screenOf(width, height), clock, recipe, {manual.schedule(), manual.clock()});
+    }
+};
+
 TEST(EffectGPUOnDisplay, MakesTheSharedInstanceWithTheLibraryAndTheBlur)
 {
     ON_DISPLAY_ONLY();
@@ -115,17 +138,10 @@ TEST(EffectGPUOnDisplay, IsNotMadeWithoutTheBlur)
 TEST(EffectGPUOnDisplay, DrawsATestProgramWithUploadedDataIntoTheDrawable)
 {
     ON_DISPLAY_ONLY();
-    auto gpu = EffectGPU::make(libraryWithTests());
-    ASSERT_TRUE(gpu);
-    auto pipeline = gpu->makeRenderPipeline("effectVertex", "testQuadrants", EffectPixelFormat::rgba8, EffectBlend::none);
-    ASSERT_TRUE(pipeline);
-    ManualSchedule manual;
-    EffectClock clock(manual.clock()->date());
+    QuadrantsRig rig;
+    ASSERT_TRUE(rig.setUp("Quadrants", EffectPixelFormat::rgba8, EffectBlend::none));
     int draws = 0;
-    ShaderEffectSurface::Recipe recipe;
-    recipe.name = "Quadrants";
-    recipe.pipeline = pipeline;
-    recipe.draw = [&](const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable& table) {
+    rig.recipe.draw = [&](const ShaderFrame& frame, EffectFrame& begun, EffectArgumentTable& table) {
         ++draws;
         EXPECT_EQ(frame.size, QSize(64, 48));
         const float tint[4] = {1, 1, 0, 1};
@@ -133,7 +149,7 @@ TEST(EffectGPUOnDisplay, DrawsATestProgramWithUploadedDataIntoTheDrawable)
         ASSERT_TRUE(address);
         table.setAddress(*address, 0);
     };
-    auto surface = ShaderEffectSurface::make(*gpu, screenOf(64, 48), clock, recipe, {manual.schedule(), manual.clock()});
+    auto surface = rig.surface(64, 48);
     ASSERT_TRUE(surface);
     surface->start();
     surface->renderFrame();
@@ -156,17 +172,9 @@ TEST(EffectGPUOnDisplay, DrawsATestProgramWithUploadedDataIntoTheDrawable)
 TEST(EffectGPUOnDisplay, AMainPassUnderFadedGoesUnderWhatThePassesDrewIntoTheDrawable)
 {
     ON_DISPLAY_ONLY();
-    auto gpu = EffectGPU::make(libraryWithTests());
-    ASSERT_TRUE(gpu);
-    auto pipeline =
-        gpu->makeRenderPipeline("effectVertex", "testQuadrants", EffectPixelFormat::rgba8, EffectBlend::underFaded);
-    ASSERT_TRUE(pipeline);
-    ManualSchedule manual;
-    EffectClock clock(manual.clock()->date());
-    ShaderEffectSurface::Recipe recipe;
-    recipe.name = "Under";
-    recipe.pipeline = pipeline;
-    recipe.passes = [](const ShaderFrame& frame, EffectFrame&, EffectArgumentTable&) {
+    QuadrantsRig rig;
+    ASSERT_TRUE(rig.setUp("Under", EffectPixelFormat::rgba8, EffectBlend::underFaded));
+    rig.recipe.passes = [](const ShaderFrame& frame, EffectFrame&, EffectArgumentTable&) {
         // Half-covering red, premultiplied, already in the drawable.
         auto& gl = currentGL();
         gl.glBindFramebuffer(GL_FRAMEBUFFER, frame.drawable);
@@ -175,13 +183,13 @@ TEST(EffectGPUOnDisplay, AMainPassUnderFadedGoesUnderWhatThePassesDrewIntoTheDra
         gl.glClearBufferfv(GL_COLOR, 0, red);
         gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     };
-    recipe.draw = [](const ShaderFrame&, EffectFrame& begun, EffectArgumentTable& table) {
+    rig.recipe.draw = [](const ShaderFrame&, EffectFrame& begun, EffectArgumentTable& table) {
         const float tint[4] = {1, 1, 1, 1};
         table.setAddress(*begun.uploads->upload(tint, sizeof tint), 0);
         // What lies in the drawable is faded to a half.
         currentGL().glBlendColor(0, 0, 0, 0.5f);
     };
-    auto surface = ShaderEffectSurface::make(*gpu, screenOf(64, 48), clock, recipe, {manual.schedule(), manual.clock()});
+    auto surface = rig.surface(64, 48);
     ASSERT_TRUE(surface);
     surface->start();
     surface->renderFrame();
@@ -277,20 +285,13 @@ TEST(EffectGPUOnDisplay, BlursAPointIntoASeparableGaussianInTwoPasses)
 TEST(EffectGPUOnDisplay, KeepsAtMostThreeFramesInFlightAndTimesEachOnTheGPU)
 {
     ON_DISPLAY_ONLY();
-    auto gpu = EffectGPU::make(libraryWithTests());
-    ASSERT_TRUE(gpu);
-    auto pipeline = gpu->makeRenderPipeline("effectVertex", "testQuadrants", EffectPixelFormat::rgba16Float, EffectBlend::none);
-    ASSERT_TRUE(pipeline);
-    ManualSchedule manual;
-    EffectClock clock(manual.clock()->date());
-    ShaderEffectSurface::Recipe recipe;
-    recipe.name = "Quadrants";
-    recipe.pipeline = pipeline;
-    recipe.draw = [](const ShaderFrame&, EffectFrame& begun, EffectArgumentTable& table) {
+    QuadrantsRig rig;
+    ASSERT_TRUE(rig.setUp("Quadrants", EffectPixelFormat::rgba16Float, EffectBlend::none));
+    rig.recipe.draw = [](const ShaderFrame&, EffectFrame& begun, EffectArgumentTable& table) {
         const float tint[4] = {1, 1, 1, 1};
         table.setAddress(*begun.uploads->upload(tint, sizeof tint), 0);
     };
-    auto surface = ShaderEffectSurface::make(*gpu, screenOf(1920, 1080), clock, recipe, {manual.schedule(), manual.clock()});
+    auto surface = rig.surface(1920, 1080);
     ASSERT_TRUE(surface);
     surface->start();
     for (int calls = 0; surface->frames().number() < 10 && calls < 100000; ++calls) {
