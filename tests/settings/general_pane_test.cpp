@@ -7,7 +7,7 @@
 
 #include "settings/general_pane.h"
 #include "platform/launch_at_login.h"
-#include "tests/settings/settings_rig_support.h"
+#include "tests/settings/pane_test_support.h"
 
 namespace quillet {
 namespace {
@@ -15,23 +15,8 @@ namespace {
 using namespace quillet::testing;
 using State = LoginItem::Status;
 
-class GeneralPaneTest : public ::testing::Test {
+class GeneralPaneTest : public PaneTest<GeneralPane> {
 protected:
-    SettingsRig rig;
-    SettingsContext context = rig.context();
-    std::vector<Setting> heard;
-
-    void SetUp() override
-    {
-        QObject::connect(&rig.preferences, &Preferences::settingChanged, [this](Setting s) { heard.push_back(s); });
-    }
-    std::unique_ptr<GeneralPane> open()
-    {
-        auto pane = std::make_unique<GeneralPane>(context);
-        pane->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
-        return pane;
-    }
     static void becomeActive()
     {
         // What the platform tells when the user comes back from another program.

@@ -11,31 +11,16 @@
 #include "settings/minutes_row.h"
 #include "settings/number_field.h"
 #include "settings/smart_pause_pane.h"
-#include "tests/settings/settings_rig_support.h"
+#include "tests/settings/pane_test_support.h"
 
 namespace quillet {
 namespace {
 
 using namespace quillet::testing;
 
-class SmartPausePaneTest : public ::testing::Test {
+class SmartPausePaneTest : public PaneTest<SmartPausePane> {
 protected:
-    SettingsRig rig;
-    SettingsContext context = rig.context();
-    std::vector<Setting> heard;
-
-    void SetUp() override
-    {
-        QObject::connect(&rig.preferences, &Preferences::settingChanged, [this](Setting s) { heard.push_back(s); });
-    }
-    std::unique_ptr<SmartPausePane> open()
-    {
-        auto pane = std::make_unique<SmartPausePane>(context);
-        pane->resize(600, 500);
-        pane->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
-        return pane;
-    }
+    std::unique_ptr<SmartPausePane> open() { return PaneTest::open(QSize(600, 500)); }
 };
 
 TEST_F(SmartPausePaneTest, TheAwayRowsFollowTheMasterSwitchAtOnce)

@@ -12,31 +12,14 @@
 #include "settings/settings_root_view.h"
 #include "settings/settings_window_controller.h"
 #include "settings/timer_pane.h"
-#include "tests/settings/settings_rig_support.h"
+#include "tests/settings/pane_test_support.h"
 
 namespace quillet {
 namespace {
 
 using namespace quillet::testing;
 
-class TimerPaneTest : public ::testing::Test {
-protected:
-    SettingsRig rig;
-    SettingsContext context = rig.context();
-    std::vector<Setting> heard;
-
-    void SetUp() override
-    {
-        QObject::connect(&rig.preferences, &Preferences::settingChanged, [this](Setting s) { heard.push_back(s); });
-    }
-    std::unique_ptr<TimerPane> open()
-    {
-        auto pane = std::make_unique<TimerPane>(context);
-        pane->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
-        return pane;
-    }
-};
+using TimerPaneTest = PaneTest<TimerPane>;
 
 TEST_F(TimerPaneTest, ThePomodoroSectionsFollowTheModeWithTheStoredValues)
 {
