@@ -14,22 +14,13 @@
 #include "notch/island_shape.h"
 #include "notch/island_state.h"
 #include "notch/notch_effect_view.h"
+#include "tests/notch/notch_light_support.h"
 #include "tests/support/renders.h"
 
 namespace quillet {
 namespace {
 
-// A moving line in a look, at a fraction of the focus.
-NotchLight lineAt(OutlineLook look, double progress)
-{
-    NotchLight light;
-    light.look = look;
-    light.progress = progress;
-    light.step = wholePercent(progress);
-    light.tone = NotchLight::Tone::focus;
-    light.flows = true;
-    return light;
-}
+using testing::lineAt;
 
 NotchGeometry notch200x32() { return {NotchGeometry::Kind::notch, {200, 32}, 500, 1080}; }
 

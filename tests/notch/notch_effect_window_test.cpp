@@ -15,22 +15,13 @@
 #include "notch/notch_effect_view.h"
 #include "notch/notch_effect_window.h"
 #include "platform/fake/fake_window_hints.h"
+#include "tests/notch/notch_light_support.h"
 #include "tests/support/renders.h"
 
 namespace quillet {
 namespace {
 
-// A moving line in a look, at a fraction of the focus.
-NotchLight lineAt(OutlineLook look, double progress)
-{
-    NotchLight light;
-    light.look = look;
-    light.progress = progress;
-    light.step = wholePercent(progress);
-    light.tone = NotchLight::Tone::focus;
-    light.flows = true;
-    return light;
-}
+using testing::lineAt;
 
 // A pill screen 1280 wide: the effect window is 536 x 208 at x 372.
 const NotchGeometry kPill {NotchGeometry::Kind::pill, NotchGeometry::kPillBody, 640, 0};

@@ -24,23 +24,14 @@
 #include "notch/notch_effect_window.h"
 #include "notch/notch_frame_clock.h"
 #include "platform/linux/x11_window_hints.h"
+#include "tests/notch/notch_light_support.h"
 #include "tests/support/private_display.h"
 #include "tests/support/wait_for.h"
 
 namespace quillet {
 namespace {
 
-// A moving line in a look, at a fraction of the focus.
-NotchLight lineAt(OutlineLook look, double progress)
-{
-    NotchLight light;
-    light.look = look;
-    light.progress = progress;
-    light.step = wholePercent(progress);
-    light.tone = NotchLight::Tone::focus;
-    light.flows = true;
-    return light;
-}
+using testing::lineAt;
 
 using testing::becomes;
 
