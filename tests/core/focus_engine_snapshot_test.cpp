@@ -24,6 +24,23 @@ TimerSnapshot snapshotOf(const std::function<void(TimerSnapshot&)>& fill)
     return s;
 }
 
+// A first-round focus of the default plan, begun at `startedAt`; `rest` adds
+// what its state keeps besides.
+TimerSnapshot firstFocusOf(WallDate savedAt, Status status, WallDate startedAt,
+    const std::function<void(TimerSnapshot&)>& rest)
+{
+    return snapshotOf([&](TimerSnapshot& f) {
+        f.savedAt = savedAt;
+        f.phase = FocusPhase::focus;
+        f.round = 1;
+        f.status = status;
+        f.length = 1500.0;
+        f.focusStartedAt = startedAt;
+        f.focusGoal = 1500.0;
+        rest(f);
+    });
+}
+
 FocusPlan plan(bool autoStart = false) { return FocusPlan(25, 5, 15, 4, autoStart); }
 
 class SnapshotTest : public ::testing::Test {
@@ -59,15 +76,8 @@ TEST_F(SnapshotTest, EveryStateWritesItsOwnKeys)
                 t.wait(1450);
                 e.advance();
             },
-            snapshotOf([&](TimerSnapshot& f) {
-                f.savedAt = at(1450);
-                f.phase = FocusPhase::focus;
-                f.round = 1;
-                f.status = Status::running;
-                f.length = 1500.0;
+            firstFocusOf(at(1450), Status::running, at(0), [&](TimerSnapshot& f) {
                 f.endsAt = at(1500);
-                f.focusStartedAt = at(0);
-                f.focusGoal = 1500.0;
                 f.lastMinuteSent = true;
                 f.effectLeadSent = false;
             }) },
@@ -78,15 +88,8 @@ TEST_F(SnapshotTest, EveryStateWritesItsOwnKeys)
                 t.must(e, FocusCommand::pause);
                 t.wait(60);
             },
-            snapshotOf([&](TimerSnapshot& f) {
-                f.savedAt = at(660);
-                f.phase = FocusPhase::focus;
-                f.round = 1;
-                f.status = Status::paused;
-                f.length = 1500.0;
+            firstFocusOf(at(660), Status::paused, at(0), [&](TimerSnapshot& f) {
                 f.pausedElapsed = 600.0;
-                f.focusStartedAt = at(0);
-                f.focusGoal = 1500.0;
                 f.effectLeadSent = false;
                 f.pauseReason = PauseReason::user;
             }) },
@@ -97,15 +100,8 @@ TEST_F(SnapshotTest, EveryStateWritesItsOwnKeys)
                 e.wentAway(t.clock->now() - secs(100));
                 t.wait(60);
             },
-            snapshotOf([&](TimerSnapshot& f) {
-                f.savedAt = at(660);
-                f.phase = FocusPhase::focus;
-                f.round = 1;
-                f.status = Status::paused;
-                f.length = 1500.0;
+            firstFocusOf(at(660), Status::paused, at(0), [&](TimerSnapshot& f) {
                 f.pausedElapsed = 500.0;
-                f.focusStartedAt = at(0);
-                f.focusGoal = 1500.0;
                 f.effectLeadSent = false;
                 f.pauseReason = PauseReason::away;
                 f.awaySince = at(500);
@@ -207,15 +203,8 @@ TEST_F(SnapshotTest, EveryStateSurvivesARelaunch)
 
 TimerSnapshot runningFocusEndingAtTwenty()
 {
-    return snapshotOf([&](TimerSnapshot& f) {
-        f.savedAt = kTen;
-        f.phase = FocusPhase::focus;
-        f.round = 1;
-        f.status = Status::running;
-        f.length = 1500.0;
+    return firstFocusOf(kTen, Status::running, kTen.plusSeconds(-300), [&](TimerSnapshot& f) {
         f.endsAt = kTen.plusSeconds(1200);
-        f.focusStartedAt = kTen.plusSeconds(-300);
-        f.focusGoal = 1500.0;
         f.lastMinuteSent = false;
         f.effectLeadSent = false;
     });
@@ -265,15 +254,9 @@ TEST_F(SnapshotTest, RestoredMarksAreNotReportedAgainButTheChimeIs)
 
 TEST_F(SnapshotTest, RestoringClampsRatherThanRejects)
 {
-    TimerSnapshot beyond = snapshotOf([&](TimerSnapshot& f) {
-        f.savedAt = kTen;
-        f.phase = FocusPhase::focus;
+    TimerSnapshot beyond = firstFocusOf(kTen, Status::paused, kTen.plusSeconds(-2000), [&](TimerSnapshot& f) {
         f.round = 9;
-        f.status = Status::paused;
-        f.length = 1500.0;
         f.pausedElapsed = 2000.0;
-        f.focusStartedAt = kTen.plusSeconds(-2000);
-        f.focusGoal = 1500.0;
         f.lastMinuteSent = true;
         f.pauseReason = PauseReason::user;
     });
@@ -335,15 +318,8 @@ TEST_F(SnapshotTest, AnOldSoftFinishRestoresAsAHeldFocusOfItsGoal)
 TEST_F(SnapshotTest, APauseFromDaysAgoRestoresWithinAHundredYears)
 {
     const double threeDays = 3 * 86400.0;
-    TimerSnapshot s = snapshotOf([&](TimerSnapshot& f) {
-        f.savedAt = kTen;
-        f.phase = FocusPhase::focus;
-        f.round = 1;
-        f.status = Status::paused;
-        f.length = 1500.0;
+    TimerSnapshot s = firstFocusOf(kTen, Status::paused, kTen.plusSeconds(-threeDays - 600), [&](TimerSnapshot& f) {
         f.pausedElapsed = 600.0;
-        f.focusStartedAt = kTen.plusSeconds(-threeDays - 600);
-        f.focusGoal = 1500.0;
         f.lastMinuteSent = false;
         f.effectLeadSent = false;
         f.pauseReason = PauseReason::away;
@@ -377,15 +353,8 @@ TEST_F(SnapshotTest, APauseFromDaysAgoRestoresWithinAHundredYears)
 
 TEST_F(SnapshotTest, APausedFocusKeepsTheStartAndGoalOfItsRound)
 {
-    TimerSnapshot s = snapshotOf([&](TimerSnapshot& f) {
-        f.savedAt = kTen;
-        f.phase = FocusPhase::focus;
-        f.round = 1;
-        f.status = Status::paused;
-        f.length = 1500.0;
+    TimerSnapshot s = firstFocusOf(kTen, Status::paused, kTen.plusSeconds(-600), [&](TimerSnapshot& f) {
         f.pausedElapsed = 600.0;
-        f.focusStartedAt = kTen.plusSeconds(-600);
-        f.focusGoal = 1500.0;
         f.lastMinuteSent = false;
         f.pauseReason = PauseReason::user;
     });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <iterator>
 #include <numeric>
 
 #include "core/intro_mist.h"
@@ -13,24 +15,24 @@ TEST(IntroMist, FlakeGeneratorGivesItsKnownFlakes)
 {
     const auto& all = flakes();
     ASSERT_EQ(all.size(), 94u);
-    const Flake& a = all[0];
-    EXPECT_NEAR(a.across, 0.3031, 5e-5);
-    EXPECT_NEAR(a.size, 15.529, 5e-4);
-    EXPECT_NEAR(a.alpha, 0.2725, 5e-5);
-    EXPECT_NEAR(a.fallSeconds, 61.647, 5e-4);
-    EXPECT_NEAR(a.fallPhase, 0.2741, 5e-5);
-    EXPECT_NEAR(a.swaySeconds, 7.3585, 5e-5);
-    EXPECT_NEAR(a.swayPhase, 0.6827, 5e-5);
-    EXPECT_EQ(a.kind, 2);
-    const Flake& b = all[1];
-    EXPECT_NEAR(b.across, 0.9127, 5e-5);
-    EXPECT_NEAR(b.size, 6.404, 5e-4);
-    EXPECT_NEAR(b.alpha, 0.1265, 5e-5);
-    EXPECT_NEAR(b.fallSeconds, 93.587, 5e-4);
-    EXPECT_NEAR(b.fallPhase, 0.5155, 5e-5);
-    EXPECT_NEAR(b.swaySeconds, 9.6019, 5e-5);
-    EXPECT_NEAR(b.swayPhase, 0.2913, 5e-5);
-    EXPECT_EQ(b.kind, 0);
+    // The first two flakes, as the generator has always given them.
+    const Flake known[] = {
+        {0.3031, 15.529, 0.2725, 61.647, 0.2741, 7.3585, 0.6827, 2},
+        {0.9127, 6.404, 0.1265, 93.587, 0.5155, 9.6019, 0.2913, 0},
+    };
+    for (std::size_t i = 0; i < std::size(known); ++i) {
+        SCOPED_TRACE(i);
+        const Flake& got = all[i];
+        const Flake& want = known[i];
+        EXPECT_NEAR(got.across, want.across, 5e-5);
+        EXPECT_NEAR(got.size, want.size, 5e-4);
+        EXPECT_NEAR(got.alpha, want.alpha, 5e-5);
+        EXPECT_NEAR(got.fallSeconds, want.fallSeconds, 5e-4);
+        EXPECT_NEAR(got.fallPhase, want.fallPhase, 5e-5);
+        EXPECT_NEAR(got.swaySeconds, want.swaySeconds, 5e-5);
+        EXPECT_NEAR(got.swayPhase, want.swayPhase, 5e-5);
+        EXPECT_EQ(got.kind, want.kind);
+    }
     int kinds[3] = {};
     for (const Flake& f : all)
         ++kinds[f.kind];
