@@ -10,20 +10,17 @@
 #include "notch/island_state.h"
 #include "notch/notch_effect_view.h"
 #include "notch/notch_frame_clock.h"
+#include "tests/notch/notch_light_support.h"
 
 namespace quillet {
 namespace {
 
 const NotchGeometry kPill {NotchGeometry::Kind::pill, NotchGeometry::kPillBody, 268, 0};
 
+// The moving line, still or gliding to its new length.
 NotchLight lineAt(OutlineLook look, double progress, bool still = false)
 {
-    NotchLight light;
-    light.look = look;
-    light.progress = progress;
-    light.step = wholePercent(progress);
-    light.tone = NotchLight::Tone::focus;
-    light.flows = true;
+    NotchLight light = testing::lineAt(look, progress);
     light.still = still;
     if (!still)
         light.glide = 600;
