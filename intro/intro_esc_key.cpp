@@ -29,26 +29,16 @@ void IntroEscKey::setDark(bool dark)
 
 bool IntroEscKey::isDown() const
 {
-    if (held_)
+    if (hold_.isHeld())
         return true;
     return IntroBeats::escMoment(loop_->now(), loop_->run()).keyDown;
 }
 
-void IntroEscKey::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    held_ = true;
-    update();
-}
+void IntroEscKey::mousePressEvent(QMouseEvent* event) { hold_.press(*this, *event); }
 
 void IntroEscKey::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !held_)
-        return;
-    held_ = false;
-    update();
-    if (rect().contains(event->position().toPoint()) && press_)
+    if (hold_.release(*this, *event) && press_)
         press_();
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/focus_clock.h"
 #include "core/intro_beats.h"
+#include "intro/intro_key_hold.h"
 #include "intro/intro_loop_clock.h"
 
 namespace quillet {
@@ -37,7 +38,7 @@ private:
     IntroLoopClock* loop_;
     std::function<void()> press_;
     bool dark_ = false;
-    bool held_ = false;
+    IntroKeyHold hold_;
 };
 
 } // namespace quillet

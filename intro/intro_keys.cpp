@@ -59,26 +59,21 @@ QSize IntroKeys::sizeHint() const
 
 int IntroKeys::downCount() const
 {
-    if (held_)
+    if (hold_.isHeld())
         return int(caps_.size());
     return IntroBeats::keysMoment(loop_->now(), loop_->run(), int(caps_.size())).down;
 }
 
 void IntroKeys::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || caps_.empty())
-        return;
-    held_ = true;
-    update();
+    // With no caps there is nothing to hold down.
+    if (!caps_.empty())
+        hold_.press(*this, *event);
 }
 
 void IntroKeys::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !held_)
-        return;
-    held_ = false;
-    update();
-    if (rect().contains(event->position().toPoint()) && press_)
+    if (hold_.release(*this, *event) && press_)
         press_();
 }
 

@@ -11,6 +11,7 @@
 #include "core/focus_clock.h"
 #include "core/intro_beats.h"
 #include "core/intro_key_cap.h"
+#include "intro/intro_key_hold.h"
 #include "intro/intro_loop_clock.h"
 
 namespace quillet {
@@ -48,7 +49,7 @@ private:
     std::function<void()> press_;
     std::vector<IntroKeyCap> caps_;
     bool dark_ = false;
-    bool held_ = false;
+    IntroKeyHold hold_;
 };
 
 } // namespace quillet
