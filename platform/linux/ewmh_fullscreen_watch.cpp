@@ -228,13 +228,7 @@ void EwmhFullScreenWatch::readEventsSoon()
 {
     // Replies waited for above may have pulled events off the socket into
     // the connection's queue, where the socket notifier cannot see them.
-    if (drainQueued_)
-        return;
-    drainQueued_ = true;
-    QMetaObject::invokeMethod(this, [this] {
-        drainQueued_ = false;
-        readEvents();
-    }, Qt::QueuedConnection);
+    drain_.ask();
 }
 
 void EwmhFullScreenWatch::readEvents()

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/fullscreen_watch.h"
+#include "platform/linux/coalesced_call.h"
 
 class QSocketNotifier;
 struct xcb_connection_t;
@@ -66,7 +67,7 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     std::uint32_t watched_ = 0; // the active window whose state we follow
     std::optional<bool> available_;
-    bool drainQueued_ = false;
+    CoalescedCall drain_ {this, [this] { readEvents(); }};
     std::function<void(Change)> onChange_;
 };
 

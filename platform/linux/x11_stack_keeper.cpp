@@ -173,15 +173,6 @@ void X11StackKeeper::readEvents()
         notifier_->setEnabled(false);
 }
 
-void X11StackKeeper::readEventsSoon()
-{
-    if (drainQueued_)
-        return;
-    drainQueued_ = true;
-    QMetaObject::invokeMethod(this, [this] {
-        drainQueued_ = false;
-        readEvents();
-    }, Qt::QueuedConnection);
-}
+void X11StackKeeper::readEventsSoon() { drain_.ask(); }
 
 } // namespace quillet

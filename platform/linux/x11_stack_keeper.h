@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/linux/coalesced_call.h"
+
 class QSocketNotifier;
 struct xcb_connection_t;
 
@@ -54,7 +56,7 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     std::vector<Kept> kept_;
     bool selected_ = false;
-    bool drainQueued_ = false;
+    CoalescedCall drain_ {this, [this] { readEvents(); }};
 };
 
 } // namespace quillet
