@@ -1,5 +1,7 @@
 #include "core/companion.h"
 
+#include "core/cases_where.h"
+
 namespace quillet {
 
 static_assert(allCases<Companion>().size() == 18);
@@ -47,11 +49,7 @@ CompanionCategory companionCategory(Companion companion) { return row(companion)
 
 std::vector<Companion> categoryCompanions(CompanionCategory category)
 {
-    std::vector<Companion> out;
-    for (const Companion c : allCases<Companion>())
-        if (companionCategory(c) == category)
-            out.push_back(c);
-    return out;
+    return casesWhere<Companion>([category](Companion c) { return companionCategory(c) == category; });
 }
 
 } // namespace quillet

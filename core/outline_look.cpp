@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/cases_where.h"
+
 namespace quillet {
 
 static_assert(allCases<OutlineLook>().size() == 10);
@@ -45,11 +47,7 @@ OutlineLookGroup lookGroup(OutlineLook look) { return row(look).group; }
 
 std::vector<OutlineLook> groupLooks(OutlineLookGroup group)
 {
-    std::vector<OutlineLook> out;
-    for (const OutlineLook look : allCases<OutlineLook>())
-        if (lookGroup(look) == group)
-            out.push_back(look);
-    return out;
+    return casesWhere<OutlineLook>([group](OutlineLook look) { return lookGroup(look) == group; });
 }
 
 std::optional<LineColours> lookColours(OutlineLook look)
