@@ -12,17 +12,14 @@
 #include <memory>
 #include <utility>
 
+#include "bench/offscreen_application.h"
 #include "tests/support/private_display.h"
 
 namespace quillet::bench {
 
 QApplication& application(const char* name)
 {
-    // Declared first so that it outlives the application, which keeps argv.
-    static QByteArray programName;
     static std::unique_ptr<testing::PrivateDisplay> display;
-    // Never destroyed: by the time static destructors run, Qt's own statics
-    // are gone and ~QApplication crashes.
     static QApplication* app = nullptr;
     if (!app) {
         if (!std::getenv("DISPLAY")) {
@@ -30,19 +27,14 @@ QApplication& application(const char* name)
             setenv("DISPLAY", display->name().constData(), 1);
         }
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        programName = name;
-        static char* argv[] = {programName.data(), nullptr};
-        app = new QApplication(argc, argv);
+        app = newApplication(name);
     }
     return *app;
 }
 
 QApplication& monitorsApplication(const char* name, int monitors)
 {
-    static QByteArray programName;
     static std::unique_ptr<testing::PrivateDisplay> display;
-    // Never destroyed, as above.
     static QApplication* app = nullptr;
     if (!app) {
         display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("%1x1080x24").arg(1920 * monitors));
@@ -54,10 +46,7 @@ QApplication& monitorsApplication(const char* name, int monitors)
         display->run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#336699")});
         setenv("DISPLAY", display->name().constData(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        programName = name;
-        static char* argv[] = {programName.data(), nullptr};
-        app = new QApplication(argc, argv);
+        app = newApplication(name);
     }
     return *app;
 }
