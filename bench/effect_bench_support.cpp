@@ -7,6 +7,7 @@
 #include <QOpenGLVersionFunctionsFactory>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -201,6 +202,21 @@ Figures referencePass(EffectGPU& gpu)
 {
     ReferencePass pass(gpu);
     return pass.backToBack();
+}
+
+void reportAgainst(benchmark::State& state, const char* what, const Figures& f, const Figures& reference,
+    const char* cpuNote)
+{
+    std::printf("%s: mean %.2f ms (%.2fx reference), p95 %.2f ms (%.2fx), CPU %.2f ms%s (%.2fx); "
+                "reference pass %.2f ms, CPU %.2f ms\n",
+        what, f.mean, f.mean / reference.mean, f.p95, f.p95 / reference.mean, f.cpu, cpuNote, f.cpu / reference.cpu,
+        reference.mean, reference.cpu);
+    state.counters["mean_ms"] = f.mean;
+    state.counters["p95_ms"] = f.p95;
+    state.counters["cpu_ms"] = f.cpu;
+    state.counters["reference_ms"] = reference.mean;
+    state.counters["mean_x"] = f.mean / reference.mean;
+    state.counters["p95_x"] = f.p95 / reference.mean;
 }
 
 } // namespace quillet::bench
