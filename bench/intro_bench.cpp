@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QImage>
 
-
 #include "bench/offscreen_application.h"
 #include "core/intro_beats.h"
 #include "core/manual_clock.h"
