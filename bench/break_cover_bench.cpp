@@ -11,9 +11,8 @@
 #include <QRandomGenerator>
 
 #include <chrono>
-#include <cstdlib>
-#include <memory>
 
+#include "bench/offscreen_application.h"
 #include "cover/break_cover_backdrop.h"
 #include "cover/break_cover_blur_photo.h"
 #include "cover/break_cover_words.h"
@@ -25,15 +24,7 @@ using namespace quillet;
 
 QApplication& application()
 {
-    static std::unique_ptr<QApplication> app;
-    if (!app) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "break_cover_bench";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-    }
-    return *app;
+    return bench::offscreenApplication("break_cover_bench");
 }
 
 // Something like a desktop: windows of flat colour with text-like noise.

@@ -21,16 +21,13 @@
 #include <memory>
 #include <set>
 
+#include "bench/cover_bench_screens.h"
 #include "core/focus_engine.h"
 #include "cover/break_cover_controller.h"
 #include "cover/break_cover_screens_adapter.h"
 #include "cover/break_cover_window.h"
-#include "effects/screen_photographer.h"
 #include "platform/fake/fake_hot_keys.h"
-#include "platform/linux/qt_screen_grabber.h"
-#include "platform/linux/qt_screens.h"
 #include "platform/linux/system_focus_clock.h"
-#include "platform/linux/x11_cover_window_system.h"
 #include "platform/main_schedule.h"
 #include "bench/effect_bench_support.h"
 
@@ -57,17 +54,7 @@ struct Cover {
     Cover()
     {
         bench::monitorsApplication("break_cover_controller_bench", kScreens);
-        BreakCoverScreens::Services screens;
-        screens.screens = std::make_shared<QtScreens>();
-        screens.windowSystem = std::make_shared<X11CoverWindowSystem>();
-        ScreenPhotographer::Services photos;
-        photos.grabber = std::make_shared<QtScreenGrabber>();
-        photos.schedule = mainThreadSchedule();
-        screens.photographer = std::make_shared<ScreenPhotographer>(std::move(photos));
-        screens.clock = clock;
-        screens.schedule = mainThreadSchedule();
-        screens.hasCompositor = [] { return false; };
-        auto port = std::make_unique<BreakCoverScreensAdapter>(std::move(screens));
+        auto port = std::make_unique<BreakCoverScreensAdapter>(bench::coverScreens(clock));
         adapter = port.get();
 
         engine.handle(FocusCommand::start);

@@ -20,19 +20,17 @@
 #include <memory>
 #include <set>
 
+#include "bench/cover_bench_screens.h"
 #include "core/focus_engine.h"
 #include "cover/break_cover_controller.h"
 #include "cover/break_cover_preview.h"
 #include "cover/break_cover_screens_adapter.h"
 #include "cover/break_cover_window.h"
 #include "effects/lighthouse/lighthouse_surface.h"
-#include "effects/screen_photographer.h"
 #include "effects/shader_effect_surface.h"
 #include "platform/fake/fake_hot_keys.h"
-#include "platform/linux/qt_screen_grabber.h"
 #include "platform/linux/qt_screens.h"
 #include "platform/linux/system_focus_clock.h"
-#include "platform/linux/x11_cover_window_system.h"
 #include "platform/linux/x11_input_idle.h"
 #include "platform/main_schedule.h"
 #include "bench/effect_bench_support.h"
@@ -48,16 +46,7 @@ using Made = std::vector<std::weak_ptr<ShaderEffectSurface>>;
 
 BreakCoverScreens::Services screensServices(const FocusClockPtr& clock, std::shared_ptr<Made> made = {})
 {
-    BreakCoverScreens::Services screens;
-    screens.screens = std::make_shared<QtScreens>();
-    screens.windowSystem = std::make_shared<X11CoverWindowSystem>();
-    ScreenPhotographer::Services photos;
-    photos.grabber = std::make_shared<QtScreenGrabber>();
-    photos.schedule = mainThreadSchedule();
-    screens.photographer = std::make_shared<ScreenPhotographer>(std::move(photos));
-    screens.clock = clock;
-    screens.schedule = mainThreadSchedule();
-    screens.hasCompositor = [] { return false; };
+    BreakCoverScreens::Services screens = bench::coverScreens(clock);
     if (made) {
         screens.makeClock = [clock] { return std::make_shared<EffectClock>(clock->date()); };
         screens.makeScene = [made](ScreenEffect, const DisplayOptions&, bool) -> std::optional<ScreenEffectScene> {

@@ -3,45 +3,24 @@
 // Goal: <= 15 ms. Runs on the display in DISPLAY, or on an Xvfb of its own.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLVersionFunctionsFactory>
 
 #include <chrono>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
+#include "bench/effect_bench_support.h"
 #include "effects/cover_melt.h"
 #include "effects/effect_gpu.h"
-#include "tests/support/private_display.h"
 
 namespace {
 
 using namespace quillet;
 
-QGuiApplication& application()
-{
-    static std::unique_ptr<testing::PrivateDisplay> display;
-    static std::unique_ptr<QGuiApplication> app;
-    if (!app) {
-        if (!std::getenv("DISPLAY")) {
-            display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("1920x1080x24"));
-            setenv("DISPLAY", display->name().constData(), 1);
-        }
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "cover_melt_bench";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    return *app;
-}
-
 void BM_CoverMelt1080(benchmark::State& state)
 {
-    application();
+    bench::application("cover_melt_bench");
     EffectGPU* gpu = EffectGPU::shared();
     if (!gpu || !gpu->makeCurrent()) {
         state.SkipWithError("no GL 3.3 context");

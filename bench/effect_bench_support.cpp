@@ -7,22 +7,20 @@
 #include <QOpenGLVersionFunctionsFactory>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <utility>
 
+#include "bench/offscreen_application.h"
 #include "tests/support/private_display.h"
 
 namespace quillet::bench {
 
 QApplication& application(const char* name)
 {
-    // Declared first so that it outlives the application, which keeps argv.
-    static QByteArray programName;
     static std::unique_ptr<testing::PrivateDisplay> display;
-    // Never destroyed: by the time static destructors run, Qt's own statics
-    // are gone and ~QApplication crashes.
     static QApplication* app = nullptr;
     if (!app) {
         if (!std::getenv("DISPLAY")) {
@@ -30,19 +28,14 @@ QApplication& application(const char* name)
             setenv("DISPLAY", display->name().constData(), 1);
         }
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        programName = name;
-        static char* argv[] = {programName.data(), nullptr};
-        app = new QApplication(argc, argv);
+        app = newApplication(name);
     }
     return *app;
 }
 
 QApplication& monitorsApplication(const char* name, int monitors)
 {
-    static QByteArray programName;
     static std::unique_ptr<testing::PrivateDisplay> display;
-    // Never destroyed, as above.
     static QApplication* app = nullptr;
     if (!app) {
         display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("%1x1080x24").arg(1920 * monitors));
@@ -54,10 +47,7 @@ QApplication& monitorsApplication(const char* name, int monitors)
         display->run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#336699")});
         setenv("DISPLAY", display->name().constData(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        programName = name;
-        static char* argv[] = {programName.data(), nullptr};
-        app = new QApplication(argc, argv);
+        app = newApplication(name);
     }
     return *app;
 }
@@ -212,6 +202,21 @@ Figures referencePass(EffectGPU& gpu)
 {
     ReferencePass pass(gpu);
     return pass.backToBack();
+}
+
+void reportAgainst(benchmark::State& state, const char* what, const Figures& f, const Figures& reference,
+    const char* cpuNote)
+{
+    std::printf("%s: mean %.2f ms (%.2fx reference), p95 %.2f ms (%.2fx), CPU %.2f ms%s (%.2fx); "
+                "reference pass %.2f ms, CPU %.2f ms\n",
+        what, f.mean, f.mean / reference.mean, f.p95, f.p95 / reference.mean, f.cpu, cpuNote, f.cpu / reference.cpu,
+        reference.mean, reference.cpu);
+    state.counters["mean_ms"] = f.mean;
+    state.counters["p95_ms"] = f.p95;
+    state.counters["cpu_ms"] = f.cpu;
+    state.counters["reference_ms"] = reference.mean;
+    state.counters["mean_x"] = f.mean / reference.mean;
+    state.counters["p95_x"] = f.p95 / reference.mean;
 }
 
 } // namespace quillet::bench

@@ -4,6 +4,8 @@
 // given as multiples of, back to back or between an effect's frames.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
@@ -119,6 +121,12 @@ private:
 
 // The back-to-back figures of a reference pass made for them; all 0 without GL.
 Figures referencePass(EffectGPU& gpu);
+
+// Prints `what`'s figures and the reference pass's, each also as a multiple
+// of the pass's (`cpuNote` follows the CPU figure's "ms"), and gives them as
+// the counters mean_ms, p95_ms, cpu_ms, reference_ms, mean_x and p95_x.
+void reportAgainst(benchmark::State& state, const char* what, const Figures& f, const Figures& reference,
+    const char* cpuNote = "");
 
 struct Interleaved {
     // The frames' mean, and the mean of the reference passes between them.

@@ -10,8 +10,8 @@
 #include <QPainter>
 
 #include <cmath>
-#include <cstdlib>
 
+#include "bench/offscreen_application.h"
 #include "core/pulse_line.h"
 #include "notch/island_state.h"
 #include "notch/outline_look_view.h"
@@ -22,15 +22,7 @@ using namespace quillet;
 
 QApplication& application()
 {
-    // Never destroyed: Qt's statics are gone by the time it would be.
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "focus_line_bench";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    return bench::offscreenApplication("focus_line_bench");
 }
 
 const QSizeF kSize(536, 208);

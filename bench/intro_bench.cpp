@@ -8,8 +8,7 @@
 #include <QApplication>
 #include <QImage>
 
-#include <memory>
-
+#include "bench/offscreen_application.h"
 #include "core/intro_beats.h"
 #include "core/manual_clock.h"
 #include "intro/intro_backdrop.h"
@@ -22,13 +21,7 @@ namespace {
 
 void ensureApplication()
 {
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "intro_bench";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QApplication>(argc, argv);
-    }();
+    quillet::bench::offscreenApplication("intro_bench", quillet::bench::Platform::offscreen);
 }
 
 // Width, height, dense, keys glow on (1) or off (0).

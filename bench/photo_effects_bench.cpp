@@ -133,32 +133,58 @@ void report(benchmark::State& state, const char* name, const Figures& f, double 
         times(preparationMS), reference, f.referenceAlone, f.referenceAlone > 0 ? f.mean / f.referenceAlone : 0);
 }
 
+// The ms since `t0`, once the GPU has done all it was given.
+double finishedSince(EffectGPU& gpu, double t0)
+{
+    gpu.makeCurrent();
+    gl().glFinish();
+    return bench::nowMS() - t0;
+}
+
+// One measured run: its reference pass, a clock moved by hand and a
+// 1920x1080 screen with the pill.
+struct Run {
+    explicit Run(EffectGPU& gpu)
+        : reference(gpu)
+    {
+        screen.place = OverlayPlace::withPill(kWidth, kHeight);
+    }
+
+    // Starts `surface`, times its frames `fps` a second apart, and stops it.
+    template <class Surface>
+    Figures frames(Surface& surface, double fps)
+    {
+        surface.start();
+        const Figures f = timeFrames([&](int) {
+            manual.clock()->advance(Duration::fromSeconds(1.0 / fps));
+            surface.shader().renderFrame();
+        }, reference);
+        surface.stop();
+        return f;
+    }
+
+    bench::ReferencePass reference;
+    ManualSchedule manual;
+    EffectClock clock {manual.clock()->date()};
+    EffectScreen screen;
+};
+
 void BM_RealRipple(benchmark::State& state)
 {
     application();
     EffectGPU& gpu = benchGPU();
     const QImage photo = bench::screenPhoto();
     for (auto _ : state) {
-        bench::ReferencePass reference(gpu);
-        ManualSchedule manual;
-        EffectClock clock(manual.clock()->date());
-        EffectScreen screen;
-        screen.place = OverlayPlace::withPill(kWidth, kHeight);
+        Run run(gpu);
         const double t0 = bench::nowMS();
-        auto surface = RealRippleSurface::make(gpu, screen, clock, photo, {}, {manual.schedule(), manual.clock()});
-        gpu.makeCurrent();
-        gl().glFinish();
-        const double preparation = bench::nowMS() - t0;
+        auto surface = RealRippleSurface::make(gpu, run.screen, run.clock, photo, {},
+            {run.manual.schedule(), run.manual.clock()});
+        const double preparation = finishedSince(gpu, t0);
         if (!surface) {
             state.SkipWithError("no surface");
             return;
         }
-        surface->start();
-        const Figures f = timeFrames([&](int) {
-            manual.clock()->advance(Duration::fromSeconds(1.0 / 60));
-            surface->shader().renderFrame();
-        }, reference);
-        surface->stop();
+        const Figures f = run.frames(*surface, 60);
         report(state, "Real ripple", f, preparation);
     }
 }
@@ -176,33 +202,20 @@ void BM_CloudyFog(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        bench::ReferencePass reference(gpu);
-        ManualSchedule manual;
-        EffectClock clock(manual.clock()->date());
-        clock.setStart(manual.clock()->date().plusSeconds(-20));
-        EffectScreen screen;
-        screen.place = OverlayPlace::withPill(kWidth, kHeight);
+        Run run(gpu);
+        run.clock.setStart(run.manual.clock()->date().plusSeconds(-20));
         const double t0 = bench::nowMS();
         auto noise = CloudyFogNoise::make(gpu, 12345);
-        gpu.makeCurrent();
-        gl().glFinish();
-        const double baked = bench::nowMS() - t0;
-        auto surface = noise ? CloudyFogSurface::make(*fog, screen, clock, noise, photo, false,
-                                   {manual.schedule(), manual.clock()})
+        const double baked = finishedSince(gpu, t0);
+        auto surface = noise ? CloudyFogSurface::make(*fog, run.screen, run.clock, noise, photo, false,
+                                   {run.manual.schedule(), run.manual.clock()})
                              : nullptr;
-        gpu.makeCurrent();
-        gl().glFinish();
-        const double preparation = bench::nowMS() - t0;
+        const double preparation = finishedSince(gpu, t0);
         if (!surface) {
             state.SkipWithError("no surface");
             return;
         }
-        surface->start();
-        const Figures f = timeFrames([&](int) {
-            manual.clock()->advance(Duration::fromSeconds(1.0 / 30));
-            surface->shader().renderFrame();
-        }, reference);
-        surface->stop();
+        const Figures f = run.frames(*surface, 30);
         const FogSize march = surface->renderer().marchSize();
         std::printf("Cloudy fog march %dx%d, %d steps, %.0f fps preset; noise %.1f ms, photo and pyramid %.1f ms\n",
             march.width, march.height, surface->renderer().steps(), double(fog->quality().fps), baked,

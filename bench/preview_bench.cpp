@@ -25,9 +25,9 @@
 
 #include <sys/resource.h>
 
-#include <cstdlib>
 #include <vector>
 
+#include "bench/offscreen_application.h"
 #include "core/chime_sound.h"
 #include "core/enum_names.h"
 #include "platform/fake/fake_window_visibility.h"
@@ -60,15 +60,7 @@ using namespace quillet;
 
 QApplication& application()
 {
-    // Never destroyed: Qt's statics are gone by the time it would be.
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "preview_bench";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    return bench::offscreenApplication("preview_bench");
 }
 
 struct Shape {

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <memory>
 
+#include "bench/offscreen_application.h"
 #include "preferences/preferences.h"
 #include "settings/settings_context.h"
 #include "settings/settings_notifier.h"
@@ -30,15 +31,7 @@ using namespace quillet;
 
 void ensureApplication()
 {
-    // Never destroyed: Qt's own statics are gone by the time it would be.
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "settings_window_bench";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
+    bench::offscreenApplication("settings_window_bench", bench::Platform::offscreen);
 }
 
 double residentMegabytes()

@@ -45,22 +45,8 @@ using namespace quillet::bench;
 
 void report(benchmark::State& state, const char* what, const Figures& f, const Figures& reference)
 {
-    std::printf("%s: mean %.2f ms (%.2fx reference), p95 %.2f ms (%.2fx), CPU %.2f ms a frame (%.2fx); "
-                "reference pass %.2f ms, CPU %.2f ms\n",
-        what, f.mean, f.mean / reference.mean, f.p95, f.p95 / reference.mean, f.cpu, f.cpu / reference.cpu,
-        reference.mean, reference.cpu);
-    state.counters["mean_ms"] = f.mean;
-    state.counters["p95_ms"] = f.p95;
-    state.counters["cpu_ms"] = f.cpu;
-    state.counters["reference_ms"] = reference.mean;
+    reportAgainst(state, what, f, reference, " a frame");
     state.counters["cpu_x"] = f.cpu / reference.cpu;
-    state.counters["mean_x"] = f.mean / reference.mean;
-    state.counters["p95_x"] = f.p95 / reference.mean;
-}
-
-std::unique_ptr<EffectGPU> makeGPU()
-{
-    return EffectGPU::make(ShaderLibrary::standard());
 }
 
 QImage desktop()
@@ -70,42 +56,70 @@ QImage desktop()
     return photo;
 }
 
-// range(0): 0 the dark frost, 1 over a photo with a compositor, 2 over a
-// photo without one.
-void BM_SnowfallOffscreen(benchmark::State& state)
-{
-    application("snowfall_bench");
-    auto gpu = makeGPU();
-    if (!gpu) {
-        state.SkipWithError("no GL");
-        return;
+// A snowfall stage at 1920x1080 on a GPU of its own, on a clock moved by hand.
+struct Snow {
+    Snow() { application("snowfall_bench"); }
+
+    // False (the benchmark skipped) when there is no GL or no stage.
+    bool make(benchmark::State& state, SnowfallVeil::Backdrop backdrop = {})
+    {
+        gpu = EffectGPU::make(ShaderLibrary::standard());
+        if (!gpu) {
+            state.SkipWithError("no GL");
+            return false;
+        }
+        reference = referencePass(*gpu);
+        clock = std::make_unique<EffectClock>(manual.clock()->date());
+        EffectScreen screen;
+        screen.place = OverlayPlace::withPill(1920, 1080);
+        stage = SnowfallStage::make(*gpu, screen, *clock, {}, std::move(backdrop), {manual.schedule(), manual.clock()});
+        if (!stage) {
+            state.SkipWithError("no snowfall");
+            return false;
+        }
+        return true;
     }
-    const Figures reference = referencePass(*gpu);
-    ManualSchedule manual;
-    EffectClock clock(manual.clock()->date());
-    EffectScreen screen;
-    screen.place = OverlayPlace::withPill(1920, 1080);
-    SnowfallVeil::Backdrop backdrop;
-    if (state.range(0) > 0)
-        backdrop = {desktop(), state.range(0) == 2};
-    auto stage = SnowfallStage::make(*gpu, screen, clock, {}, backdrop, {manual.schedule(), manual.clock()});
-    if (!stage) {
-        state.SkipWithError("no snowfall");
-        return;
-    }
-    stage->start();
+
     // Well into the show: the veil has grown and the snow settles.
-    manual.clock()->advance(Duration::seconds(200));
-    for (auto _ : state) {
-        const Figures f = timeFrames([&](int) {
+    void start()
+    {
+        stage->start();
+        manual.clock()->advance(Duration::seconds(200));
+    }
+
+    Figures frames()
+    {
+        return timeFrames([&](int) {
             manual.clock()->advance(Duration::milliseconds(33));
             stage->shader().renderFrame();
             currentGL().glFinish();
         });
-        report(state, state.range(0) == 0 ? "snowfall, frost" : state.range(0) == 1 ? "snowfall, photo" : "snowfall, photo, opaque",
-            f, reference);
     }
-    stage->stop();
+
+    std::unique_ptr<EffectGPU> gpu;
+    Figures reference;
+    ManualSchedule manual;
+    std::unique_ptr<EffectClock> clock;
+    std::shared_ptr<SnowfallStage> stage;
+};
+
+// range(0): 0 the dark frost, 1 over a photo with a compositor, 2 over a
+// photo without one.
+void BM_SnowfallOffscreen(benchmark::State& state)
+{
+    Snow snow;
+    SnowfallVeil::Backdrop backdrop;
+    if (state.range(0) > 0)
+        backdrop = {desktop(), state.range(0) == 2};
+    if (!snow.make(state, std::move(backdrop)))
+        return;
+    snow.start();
+    for (auto _ : state) {
+        const Figures f = snow.frames();
+        report(state, state.range(0) == 0 ? "snowfall, frost" : state.range(0) == 1 ? "snowfall, photo" : "snowfall, photo, opaque",
+            f, snow.reference);
+    }
+    snow.stage->stop();
 }
 BENCHMARK(BM_SnowfallOffscreen)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -113,22 +127,10 @@ BENCHMARK(BM_SnowfallOffscreen)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(ben
 // present on top.
 void BM_SnowfallInAWindow(benchmark::State& state)
 {
-    application("snowfall_bench");
-    auto gpu = makeGPU();
-    if (!gpu) {
-        state.SkipWithError("no GL");
+    Snow snow;
+    if (!snow.make(state))
         return;
-    }
-    const Figures reference = referencePass(*gpu);
-    ManualSchedule manual;
-    EffectClock clock(manual.clock()->date());
-    EffectScreen screen;
-    screen.place = OverlayPlace::withPill(1920, 1080);
-    auto stage = SnowfallStage::make(*gpu, screen, clock, {}, {}, {manual.schedule(), manual.clock()});
-    if (!stage) {
-        state.SkipWithError("no snowfall");
-        return;
-    }
+    auto& stage = snow.stage;
     QWidget overlay(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     overlay.setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QVBoxLayout(&overlay);
@@ -138,15 +140,10 @@ void BM_SnowfallInAWindow(benchmark::State& state)
     overlay.show();
     for (int i = 0; i < 500 && !stage->shader().window()->isExposed(); ++i)
         spin(10);
-    stage->start();
-    manual.clock()->advance(Duration::seconds(200));
+    snow.start();
     for (auto _ : state) {
-        const Figures f = timeFrames([&](int) {
-            manual.clock()->advance(Duration::milliseconds(33));
-            stage->shader().renderFrame();
-            currentGL().glFinish();
-        });
-        report(state, "snowfall in a window", f, reference);
+        const Figures f = snow.frames();
+        report(state, "snowfall in a window", f, snow.reference);
     }
     stage->stop();
     layout->removeWidget(stage->view());

@@ -50,20 +50,6 @@ namespace {
 using namespace quillet;
 using namespace quillet::bench;
 
-void report(benchmark::State& state, const char* what, const Figures& f, const Figures& reference)
-{
-    std::printf("%s: mean %.2f ms (%.2fx reference), p95 %.2f ms (%.2fx), CPU %.2f ms (%.2fx); "
-                "reference pass %.2f ms, CPU %.2f ms\n",
-        what, f.mean, f.mean / reference.mean, f.p95, f.p95 / reference.mean, f.cpu, f.cpu / reference.cpu,
-        reference.mean, reference.cpu);
-    state.counters["mean_ms"] = f.mean;
-    state.counters["p95_ms"] = f.p95;
-    state.counters["cpu_ms"] = f.cpu;
-    state.counters["reference_ms"] = reference.mean;
-    state.counters["mean_x"] = f.mean / reference.mean;
-    state.counters["p95_x"] = f.p95 / reference.mean;
-}
-
 struct Bench {
     std::unique_ptr<EffectGPU> gpu;
     std::unique_ptr<WildfireGPU> fire;
@@ -143,7 +129,7 @@ void frames(benchmark::State& state, bool readyMade)
             surface->shader().renderFrame();
             currentGL().glFinish();
         });
-        report(state, readyMade ? "wildfire frame, ready-made flames" : "wildfire frame", f, b.reference);
+        reportAgainst(state, readyMade ? "wildfire frame, ready-made flames" : "wildfire frame", f, b.reference);
         // The same frames again, each followed by a reference pass: a
         // multiple that holds under a load that changes during the run.
         ReferencePass reference(*b.gpu);
@@ -244,7 +230,7 @@ void BM_WildfireStep(benchmark::State& state)
         f.mean /= 10;
         f.p95 /= 10;
         f.cpu /= 10;
-        report(state, "wildfire simulation step", f, b.reference);
+        reportAgainst(state, "wildfire simulation step", f, b.reference);
     }
     surface->stop();
 }
@@ -291,7 +277,7 @@ void BM_WildfireFlameLoad(benchmark::State& state)
                 done.get_future().get();
             },
             2, 10);
-        report(state, "wildfire flame load (off the main thread)", f, b.reference);
+        reportAgainst(state, "wildfire flame load (off the main thread)", f, b.reference);
     }
 }
 BENCHMARK(BM_WildfireFlameLoad)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
