@@ -47,42 +47,14 @@ double lightAt(const QImage& image, int x, int y)
 // around `angle` (radians, y down); -1 where the sector leaves the image.
 std::vector<double> radialProfile(const QImage& image, QPointF centre, double angle, int most)
 {
-    std::vector<double> out(std::size_t(most), -1);
-    for (int r = 0; r < most; ++r) {
-        double sum = 0;
-        int count = 0;
-        for (double a = angle - 0.15; a <= angle + 0.15; a += 0.01) {
-            const double v = lightAt(image, int(std::lround(centre.x() + r * std::cos(a))),
-                int(std::lround(centre.y() + r * std::sin(a))));
-            if (v < 0)
-                continue;
-            sum += v;
-            ++count;
-        }
-        if (count > 0)
-            out[std::size_t(r)] = sum / count;
-    }
-    return out;
+    return testing::radialProfile(image, centre, angle, most, 0.15, lightAt);
 }
 
-// The radius of the brightest point of the profile within `around` +- `span`.
-int peakNear(const std::vector<double>& profile, double around, int span)
-{
-    int best = -1;
-    for (int r = std::max(0, int(around) - span); r <= int(around) + span && r < int(profile.size()); ++r)
-        if (best < 0 || profile[std::size_t(r)] > profile[std::size_t(best)])
-            best = r;
-    return best;
-}
+using testing::peakNear;
 
 void saveOverDark(const QImage& drawable, const QString& name)
 {
-    QImage shown(drawable.size(), QImage::Format_ARGB32_Premultiplied);
-    shown.fill(QColor(20, 28, 40));
-    QPainter painter(&shown);
-    painter.drawImage(0, 0, drawable);
-    painter.end();
-    testing::saveRender(shown, name);
+    testing::saveRenderOver(drawable, QColor(20, 28, 40), name);
 }
 
 struct Fixture {

@@ -54,12 +54,7 @@ double rayLight(const QImage& image, QPointF from, double angle, double near, do
 // The premultiplied drawable over a dark desktop, for a person to look at.
 void saveOverDark(const QImage& drawable, const QString& name)
 {
-    QImage shown(drawable.size(), QImage::Format_ARGB32_Premultiplied);
-    shown.fill(QColor(20, 28, 40));
-    QPainter painter(&shown);
-    painter.drawImage(0, 0, drawable);
-    painter.end();
-    testing::saveRender(shown, name);
+    testing::saveRenderOver(drawable, QColor(20, 28, 40), name);
 }
 
 struct Fixture {
