@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "effects/effect_clock.h"
 #include "effects/effect_gpu.h"
@@ -683,37 +684,33 @@ void main()
         gl.glDeleteTextures(1, &t);
 }
 
+// The display cases, by the name of their run, the child's filter and how many it holds.
+struct DisplayRun {
+    const char* name;
+    const char* filter;
+    int count;
+};
+
+class WildfireOnARealGL : public ::testing::TestWithParam<DisplayRun> { };
+
 // One display each: every run has a child's time of its own.
-TEST(WildfireSurface, StillPictureOnARealGL)
+TEST_P(WildfireOnARealGL, PassesItsCases)
 {
-    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.StillPicture*"), 1);
+    testing::runOnDisplay(QString::fromLatin1(GetParam().filter), GetParam().count);
 }
-TEST(WildfireSurface, LiveFireOnARealGL)
-{
-    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.LiveFire*"), 1);
-}
-TEST(WildfireSurface, ReadyMadeFlamesOnARealGL)
-{
-    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.ReadyMade*"), 1);
-}
-TEST(WildfireSurface, CardsCoveredPartOnARealGL)
-{
-    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.CardsReach*"), 1);
-}
-TEST(WildfireSurface, StillPictureWithReadyMadeFlamesOnARealGL)
-{
-    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.TheStillPictures*"), 1);
-}
-TEST(WildfireSurface, BackdropOnARealGL)
-{
-    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.WithoutACompositor*"), 1);
-}
-TEST(WildfireSurface, FailedBuildTheCataloguesSceneAndThePressurePassOnARealGL)
-{
-    testing::runOnDisplay(
-        QStringLiteral("WildfireOnDisplay.AFailed*:WildfireOnDisplay.TheCatalogues*:WildfireOnDisplay.TwoPressure*:WildfireOnDisplay.AFlatField*"),
-        4);
-}
+
+INSTANTIATE_TEST_SUITE_P(WildfireSurface, WildfireOnARealGL,
+    ::testing::Values(DisplayRun {"StillPicture", "WildfireOnDisplay.StillPicture*", 1},
+        DisplayRun {"LiveFire", "WildfireOnDisplay.LiveFire*", 1},
+        DisplayRun {"ReadyMadeFlames", "WildfireOnDisplay.ReadyMade*", 1},
+        DisplayRun {"CardsCoveredPart", "WildfireOnDisplay.CardsReach*", 1},
+        DisplayRun {"StillPictureWithReadyMadeFlames", "WildfireOnDisplay.TheStillPictures*", 1},
+        DisplayRun {"Backdrop", "WildfireOnDisplay.WithoutACompositor*", 1},
+        DisplayRun {"FailedBuildTheCataloguesSceneAndThePressurePass",
+            "WildfireOnDisplay.AFailed*:WildfireOnDisplay.TheCatalogues*:WildfireOnDisplay.TwoPressure*:"
+            "WildfireOnDisplay.AFlatField*",
+            4}),
+    [](const ::testing::TestParamInfo<DisplayRun>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quillet
