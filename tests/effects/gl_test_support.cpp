@@ -85,6 +85,16 @@ void saveRenderOver(const QImage& image, const QColor& ground, const QString& na
     saveRender(shown, name);
 }
 
+double meanAlpha(const QImage& frame)
+{
+    const QImage a = frame.convertToFormat(QImage::Format_RGBA8888);
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            total += a.constScanLine(y)[4 * x + 3];
+    return total / (double(a.width()) * a.height()) / 255;
+}
+
 std::vector<double> radialProfile(
     const QImage& image, QPointF centre, double angle, int most, double halfWidth, LightAt lightAt)
 {

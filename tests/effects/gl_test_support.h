@@ -34,6 +34,9 @@ std::vector<float> readFloats(unsigned framebuffer, int width, int height);
 // Saves `image` drawn over a ground of `ground`, as a person would see it on a screen.
 void saveRenderOver(const QImage& image, const QColor& ground, const QString& name);
 
+// The mean alpha of a frame, 0...1.
+double meanAlpha(const QImage& frame);
+
 // The light of a pixel of `image`, 0...1; below 0 where (x, y) lies outside it.
 using LightAt = double (*)(const QImage& image, int x, int y);
 // Mean light at each whole radius from `centre`, in a sector of directions

@@ -76,15 +76,7 @@ Difference differenceOf(const QImage& frame, const QImage& photo)
     return d;
 }
 
-double meanAlpha(const QImage& frame)
-{
-    const QImage a = frame.convertToFormat(QImage::Format_RGBA8888);
-    double total = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            total += a.constScanLine(y)[4 * x + 3];
-    return total / (double(a.width()) * a.height()) / 255;
-}
+using testing::meanAlpha;
 
 // Mean and spread of the luminance, and the mean colour, 0...255.
 struct Tone {
