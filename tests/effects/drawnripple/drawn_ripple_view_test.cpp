@@ -21,6 +21,7 @@
 #include "platform/fake/log_capture.h"
 #include "platform/fake/manual_schedule.h"
 #include "tests/effects/gl_test_support.h"
+#include "tests/effects/surface_rig_support.h"
 #include "tests/support/renders.h"
 #include "tests/support/wait_for.h"
 
@@ -68,35 +69,18 @@ void saveOverDark(const QImage& drawable, const QString& name)
 }
 
 // A case runs only in the child on the private display, with its GPU made there.
-class DrawnRippleOnDisplay : public ::testing::Test {
+class DrawnRippleOnDisplay : public ::testing::Test, protected testing::SurfaceRig {
 protected:
-    std::unique_ptr<EffectGPU> gpu;
-    std::shared_ptr<const EffectPipeline> pipeline;
-    ManualSchedule manual;
-    std::unique_ptr<EffectClock> clock;
-    EffectScreen screen;
-
     void SetUp() override
     {
         ON_DISPLAY_ONLY();
-        gpu = EffectGPU::make(ShaderLibrary::standard());
-        clock = std::make_unique<EffectClock>(manual.clock()->date());
-        screen.displayID = 2;
-        screen.place = OverlayPlace::withPill(640, 480);
-        if (gpu)
-            pipeline = DrawnRippleView::makePipeline(*gpu);
+        prepare(ShaderLibrary::standard(), 2, &DrawnRippleView::makePipeline);
     }
     std::unique_ptr<DrawnRippleView> make(bool still)
     {
-        return DrawnRippleView::make(*gpu, pipeline, screen, *clock, still, {manual.schedule(), manual.clock()});
+        return DrawnRippleView::make(*gpu, pipeline, screen, *clock, still, timing());
     }
-    QImage frameAt(DrawnRippleView& view, double seconds)
-    {
-        clock->setStart(manual.clock()->date().plusSeconds(-seconds));
-        view.surface().renderFrame();
-        testing::currentGL().glFinish();
-        return view.surface().readDrawable();
-    }
+    QImage frameAt(DrawnRippleView& view, double seconds) { return SurfaceRig::frameAt(view.surface(), seconds); }
     QPointF notch(DrawnRippleView& view) const
     {
         const double p = view.surface().pixelsPerPoint();

@@ -17,6 +17,7 @@
 #include "platform/fake/log_capture.h"
 #include "platform/fake/manual_schedule.h"
 #include "tests/effects/gl_test_support.h"
+#include "tests/effects/surface_rig_support.h"
 #include "tests/support/renders.h"
 
 // One frame of the lighthouse drawn by llvmpipe under the test's own Xvfb,
@@ -57,33 +58,14 @@ void saveOverDark(const QImage& drawable, const QString& name)
     testing::saveRenderOver(drawable, QColor(20, 28, 40), name);
 }
 
-struct Fixture {
-    std::unique_ptr<EffectGPU> gpu;
-    std::shared_ptr<const EffectPipeline> pipeline;
-    ManualSchedule manual;
-    std::unique_ptr<EffectClock> clock;
-    EffectScreen screen;
-
+struct Fixture : testing::SurfaceRig {
     explicit Fixture(ShaderLibrary library = ShaderLibrary::standard())
     {
-        gpu = EffectGPU::make(std::move(library));
-        clock = std::make_unique<EffectClock>(manual.clock()->date());
-        screen.displayID = 3;
-        screen.place = OverlayPlace::withPill(640, 480);
-        if (gpu)
-            pipeline = LighthouseSurface::makePipeline(*gpu);
+        prepare(std::move(library), 3, &LighthouseSurface::makePipeline);
     }
     std::shared_ptr<ShaderEffectSurface> make(bool still)
     {
-        return LighthouseSurface::make(*gpu, pipeline, screen, *clock, still, {manual.schedule(), manual.clock()});
-    }
-    // The drawable at `seconds` into the show.
-    QImage frameAt(ShaderEffectSurface& surface, double seconds)
-    {
-        clock->setStart(manual.clock()->date().plusSeconds(-seconds));
-        surface.renderFrame();
-        testing::currentGL().glFinish();
-        return surface.readDrawable();
+        return LighthouseSurface::make(*gpu, pipeline, screen, *clock, still, timing());
     }
     // The lamp in drawable pixels.
     QPointF lamp(const ShaderEffectSurface& surface) const
