@@ -95,6 +95,14 @@ double meanAlpha(const QImage& frame)
     return total / (double(a.width()) * a.height()) / 255;
 }
 
+double drawableLight(const QImage& image, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+        return -1;
+    const uchar* p = image.constScanLine(y) + 4 * x;
+    return (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
+}
+
 std::vector<double> radialProfile(
     const QImage& image, QPointF centre, double angle, int most, double halfWidth, LightAt lightAt)
 {

@@ -39,6 +39,8 @@ double meanAlpha(const QImage& frame);
 
 // The light of a pixel of `image`, 0...1; below 0 where (x, y) lies outside it.
 using LightAt = double (*)(const QImage& image, int x, int y);
+// The light of a pixel of a premultiplied drawable as read back, 0...1; -1 outside it.
+double drawableLight(const QImage& image, int x, int y);
 // Mean light at each whole radius from `centre`, in a sector of directions
 // `angle` +- `halfWidth` (radians, y down); -1 where the sector left the image.
 std::vector<double> radialProfile(

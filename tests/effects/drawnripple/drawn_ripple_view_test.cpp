@@ -36,13 +36,7 @@ namespace {
     if (!testing::isGLChild())                                                                                         \
     GTEST_SKIP() << "runs on a display of its own, from the test below"
 
-double lightAt(const QImage& image, int x, int y)
-{
-    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
-        return -1;
-    const uchar* p = image.constScanLine(y) + 4 * x;
-    return (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
-}
+const auto lightAt = testing::drawableLight;
 
 // The light of the brightest pixel.
 double brightest(const QImage& image)

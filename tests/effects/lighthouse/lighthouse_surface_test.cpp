@@ -30,14 +30,8 @@ namespace {
     if (!testing::isGLChild())                                                                                         \
     GTEST_SKIP() << "runs on a display of its own, from the test below"
 
-// Premultiplied light of a drawable pixel, 0...1.
-double lightAt(const QImage& image, int x, int y)
-{
-    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
-        return 0;
-    const uchar* p = image.constScanLine(y) + 4 * x;
-    return (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
-}
+// Premultiplied light of a drawable pixel, 0...1; none outside the drawable.
+double lightAt(const QImage& image, int x, int y) { return std::max(0.0, testing::drawableLight(image, x, y)); }
 
 // Mean light along a ray from `from` in direction `angle` (radians, y down), between two distances.
 double rayLight(const QImage& image, QPointF from, double angle, double near, double far)
