@@ -5,8 +5,13 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLVersionFunctionsFactory>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 #include "tests/support/private_display.h"
+#include "tests/support/renders.h"
 
 namespace quillet::testing {
 
@@ -68,6 +73,64 @@ std::vector<float> readFloats(unsigned framebuffer, int width, int height)
     gl.glReadPixels(0, 0, width, height, GL_RGBA, GL_FLOAT, out.data());
     gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     return out;
+}
+
+void saveRenderOver(const QImage& image, const QColor& ground, const QString& name)
+{
+    QImage shown(image.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(ground);
+    QPainter painter(&shown);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    saveRender(shown, name);
+}
+
+double meanAlpha(const QImage& frame)
+{
+    const QImage a = frame.convertToFormat(QImage::Format_RGBA8888);
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            total += a.constScanLine(y)[4 * x + 3];
+    return total / (double(a.width()) * a.height()) / 255;
+}
+
+double drawableLight(const QImage& image, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+        return -1;
+    const uchar* p = image.constScanLine(y) + 4 * x;
+    return (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
+}
+
+std::vector<double> radialProfile(
+    const QImage& image, QPointF centre, double angle, int most, double halfWidth, LightAt lightAt)
+{
+    std::vector<double> out(std::size_t(most), -1);
+    for (int r = 0; r < most; ++r) {
+        double sum = 0;
+        int count = 0;
+        for (double a = angle - halfWidth; a <= angle + halfWidth; a += 0.01) {
+            const double v = lightAt(image, int(std::lround(centre.x() + r * std::cos(a))),
+                int(std::lround(centre.y() + r * std::sin(a))));
+            if (v < 0)
+                continue;
+            sum += v;
+            ++count;
+        }
+        if (count > 0)
+            out[std::size_t(r)] = sum / count;
+    }
+    return out;
+}
+
+int peakNear(const std::vector<double>& profile, double around, int span)
+{
+    int best = -1;
+    for (int r = std::max(0, int(around) - span); r <= int(around) + span && r < int(profile.size()); ++r)
+        if (best < 0 || profile[std::size_t(r)] > profile[std::size_t(best)])
+            best = r;
+    return best;
 }
 
 } // namespace quillet::testing

@@ -2,7 +2,9 @@
 // its own, and small GL objects made by hand.
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QPointF>
 #include <QString>
 
 #include <vector>
@@ -28,5 +30,22 @@ unsigned makeFloatTexture(int width, int height, const std::vector<float>& rgba,
 unsigned makeTarget(unsigned texture);
 // Reads a framebuffer's attachment 0 as RGBA floats, rows from the bottom.
 std::vector<float> readFloats(unsigned framebuffer, int width, int height);
+
+// Saves `image` drawn over a ground of `ground`, as a person would see it on a screen.
+void saveRenderOver(const QImage& image, const QColor& ground, const QString& name);
+
+// The mean alpha of a frame, 0...1.
+double meanAlpha(const QImage& frame);
+
+// The light of a pixel of `image`, 0...1; below 0 where (x, y) lies outside it.
+using LightAt = double (*)(const QImage& image, int x, int y);
+// The light of a pixel of a premultiplied drawable as read back, 0...1; -1 outside it.
+double drawableLight(const QImage& image, int x, int y);
+// Mean light at each whole radius from `centre`, in a sector of directions
+// `angle` +- `halfWidth` (radians, y down); -1 where the sector left the image.
+std::vector<double> radialProfile(
+    const QImage& image, QPointF centre, double angle, int most, double halfWidth, LightAt lightAt);
+// The radius of the brightest point of `profile` within `around` +- `span`.
+int peakNear(const std::vector<double>& profile, double around, int span);
 
 } // namespace quillet::testing

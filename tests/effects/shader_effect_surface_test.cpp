@@ -59,15 +59,18 @@ out vec4 colour;
 void main() { colour = data.colour; }
 )";
 
-struct Fixture {
+// A case runs only in the child on the private display, with its GPU made there.
+class ShaderSurfaceOnDisplay : public ::testing::Test {
+protected:
     std::unique_ptr<EffectGPU> gpu;
     ManualSchedule manual;
     std::unique_ptr<EffectClock> clock;
     std::shared_ptr<EffectPipeline> pipeline;
     std::array<float, 4> colour {0.5f, 0.f, 0.f, 0.5f};
 
-    Fixture()
+    void SetUp() override
     {
+        ON_DISPLAY_ONLY();
         ShaderLibrary library = ShaderLibrary::standard();
         library.add("testFlat", ShaderLibrary::Stage::fragment, kFlat);
         gpu = EffectGPU::make(std::move(library));
@@ -103,35 +106,31 @@ struct Fixture {
     }
 };
 
-TEST(ShaderSurfaceOnDisplay, CountsOnlyCallbacksLaterThanHalfAFrameOverAsLate)
+TEST_F(ShaderSurfaceOnDisplay, CountsOnlyCallbacksLaterThanHalfAFrameOverAsLate)
 {
-    ON_DISPLAY_ONLY();
-    Fixture f;
-    ASSERT_TRUE(f.gpu && f.pipeline);
-    auto surface = f.make(f.recipe(60));
+    ASSERT_TRUE(gpu && pipeline);
+    auto surface = make(recipe(60));
     ASSERT_TRUE(surface);
     surface->start();
     surface->renderFrame();
     EXPECT_EQ(surface->lateCallbacks(), 0) << "the first callback has nothing to be late after";
-    f.callBackAfter(*surface, 24);
+    callBackAfter(*surface, 24);
     EXPECT_EQ(surface->lateCallbacks(), 0) << "24 ms is within 1.5 / 60 s";
-    f.callBackAfter(*surface, 26);
+    callBackAfter(*surface, 26);
     EXPECT_EQ(surface->lateCallbacks(), 1);
     EXPECT_DOUBLE_EQ(surface->worstGap().first, 26);
-    f.callBackAfter(*surface, 30);
-    f.callBackAfter(*surface, 30);
+    callBackAfter(*surface, 30);
+    callBackAfter(*surface, 30);
     EXPECT_EQ(surface->lateCallbacks(), 3);
     EXPECT_DOUBLE_EQ(surface->worstGap().first, 30);
     EXPECT_NEAR(surface->worstGap().second, 0.08, 1e-6) << "only a strictly longer gap moves the worst one";
     surface->stop();
 }
 
-TEST(ShaderSurfaceOnDisplay, HandsTheStepsTheClocksTimesAndSizes)
+TEST_F(ShaderSurfaceOnDisplay, HandsTheStepsTheClocksTimesAndSizes)
 {
-    ON_DISPLAY_ONLY();
-    Fixture f;
-    ASSERT_TRUE(f.gpu && f.pipeline);
-    auto r = f.recipe(30);
+    ASSERT_TRUE(gpu && pipeline);
+    auto r = recipe(30);
     r.quality.renderScale = 0.5;
     std::vector<ShaderFrame> seen;
     auto draw = r.draw;
@@ -142,17 +141,17 @@ TEST(ShaderSurfaceOnDisplay, HandsTheStepsTheClocksTimesAndSizes)
     EffectScreen screen;
     screen.place = OverlayPlace::withPill(101, 40);
     screen.scale = 2;
-    auto surface = ShaderEffectSurface::make(*f.gpu, screen, *f.clock, r, {f.manual.schedule(), f.manual.clock()});
+    auto surface = ShaderEffectSurface::make(*gpu, screen, *clock, r, {manual.schedule(), manual.clock()});
     ASSERT_TRUE(surface);
     EXPECT_EQ(surface->size(), QSize(101, 40)) << "round(round(101 x 2) x 0.5)";
     EXPECT_DOUBLE_EQ(surface->pixelsPerPoint(), 1.0);
 
     surface->start();
-    f.clock->setStart(f.manual.clock()->date().plusSeconds(1)); // starts in a second
+    clock->setStart(manual.clock()->date().plusSeconds(1)); // starts in a second
     surface->renderFrame();
-    f.callBackAfter(*surface, 3000);
-    f.clock->beginLeaving(f.manual.clock()->date().plusSeconds(-0.5), 2);
-    f.callBackAfter(*surface, 10);
+    callBackAfter(*surface, 3000);
+    clock->beginLeaving(manual.clock()->date().plusSeconds(-0.5), 2);
+    callBackAfter(*surface, 10);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].time, 0) << "never before the start";
     EXPECT_FALSE(seen[0].leaving);
@@ -167,15 +166,13 @@ TEST(ShaderSurfaceOnDisplay, HandsTheStepsTheClocksTimesAndSizes)
     surface->stop();
 }
 
-TEST(ShaderSurfaceOnDisplay, RunsItsStepsInOrderAndClearsTheDrawableUnderAnUnderPass)
+TEST_F(ShaderSurfaceOnDisplay, RunsItsStepsInOrderAndClearsTheDrawableUnderAnUnderPass)
 {
-    ON_DISPLAY_ONLY();
-    Fixture f;
-    ASSERT_TRUE(f.gpu);
-    auto over = f.gpu->makeRenderPipeline("effectVertex", "testFlat", EffectPixelFormat::rgba8, EffectBlend::over);
+    ASSERT_TRUE(gpu);
+    auto over = gpu->makeRenderPipeline("effectVertex", "testFlat", EffectPixelFormat::rgba8, EffectBlend::over);
     ASSERT_TRUE(over);
     std::vector<std::string> steps;
-    auto r = f.recipe();
+    auto r = recipe();
     r.pipeline = over;
     auto draw = r.draw;
     r.passes = [&](const ShaderFrame&, EffectFrame&, EffectArgumentTable&) { steps.push_back("passes"); };
@@ -186,11 +183,11 @@ TEST(ShaderSurfaceOnDisplay, RunsItsStepsInOrderAndClearsTheDrawableUnderAnUnder
     r.scratch = ShaderScratch {EffectPixelFormat::r32Uint, 7,
         [&](const ShaderFrame&, EffectFrame&, EffectArgumentTable&) { steps.push_back("scratch"); }};
     r.under = [&](const ShaderFrame&, EffectFrame&, EffectArgumentTable&) { steps.push_back("under"); };
-    auto surface = f.make(r);
+    auto surface = make(r);
     ASSERT_TRUE(surface);
     surface->start();
     surface->renderFrame();
-    f.callBackAfter(*surface, 16);
+    callBackAfter(*surface, 16);
     EXPECT_EQ(steps, (std::vector<std::string> {"passes", "draw", "scratch", "under", "passes", "draw", "scratch",
                          "under"}));
     EXPECT_EQ(surface->drawn(), 2);
@@ -204,13 +201,11 @@ TEST(ShaderSurfaceOnDisplay, RunsItsStepsInOrderAndClearsTheDrawableUnderAnUnder
     surface->stop();
 }
 
-TEST(ShaderSurfaceOnDisplay, AFrameWhosePassesFailIsNeitherShownNorCounted)
+TEST_F(ShaderSurfaceOnDisplay, AFrameWhosePassesFailIsNeitherShownNorCounted)
 {
-    ON_DISPLAY_ONLY();
-    Fixture f;
-    ASSERT_TRUE(f.gpu && f.pipeline);
+    ASSERT_TRUE(gpu && pipeline);
     LogCapture log;
-    auto r = f.recipe();
+    auto r = recipe();
     bool fails = true;
     int draws = 0;
     auto draw = r.draw;
@@ -219,32 +214,30 @@ TEST(ShaderSurfaceOnDisplay, AFrameWhosePassesFailIsNeitherShownNorCounted)
         ++draws;
         draw(frame, begun, table);
     };
-    auto surface = f.make(r);
+    auto surface = make(r);
     ASSERT_TRUE(surface);
     surface->start();
     surface->renderFrame();
-    f.callBackAfter(*surface, 16);
+    callBackAfter(*surface, 16);
     EXPECT_EQ(draws, 0) << "no main pass after a failed one";
     EXPECT_EQ(surface->drawn(), 0);
     EXPECT_TRUE(log.messages("effects").empty()) << "no first frame for a frame never drawn";
     fails = false;
-    f.callBackAfter(*surface, 16);
+    callBackAfter(*surface, 16);
     EXPECT_EQ(draws, 1);
     EXPECT_EQ(surface->drawn(), 1);
     EXPECT_EQ(log.countSinceStart(QStringLiteral("effects"), QStringLiteral("Test first frame 32 ms after it was asked for")), 1);
     surface->stop();
 }
 
-TEST(ShaderSurfaceOnDisplay, ReportsNoLoadUntilSixtyGPUTimesAreIn)
+TEST_F(ShaderSurfaceOnDisplay, ReportsNoLoadUntilSixtyGPUTimesAreIn)
 {
-    ON_DISPLAY_ONLY();
-    Fixture f;
-    ASSERT_TRUE(f.gpu && f.pipeline);
-    auto surface = f.make(f.recipe(60));
+    ASSERT_TRUE(gpu && pipeline);
+    auto surface = make(recipe(60));
     ASSERT_TRUE(surface);
     surface->start();
     for (int i = 0; i < 70; ++i) {
-        f.callBackAfter(*surface, 16);
+        callBackAfter(*surface, 16);
         currentGL().glFinish();
         ASSERT_TRUE(surface->lastFrame());
         const int counted = surface->frames().stats()->read().frames;
@@ -256,12 +249,10 @@ TEST(ShaderSurfaceOnDisplay, ReportsNoLoadUntilSixtyGPUTimesAreIn)
     surface->stop();
 }
 
-TEST(ShaderSurfaceOnDisplay, DrawsNothingOnceStopped)
+TEST_F(ShaderSurfaceOnDisplay, DrawsNothingOnceStopped)
 {
-    ON_DISPLAY_ONLY();
-    Fixture f;
-    ASSERT_TRUE(f.gpu && f.pipeline);
-    auto surface = f.make(f.recipe(60));
+    ASSERT_TRUE(gpu && pipeline);
+    auto surface = make(recipe(60));
     ASSERT_TRUE(surface);
     LogCapture log;
     surface->start();
@@ -269,21 +260,19 @@ TEST(ShaderSurfaceOnDisplay, DrawsNothingOnceStopped)
     // The update the link asked for before the stop comes in afterwards.
     QEvent update(QEvent::UpdateRequest);
     QGuiApplication::sendEvent(surface->window(), &update);
-    f.callBackAfter(*surface, 20);
+    callBackAfter(*surface, 20);
     EXPECT_EQ(surface->drawn(), 0);
     EXPECT_EQ(surface->frames().number(), 0u);
     EXPECT_TRUE(log.messages("effects").empty());
 }
 
-TEST(ShaderSurfaceOnDisplay, LogsItsFirstFrameAndItsFiguresWhenItStops)
+TEST_F(ShaderSurfaceOnDisplay, LogsItsFirstFrameAndItsFiguresWhenItStops)
 {
-    ON_DISPLAY_ONLY();
-    Fixture f;
-    ASSERT_TRUE(f.gpu && f.pipeline);
-    f.clock = std::make_unique<EffectClock>(f.manual.clock()->date().plusSeconds(-0.25));
+    ASSERT_TRUE(gpu && pipeline);
+    clock = std::make_unique<EffectClock>(manual.clock()->date().plusSeconds(-0.25));
     LogCapture log;
     {
-        auto once = f.make(f.recipe(60));
+        auto once = make(recipe(60));
         ASSERT_TRUE(once);
         once->start();
         once->renderFrame();
@@ -298,12 +287,12 @@ TEST(ShaderSurfaceOnDisplay, LogsItsFirstFrameAndItsFiguresWhenItStops)
         << lines[1].toStdString();
 
     log.clear();
-    auto twice = f.make(f.recipe(60));
+    auto twice = make(recipe(60));
     ASSERT_TRUE(twice);
     twice->start();
     twice->renderFrame();
-    f.callBackAfter(*twice, 500);
-    f.manual.clock()->advance(Duration::milliseconds(500));
+    callBackAfter(*twice, 500);
+    manual.clock()->advance(Duration::milliseconds(500));
     currentGL().glFinish();
     twice->stop();
     lines = log.messages("effects");
@@ -318,9 +307,9 @@ TEST(ShaderSurfaceOnDisplay, LogsItsFirstFrameAndItsFiguresWhenItStops)
     // A second run reports its own figures and its own first frame.
     log.clear();
     twice->start();
-    f.callBackAfter(*twice, 1000);
-    f.callBackAfter(*twice, 100);
-    f.manual.clock()->advance(Duration::milliseconds(100));
+    callBackAfter(*twice, 1000);
+    callBackAfter(*twice, 100);
+    manual.clock()->advance(Duration::milliseconds(100));
     twice->stop();
     lines = log.messages("effects");
     ASSERT_EQ(lines.size(), 3u);
@@ -328,16 +317,14 @@ TEST(ShaderSurfaceOnDisplay, LogsItsFirstFrameAndItsFiguresWhenItStops)
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Test drew 2 frames, 5 fps, GPU "))) << lines[2].toStdString();
 }
 
-TEST(ShaderSurfaceOnDisplay, DrawsAtItsPacedRateInATranslucentWindow)
+TEST_F(ShaderSurfaceOnDisplay, DrawsAtItsPacedRateInATranslucentWindow)
 {
-    ON_DISPLAY_ONLY();
-    Fixture f;
-    ASSERT_TRUE(f.gpu && f.pipeline);
+    ASSERT_TRUE(gpu && pipeline);
     const int fps = qEnvironmentVariableIntValue("QUILLET_GL_FPS");
     EffectScreen screen;
     screen.place = OverlayPlace::withPill(200, 150);
-    auto r = f.recipe(float(fps));
-    auto surface = ShaderEffectSurface::make(*f.gpu, screen, *f.clock, r); // the program's own timing
+    auto r = recipe(float(fps));
+    auto surface = ShaderEffectSurface::make(*gpu, screen, *clock, r); // the program's own timing
     ASSERT_TRUE(surface);
 
     // Over a blue root, as the overlay windows are: frameless, translucent.

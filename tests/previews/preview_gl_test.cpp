@@ -71,36 +71,22 @@ QImage pictureOf(ScreenEffect effect, const EffectPreviewPicture::Now& now, QSiz
 
 double light(QRgb c) { return (0.2126 * qRed(c) + 0.7152 * qGreen(c) + 0.0722 * qBlue(c)) / 255.0; }
 
+// The light of a pixel; -1 outside the image.
+double lightAt(const QImage& image, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+        return -1;
+    return light(image.pixel(x, y));
+}
+
 // Mean light at each whole radius from `centre` in a narrow sector around
 // `angle` (radians, y down); -1 where the sector has left the image.
 std::vector<double> radialProfile(const QImage& image, QPointF centre, double angle, int most)
 {
-    std::vector<double> out(std::size_t(most), -1);
-    for (int r = 0; r < most; ++r) {
-        double sum = 0;
-        int count = 0;
-        for (double a = angle - 0.12; a <= angle + 0.12; a += 0.01) {
-            const int x = int(std::lround(centre.x() + r * std::cos(a)));
-            const int y = int(std::lround(centre.y() + r * std::sin(a)));
-            if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
-                continue;
-            sum += light(image.pixel(x, y));
-            ++count;
-        }
-        if (count > 0)
-            out[std::size_t(r)] = sum / count;
-    }
-    return out;
+    return testing::radialProfile(image, centre, angle, most, 0.12, lightAt);
 }
 
-int peakNear(const std::vector<double>& profile, double around, int span)
-{
-    int best = -1;
-    for (int r = std::max(0, int(around) - span); r <= int(around) + span && r < int(profile.size()); ++r)
-        if (best < 0 || profile[std::size_t(r)] > profile[std::size_t(best)])
-            best = r;
-    return best;
-}
+using testing::peakNear;
 
 double changedShare(const QImage& a, const QImage& b)
 {
@@ -120,15 +106,7 @@ double brightestBlue(const QImage& image)
     return most / 255.0;
 }
 
-void saveOverDark(const QImage& image, const QString& name)
-{
-    QImage shown(image.size(), QImage::Format_ARGB32_Premultiplied);
-    shown.fill(Qt::black);
-    QPainter painter(&shown);
-    painter.drawImage(0, 0, image);
-    painter.end();
-    testing::saveRender(shown, name);
-}
+void saveOverDark(const QImage& image, const QString& name) { testing::saveRenderOver(image, Qt::black, name); }
 
 // The picture's reach and ring centre in its own points, as the preview
 // defines them: from the bottom middle of the sample notch to 1.155 x the

@@ -23,6 +23,7 @@
 #include "platform/fake/manual_schedule.h"
 #include "tests/effects/effect_stage_support.h"
 #include "tests/effects/gl_test_support.h"
+#include "tests/effects/photograph_support.h"
 #include "tests/support/renders.h"
 
 // The cloudy fog drawn on a real GL (llvmpipe under the tests' own Xvfb):
@@ -400,14 +401,8 @@ TEST(CloudyFogOnDisplay, PlaysThroughTheStage)
 {
     ON_DISPLAY_ONLY();
     int photographed = 0;
-    CloudyFogScene::Photograph photograph = [&](const SceneCatalogue::Screens& screens,
-                                                std::function<void(ScreenPhotographer::Result)> done) {
-        ++photographed;
-        ScreenPhotographer::Photos photos;
-        for (const EffectScreen& s : screens)
-            photos[s.displayID] = photo(int(s.place.width * s.scale), int(s.place.height * s.scale));
-        done(photos);
-    };
+    CloudyFogScene::Photograph photograph =
+        testing::photographingEach(photographed, [](int width, int height) { return photo(width, height); });
     SceneCatalogue::Makers makers;
     makers.fogPrepare = [&](const SceneCatalogue::Screens& screens, SceneCatalogue::FogPlay& play, bool overPhoto,
                             SceneCatalogue::Done done) {
@@ -439,9 +434,7 @@ TEST(CloudyFogOnDisplay, PlaysThroughTheStage)
     stage.stop("done");
 
     // A photograph failure is handed on: no show.
-    photograph = [](const SceneCatalogue::Screens&, std::function<void(ScreenPhotographer::Result)> done) {
-        done(unexpected(ScreenPhotographer::Failure::blackPhoto));
-    };
+    photograph = testing::failingWithABlackPhoto();
     made.clear();
     stage.play(catalogue.makeScene({SceneKind::cloudyFogOverPhoto, false, std::nullopt}, false));
     EXPECT_TRUE(made.empty());
@@ -449,17 +442,12 @@ TEST(CloudyFogOnDisplay, PlaysThroughTheStage)
 
     // Stopped while the photos are taken: they arrive into a play that is
     // still there, and no surface is made.
-    std::function<void(ScreenPhotographer::Result)> later;
-    photograph = [&](const SceneCatalogue::Screens&, std::function<void(ScreenPhotographer::Result)> done) {
-        later = std::move(done);
-    };
+    testing::PhotographDone later;
+    photograph = testing::holdingBack(later);
     stage.play(catalogue.makeScene({SceneKind::cloudyFogOverPhoto, false, std::nullopt}, false));
     ASSERT_TRUE(later);
     stage.stop("test");
-    ScreenPhotographer::Photos late;
-    late[1] = photo(160, 90);
-    later(late);
-    later = nullptr;
+    testing::giveHeld(later, photo(160, 90));
     EXPECT_TRUE(made.empty());
     EXPECT_FALSE(stage.hasShow());
 

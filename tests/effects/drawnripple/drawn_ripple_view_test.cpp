@@ -21,6 +21,7 @@
 #include "platform/fake/log_capture.h"
 #include "platform/fake/manual_schedule.h"
 #include "tests/effects/gl_test_support.h"
+#include "tests/effects/surface_rig_support.h"
 #include "tests/support/renders.h"
 #include "tests/support/wait_for.h"
 
@@ -35,83 +36,45 @@ namespace {
     if (!testing::isGLChild())                                                                                         \
     GTEST_SKIP() << "runs on a display of its own, from the test below"
 
-double lightAt(const QImage& image, int x, int y)
+const auto lightAt = testing::drawableLight;
+
+// The light of the brightest pixel.
+double brightest(const QImage& image)
 {
-    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
-        return -1;
-    const uchar* p = image.constScanLine(y) + 4 * x;
-    return (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
+    double most = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            most = std::max(most, lightAt(image, x, y));
+    return most;
 }
 
 // Mean light at each whole radius from `centre`, in a sector of directions
 // around `angle` (radians, y down); -1 where the sector leaves the image.
 std::vector<double> radialProfile(const QImage& image, QPointF centre, double angle, int most)
 {
-    std::vector<double> out(std::size_t(most), -1);
-    for (int r = 0; r < most; ++r) {
-        double sum = 0;
-        int count = 0;
-        for (double a = angle - 0.15; a <= angle + 0.15; a += 0.01) {
-            const double v = lightAt(image, int(std::lround(centre.x() + r * std::cos(a))),
-                int(std::lround(centre.y() + r * std::sin(a))));
-            if (v < 0)
-                continue;
-            sum += v;
-            ++count;
-        }
-        if (count > 0)
-            out[std::size_t(r)] = sum / count;
-    }
-    return out;
+    return testing::radialProfile(image, centre, angle, most, 0.15, lightAt);
 }
 
-// The radius of the brightest point of the profile within `around` +- `span`.
-int peakNear(const std::vector<double>& profile, double around, int span)
-{
-    int best = -1;
-    for (int r = std::max(0, int(around) - span); r <= int(around) + span && r < int(profile.size()); ++r)
-        if (best < 0 || profile[std::size_t(r)] > profile[std::size_t(best)])
-            best = r;
-    return best;
-}
+using testing::peakNear;
 
 void saveOverDark(const QImage& drawable, const QString& name)
 {
-    QImage shown(drawable.size(), QImage::Format_ARGB32_Premultiplied);
-    shown.fill(QColor(20, 28, 40));
-    QPainter painter(&shown);
-    painter.drawImage(0, 0, drawable);
-    painter.end();
-    testing::saveRender(shown, name);
+    testing::saveRenderOver(drawable, QColor(20, 28, 40), name);
 }
 
-struct Fixture {
-    std::unique_ptr<EffectGPU> gpu;
-    std::shared_ptr<const EffectPipeline> pipeline;
-    ManualSchedule manual;
-    std::unique_ptr<EffectClock> clock;
-    EffectScreen screen;
-
-    Fixture()
+// A case runs only in the child on the private display, with its GPU made there.
+class DrawnRippleOnDisplay : public ::testing::Test, protected testing::SurfaceRig {
+protected:
+    void SetUp() override
     {
-        gpu = EffectGPU::make(ShaderLibrary::standard());
-        clock = std::make_unique<EffectClock>(manual.clock()->date());
-        screen.displayID = 2;
-        screen.place = OverlayPlace::withPill(640, 480);
-        if (gpu)
-            pipeline = DrawnRippleView::makePipeline(*gpu);
+        ON_DISPLAY_ONLY();
+        prepare(ShaderLibrary::standard(), 2, &DrawnRippleView::makePipeline);
     }
     std::unique_ptr<DrawnRippleView> make(bool still)
     {
-        return DrawnRippleView::make(*gpu, pipeline, screen, *clock, still, {manual.schedule(), manual.clock()});
+        return DrawnRippleView::make(*gpu, pipeline, screen, *clock, still, timing());
     }
-    QImage frameAt(DrawnRippleView& view, double seconds)
-    {
-        clock->setStart(manual.clock()->date().plusSeconds(-seconds));
-        view.surface().renderFrame();
-        testing::currentGL().glFinish();
-        return view.surface().readDrawable();
-    }
+    QImage frameAt(DrawnRippleView& view, double seconds) { return SurfaceRig::frameAt(view.surface(), seconds); }
     QPointF notch(DrawnRippleView& view) const
     {
         const double p = view.surface().pixelsPerPoint();
@@ -119,27 +82,25 @@ struct Fixture {
     }
 };
 
-TEST(DrawnRippleOnDisplay, RingsLieAtTheirRadiiAroundTheIsland)
+TEST_F(DrawnRippleOnDisplay, RingsLieAtTheirRadiiAroundTheIsland)
 {
-    ON_DISPLAY_ONLY();
-    Fixture f;
-    ASSERT_TRUE(f.gpu && f.pipeline);
-    auto view = f.make(false);
+    ASSERT_TRUE(gpu && pipeline);
+    auto view = make(false);
     ASSERT_TRUE(view);
     EXPECT_EQ(view->surface().name(), "Drawn ripple");
     EXPECT_EQ(view->surface().size(), QSize(320, 240));
     view->show();
     ASSERT_TRUE(view->isDrawing());
 
-    const QImage image = f.frameAt(*view, 3);
+    const QImage image = frameAt(*view, 3);
     saveOverDark(image, QStringLiteral("drawn_ripple_at_3"));
     const double p = view->surface().pixelsPerPoint();
-    const auto rings = DrawnRipple::rings(0, false, 3, DrawnRipple::size(f.screen.place));
+    const auto rings = DrawnRipple::rings(0, false, 3, DrawnRipple::size(screen.place));
     // Ring 1 (age 0.2) and ring 0 (age 0.4) lie on the screen at t = 3 s.
     const double inner = rings[1] * p;
     const double outer = rings[0] * p;
     ASSERT_LT(inner, 200);
-    const QPointF centre = f.notch(*view);
+    const QPointF centre = notch(*view);
     // The same radius below, to the left and to the right of the island: the rings are round about it.
     for (double angle : {std::numbers::pi / 2, std::numbers::pi / 4, 3 * std::numbers::pi / 4}) {
         SCOPED_TRACE(angle);
@@ -154,45 +115,34 @@ TEST(DrawnRippleOnDisplay, RingsLieAtTheirRadiiAroundTheIsland)
     view->hide();
 }
 
-TEST(DrawnRippleOnDisplay, NothingShowsAtTheStartAndTheExitFadesItAway)
+TEST_F(DrawnRippleOnDisplay, NothingShowsAtTheStartAndTheExitFadesItAway)
 {
-    ON_DISPLAY_ONLY();
-    Fixture f;
-    ASSERT_TRUE(f.gpu && f.pipeline);
-    auto view = f.make(false);
+    ASSERT_TRUE(gpu && pipeline);
+    auto view = make(false);
     ASSERT_TRUE(view);
     view->show();
-    const auto brightest = [](const QImage& image) {
-        double most = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                most = std::max(most, lightAt(image, x, y));
-        return most;
-    };
-    EXPECT_LT(brightest(f.frameAt(*view, 0)), 0.01) << "one ring of no strength, no envelope";
-    const double full = brightest(f.frameAt(*view, 5));
+    EXPECT_LT(brightest(frameAt(*view, 0)), 0.01) << "one ring of no strength, no envelope";
+    const double full = brightest(frameAt(*view, 5));
     EXPECT_GT(full, 0.2);
-    f.clock->beginLeaving(f.manual.clock()->date().plusSeconds(-3), 3);
-    EXPECT_LT(brightest(f.frameAt(*view, 5)), 0.01);
+    clock->beginLeaving(manual.clock()->date().plusSeconds(-3), 3);
+    EXPECT_LT(brightest(frameAt(*view, 5)), 0.01);
     view->hide();
 }
 
-TEST(DrawnRippleOnDisplay, TheStillRingsStandOnceFadedIn)
+TEST_F(DrawnRippleOnDisplay, TheStillRingsStandOnceFadedIn)
 {
-    ON_DISPLAY_ONLY();
-    Fixture f;
-    ASSERT_TRUE(f.gpu && f.pipeline);
-    auto view = f.make(true);
+    ASSERT_TRUE(gpu && pipeline);
+    auto view = make(true);
     ASSERT_TRUE(view);
     EXPECT_EQ(view->surface().name(), "Drawn ripple (Reduce Motion)");
     view->show();
-    const QImage half = f.frameAt(*view, 0.6);
-    const QImage settled = f.frameAt(*view, 2);
-    const QImage later = f.frameAt(*view, 40);
+    const QImage half = frameAt(*view, 0.6);
+    const QImage settled = frameAt(*view, 2);
+    const QImage later = frameAt(*view, 40);
     saveOverDark(settled, QStringLiteral("drawn_ripple_still"));
     const double p = view->surface().pixelsPerPoint();
-    const auto rings = DrawnRipple::stillRings(2, DrawnRipple::size(f.screen.place));
-    const QPointF centre = f.notch(*view);
+    const auto rings = DrawnRipple::stillRings(2, DrawnRipple::size(screen.place));
+    const QPointF centre = notch(*view);
     const auto profile = radialProfile(settled, centre, std::numbers::pi / 2, 230);
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(peakNear(profile, rings[std::size_t(i)] * p, 15), rings[std::size_t(i)] * p, 2) << "ring " << i;
@@ -204,28 +154,26 @@ TEST(DrawnRippleOnDisplay, TheStillRingsStandOnceFadedIn)
     view->hide();
 }
 
-TEST(DrawnRippleOnDisplay, TheStillFormAsksForNoFramesOnceItStands)
+TEST_F(DrawnRippleOnDisplay, TheStillFormAsksForNoFramesOnceItStands)
 {
-    ON_DISPLAY_ONLY();
-    Fixture f;
-    ASSERT_TRUE(f.gpu && f.pipeline);
+    ASSERT_TRUE(gpu && pipeline);
     LogCapture log;
-    auto view = f.make(true);
+    auto view = make(true);
     ASSERT_TRUE(view);
     view->show();
     ASSERT_TRUE(testing::becomes([&] { return view->surface().window()->isExposed(); }));
     ShaderEffectSurface& surface = view->surface();
-    const WallDate start = f.clock->start();
+    const WallDate start = clock->start();
     // One frame of the link at a time, each waited for.
     const auto step = [&] {
         const int before = surface.drawn();
-        f.manual.advanceSeconds(1.0 / 30);
+        manual.advanceSeconds(1.0 / 30);
         return testing::becomes([&] { return surface.drawn() > before; }, 1000);
     };
     const auto idle = [&](double seconds) {
         const int before = surface.drawn();
         for (int i = 0; i < int(seconds * 30); ++i) {
-            f.manual.advanceSeconds(1.0 / 30);
+            manual.advanceSeconds(1.0 / 30);
             QCoreApplication::processEvents();
         }
         testing::becomes([] { return false; }, 100);
@@ -235,28 +183,24 @@ TEST(DrawnRippleOnDisplay, TheStillFormAsksForNoFramesOnceItStands)
     for (int i = 0; i < 60 && !view->isStanding(); ++i)
         ASSERT_TRUE(step()) << "it draws while it fades in, frame " << i;
     ASSERT_TRUE(view->isStanding());
-    const double stoodAt = f.manual.clock()->date().secondsSince(start);
+    const double stoodAt = manual.clock()->date().secondsSince(start);
     EXPECT_GE(stoodAt, DrawnRipple::stillFadeSeconds);
     EXPECT_LT(stoodAt, DrawnRipple::stillFadeSeconds + 0.1);
     EXPECT_EQ(idle(3), 0) << "no frames once the rings stand";
-    EXPECT_EQ(f.manual.waiting(), 0u) << "nor a timer";
+    EXPECT_EQ(manual.waiting(), 0u) << "nor a timer";
 
     // The exit moves it again, until it has faded away.
-    f.clock->beginLeaving(f.manual.clock()->date(), 3);
+    clock->beginLeaving(manual.clock()->date(), 3);
     EXPECT_FALSE(view->isStanding());
     ASSERT_TRUE(testing::becomes([&] { return surface.drawn() > 0 && !view->isStanding(); }, 1000));
     for (int i = 0; i < 120 && !view->isStanding(); ++i)
         ASSERT_TRUE(step()) << "it draws while the exit fades it, frame " << i;
     EXPECT_TRUE(view->isStanding());
-    EXPECT_GE(f.manual.clock()->date().secondsSince(f.clock->leaving()->start), 3.0);
+    EXPECT_GE(manual.clock()->date().secondsSince(clock->leaving()->start), 3.0);
     const QImage last = surface.readDrawable();
-    double brightest = 0;
-    for (int y = 0; y < last.height(); ++y)
-        for (int x = 0; x < last.width(); ++x)
-            brightest = std::max(brightest, lightAt(last, x, y));
-    EXPECT_LT(brightest, 0.01) << "it stands faded out";
+    EXPECT_LT(brightest(last), 0.01) << "it stands faded out";
     EXPECT_EQ(idle(1), 0);
-    EXPECT_EQ(f.manual.waiting(), 0u);
+    EXPECT_EQ(manual.waiting(), 0u);
 
     const auto lines = log.messages(QStringLiteral("effects"));
     EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const QString& l) { return l.contains(" drew "); }))
@@ -268,20 +212,18 @@ TEST(DrawnRippleOnDisplay, TheStillFormAsksForNoFramesOnceItStands)
         << "one run's figures when it stops";
 }
 
-TEST(DrawnRippleOnDisplay, DrawsWhileShownAndTheShowIsNotFinished)
+TEST_F(DrawnRippleOnDisplay, DrawsWhileShownAndTheShowIsNotFinished)
 {
-    ON_DISPLAY_ONLY();
-    Fixture f;
-    ASSERT_TRUE(f.gpu && f.pipeline);
+    ASSERT_TRUE(gpu && pipeline);
     LogCapture log;
-    auto view = f.make(false);
+    auto view = make(false);
     ASSERT_TRUE(view);
     EXPECT_FALSE(view->isDrawing()) << "not before it is shown";
     view->show();
     EXPECT_TRUE(view->isDrawing());
-    f.frameAt(*view, 1);
-    f.frameAt(*view, 1.1);
-    f.clock->setFinished(true);
+    frameAt(*view, 1);
+    frameAt(*view, 1.1);
+    clock->setFinished(true);
     EXPECT_FALSE(view->isDrawing()) << "paused once the clock is finished";
     EXPECT_TRUE(log.contains(
         QStringLiteral("effects"), QStringLiteral("Drawn ripple first frame 0 ms after it was asked for")));
@@ -289,17 +231,15 @@ TEST(DrawnRippleOnDisplay, DrawsWhileShownAndTheShowIsNotFinished)
     for (const QString& line : log.messages(QStringLiteral("effects")))
         figures = figures || line.startsWith(QStringLiteral("Drawn ripple drew 2 frames, "));
     EXPECT_TRUE(figures) << "its frame statistics when it stopped";
-    f.clock->setFinished(false);
+    clock->setFinished(false);
     EXPECT_TRUE(view->isDrawing());
     view->hide();
     EXPECT_FALSE(view->isDrawing());
 }
 
-TEST(DrawnRippleOnDisplay, TheProgramsSurfaceHostsTheViewOnTheSharedGPU)
+TEST_F(DrawnRippleOnDisplay, TheProgramsSurfaceHostsTheViewOnTheSharedGPU)
 {
-    ON_DISPLAY_ONLY();
-    Fixture f;
-    auto surface = DrawnRippleView::makeSurface(f.screen, *f.clock, true);
+    auto surface = DrawnRippleView::makeSurface(screen, *clock, true);
     ASSERT_TRUE(surface);
     EXPECT_TRUE(dynamic_cast<HostedSurface*>(surface.get()));
     auto* view = dynamic_cast<DrawnRippleView*>(surface->view());
@@ -309,19 +249,17 @@ TEST(DrawnRippleOnDisplay, TheProgramsSurfaceHostsTheViewOnTheSharedGPU)
     EXPECT_FALSE(view->isDrawing()) << "the view runs itself once shown";
 }
 
-TEST(DrawnRippleOnDisplay, ScreensOfOddSizesAndScales)
+TEST_F(DrawnRippleOnDisplay, ScreensOfOddSizesAndScales)
 {
-    ON_DISPLAY_ONLY();
-    Fixture f;
-    ASSERT_TRUE(f.gpu && f.pipeline);
+    ASSERT_TRUE(gpu && pipeline);
     for (const auto& [place, scale] : {std::pair {OverlayPlace::withPill(1, 1), 1.0},
              std::pair {OverlayPlace {300, 40, 400, 2}, 2.0}, std::pair {OverlayPlace::withPill(2560, 3), 1.25}}) {
-        f.screen.place = place;
-        f.screen.scale = scale;
-        auto view = f.make(false);
+        screen.place = place;
+        screen.scale = scale;
+        auto view = make(false);
         ASSERT_TRUE(view);
         view->show();
-        const QImage image = f.frameAt(*view, 4);
+        const QImage image = frameAt(*view, 4);
         EXPECT_FALSE(image.isNull());
         view->hide();
     }

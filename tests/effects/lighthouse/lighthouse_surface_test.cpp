@@ -17,6 +17,7 @@
 #include "platform/fake/log_capture.h"
 #include "platform/fake/manual_schedule.h"
 #include "tests/effects/gl_test_support.h"
+#include "tests/effects/surface_rig_support.h"
 #include "tests/support/renders.h"
 
 // One frame of the lighthouse drawn by llvmpipe under the test's own Xvfb,
@@ -29,14 +30,8 @@ namespace {
     if (!testing::isGLChild())                                                                                         \
     GTEST_SKIP() << "runs on a display of its own, from the test below"
 
-// Premultiplied light of a drawable pixel, 0...1.
-double lightAt(const QImage& image, int x, int y)
-{
-    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
-        return 0;
-    const uchar* p = image.constScanLine(y) + 4 * x;
-    return (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
-}
+// Premultiplied light of a drawable pixel, 0...1; none outside the drawable.
+double lightAt(const QImage& image, int x, int y) { return std::max(0.0, testing::drawableLight(image, x, y)); }
 
 // Mean light along a ray from `from` in direction `angle` (radians, y down), between two distances.
 double rayLight(const QImage& image, QPointF from, double angle, double near, double far)
@@ -54,41 +49,17 @@ double rayLight(const QImage& image, QPointF from, double angle, double near, do
 // The premultiplied drawable over a dark desktop, for a person to look at.
 void saveOverDark(const QImage& drawable, const QString& name)
 {
-    QImage shown(drawable.size(), QImage::Format_ARGB32_Premultiplied);
-    shown.fill(QColor(20, 28, 40));
-    QPainter painter(&shown);
-    painter.drawImage(0, 0, drawable);
-    painter.end();
-    testing::saveRender(shown, name);
+    testing::saveRenderOver(drawable, QColor(20, 28, 40), name);
 }
 
-struct Fixture {
-    std::unique_ptr<EffectGPU> gpu;
-    std::shared_ptr<const EffectPipeline> pipeline;
-    ManualSchedule manual;
-    std::unique_ptr<EffectClock> clock;
-    EffectScreen screen;
-
+struct Fixture : testing::SurfaceRig {
     explicit Fixture(ShaderLibrary library = ShaderLibrary::standard())
     {
-        gpu = EffectGPU::make(std::move(library));
-        clock = std::make_unique<EffectClock>(manual.clock()->date());
-        screen.displayID = 3;
-        screen.place = OverlayPlace::withPill(640, 480);
-        if (gpu)
-            pipeline = LighthouseSurface::makePipeline(*gpu);
+        prepare(std::move(library), 3, &LighthouseSurface::makePipeline);
     }
     std::shared_ptr<ShaderEffectSurface> make(bool still)
     {
-        return LighthouseSurface::make(*gpu, pipeline, screen, *clock, still, {manual.schedule(), manual.clock()});
-    }
-    // The drawable at `seconds` into the show.
-    QImage frameAt(ShaderEffectSurface& surface, double seconds)
-    {
-        clock->setStart(manual.clock()->date().plusSeconds(-seconds));
-        surface.renderFrame();
-        testing::currentGL().glFinish();
-        return surface.readDrawable();
+        return LighthouseSurface::make(*gpu, pipeline, screen, *clock, still, timing());
     }
     // The lamp in drawable pixels.
     QPointF lamp(const ShaderEffectSurface& surface) const

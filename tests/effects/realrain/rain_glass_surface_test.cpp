@@ -78,15 +78,7 @@ double meanDifference(const QImage& a, const QImage& b)
     return total / (3.0 * p.width() * p.height());
 }
 
-double meanAlpha(const QImage& frame)
-{
-    const QImage a = rgba(frame);
-    double total = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            total += a.constScanLine(y)[4 * x + 3];
-    return total / (double(a.width()) * a.height()) / 255;
-}
+using testing::meanAlpha;
 
 // The mean step of luminance between neighbours inside `region`: how sharp the picture is there.
 double sharpness(const QImage& image, const QRect& region)

@@ -18,6 +18,7 @@
 #include "platform/fake/manual_schedule.h"
 #include "tests/effects/effect_stage_support.h"
 #include "tests/effects/gl_test_support.h"
+#include "tests/effects/photograph_support.h"
 #include "tests/support/renders.h"
 
 // Real ripple drawn on a real GL (llvmpipe under the tests' own Xvfb): the
@@ -76,15 +77,7 @@ Difference differenceOf(const QImage& frame, const QImage& photo)
     return d;
 }
 
-double meanAlpha(const QImage& frame)
-{
-    const QImage a = frame.convertToFormat(QImage::Format_RGBA8888);
-    double total = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            total += a.constScanLine(y)[4 * x + 3];
-    return total / (double(a.width()) * a.height()) / 255;
-}
+using testing::meanAlpha;
 
 // Mean and spread of the luminance, and the mean colour, 0...255.
 struct Tone {
@@ -376,14 +369,8 @@ TEST(RealRippleOnDisplay, PlaysThroughTheStageOverEachScreensPhoto)
     ON_DISPLAY_ONLY();
     SceneCatalogue::Makers makers;
     int photographed = 0;
-    RealRipple::Photograph photograph = [&](const SceneCatalogue::Screens& screens,
-                                            std::function<void(ScreenPhotographer::Result)> done) {
-        ++photographed;
-        ScreenPhotographer::Photos photos;
-        for (const EffectScreen& s : screens)
-            photos[s.displayID] = photo(int(s.place.width * s.scale), int(s.place.height * s.scale));
-        done(photos);
-    };
+    RealRipple::Photograph photograph =
+        testing::photographingEach(photographed, [](int width, int height) { return photo(width, height); });
     makers.realRipplePrepare = [&](const SceneCatalogue::Screens& screens, SceneCatalogue::ScreenPhotos& photos,
                                    SceneCatalogue::Done done) {
         RealRipple::prepare(screens, photograph, photos, std::move(done));
@@ -405,9 +392,7 @@ TEST(RealRippleOnDisplay, PlaysThroughTheStageOverEachScreensPhoto)
     stage.stop("done");
 
     // A failed photograph starts no show.
-    photograph = [](const SceneCatalogue::Screens&, std::function<void(ScreenPhotographer::Result)> done) {
-        done(unexpected(ScreenPhotographer::Failure::blackPhoto));
-    };
+    photograph = testing::failingWithABlackPhoto();
     made = 0;
     stage.play(catalogue.makeScene({SceneKind::realRipple, false, std::nullopt}, false));
     EXPECT_EQ(made, 0);
@@ -415,17 +400,12 @@ TEST(RealRippleOnDisplay, PlaysThroughTheStageOverEachScreensPhoto)
 
     // Stopped while the photos are taken: they arrive into a set that is
     // still there, and no surface is made.
-    std::function<void(ScreenPhotographer::Result)> later;
-    photograph = [&](const SceneCatalogue::Screens&, std::function<void(ScreenPhotographer::Result)> done) {
-        later = std::move(done);
-    };
+    testing::PhotographDone later;
+    photograph = testing::holdingBack(later);
     stage.play(catalogue.makeScene({SceneKind::realRipple, false, std::nullopt}, false));
     ASSERT_TRUE(later);
     stage.stop("test");
-    ScreenPhotographer::Photos photos;
-    photos[1] = photo(160, 90);
-    later(photos);
-    later = nullptr;
+    testing::giveHeld(later, photo(160, 90));
     EXPECT_EQ(made, 0);
     EXPECT_FALSE(stage.hasShow());
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "effects/effect_clock.h"
 #include "effects/effect_gpu.h"
@@ -523,6 +524,38 @@ std::vector<float> redBlack(std::vector<float> p, const std::vector<float>& div,
     return p;
 }
 
+// A pass over a w x h x d grid of the fire's fields: the grid's record in
+// uniform buffer 0, a framebuffer and a vertex array, bound while it lives.
+struct GridPass {
+    QOpenGLFunctions_3_3_Core& gl;
+    GLuint buffer = 0, framebuffer = 0, vertexArray = 0;
+
+    GridPass(QOpenGLFunctions_3_3_Core& functions, int w, int h, int d)
+        : gl(functions)
+    {
+        std::array<float, 17 * 4> record {};
+        record[0] = float(w), record[1] = float(h), record[2] = float(d), record[3] = 1;
+        gl.glGenBuffers(1, &buffer);
+        gl.glBindBuffer(GL_UNIFORM_BUFFER, buffer);
+        gl.glBufferData(GL_UNIFORM_BUFFER, sizeof record, record.data(), GL_STATIC_DRAW);
+        gl.glBindBufferBase(GL_UNIFORM_BUFFER, 0, buffer);
+        gl.glGenFramebuffers(1, &framebuffer);
+        gl.glGenVertexArrays(1, &vertexArray);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl.glBindVertexArray(vertexArray);
+    }
+    ~GridPass()
+    {
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.glBindVertexArray(0);
+        gl.glDeleteFramebuffers(1, &framebuffer);
+        gl.glDeleteVertexArrays(1, &vertexArray);
+        gl.glDeleteBuffers(1, &buffer);
+    }
+    GridPass(const GridPass&) = delete;
+    GridPass& operator=(const GridPass&) = delete;
+};
+
 TEST(WildfireOnDisplay, TwoPressurePassesAreOneRedBlackIteration)
 {
     ON_DISPLAY_ONLY();
@@ -552,17 +585,7 @@ TEST(WildfireOnDisplay, TwoPressurePassesAreOneRedBlackIteration)
     };
     const GLuint before = volume(pressure.data()), div = volume(divergence.data()), between = volume(nullptr),
                  after = volume(nullptr);
-    std::array<float, 17 * 4> record {};
-    record[0] = float(w), record[1] = float(h), record[2] = float(d), record[3] = 1;
-    GLuint buffer = 0, framebuffer = 0, vertexArray = 0;
-    gl.glGenBuffers(1, &buffer);
-    gl.glBindBuffer(GL_UNIFORM_BUFFER, buffer);
-    gl.glBufferData(GL_UNIFORM_BUFFER, sizeof record, record.data(), GL_STATIC_DRAW);
-    gl.glBindBufferBase(GL_UNIFORM_BUFFER, 0, buffer);
-    gl.glGenFramebuffers(1, &framebuffer);
-    gl.glGenVertexArrays(1, &vertexArray);
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl.glBindVertexArray(vertexArray);
+    const GridPass pass(gl, w, h, d);
     gl.glViewport(0, 0, w, h * d);
     f.fire->pressure->bind();
     const GLint parity = f.fire->pressure->uniformLocation("parity");
@@ -586,11 +609,6 @@ TEST(WildfireOnDisplay, TwoPressurePassesAreOneRedBlackIteration)
     for (std::size_t i = 0; i < n; ++i)
         ASSERT_NEAR(drawn[i], expected[i], 2e-3 * (1 + std::abs(expected[i]))) << "cell " << i;
     f.fire->pressure->release();
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.glBindVertexArray(0);
-    gl.glDeleteFramebuffers(1, &framebuffer);
-    gl.glDeleteVertexArrays(1, &vertexArray);
-    gl.glDeleteBuffers(1, &buffer);
     for (GLuint t : {before, div, between, after})
         gl.glDeleteTextures(1, &t);
 }
@@ -645,17 +663,7 @@ void main()
     gl.glGenTextures(1, &target);
     gl.glBindTexture(GL_TEXTURE_2D, target);
     gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, points, 1, 0, GL_RGBA, GL_FLOAT, nullptr);
-    std::array<float, 17 * 4> record {};
-    record[0] = float(w), record[1] = float(h), record[2] = float(d), record[3] = 1;
-    GLuint buffer = 0, framebuffer = 0, vertexArray = 0;
-    gl.glGenBuffers(1, &buffer);
-    gl.glBindBuffer(GL_UNIFORM_BUFFER, buffer);
-    gl.glBufferData(GL_UNIFORM_BUFFER, sizeof record, record.data(), GL_STATIC_DRAW);
-    gl.glBindBufferBase(GL_UNIFORM_BUFFER, 0, buffer);
-    gl.glGenFramebuffers(1, &framebuffer);
-    gl.glGenVertexArrays(1, &vertexArray);
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl.glBindVertexArray(vertexArray);
+    const GridPass pass(gl, w, h, d);
     gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
     ASSERT_EQ(gl.glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
     gl.glViewport(0, 0, points, 1);
@@ -674,46 +682,37 @@ void main()
     // The cells run 0…4; filtering weights may round a little differently.
     for (std::size_t i = 0; i < differences.size(); ++i)
         ASSERT_LT(differences[i], 0.02f) << "point " << i / 4;
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.glBindVertexArray(0);
-    gl.glDeleteFramebuffers(1, &framebuffer);
-    gl.glDeleteVertexArrays(1, &vertexArray);
-    gl.glDeleteBuffers(1, &buffer);
     for (GLuint t : {flat, volume, target})
         gl.glDeleteTextures(1, &t);
 }
 
+// The display cases, by the name of their run, the child's filter and how many it holds.
+struct DisplayRun {
+    const char* name;
+    const char* filter;
+    int count;
+};
+
+class WildfireOnARealGL : public ::testing::TestWithParam<DisplayRun> { };
+
 // One display each: every run has a child's time of its own.
-TEST(WildfireSurface, StillPictureOnARealGL)
+TEST_P(WildfireOnARealGL, PassesItsCases)
 {
-    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.StillPicture*"), 1);
+    testing::runOnDisplay(QString::fromLatin1(GetParam().filter), GetParam().count);
 }
-TEST(WildfireSurface, LiveFireOnARealGL)
-{
-    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.LiveFire*"), 1);
-}
-TEST(WildfireSurface, ReadyMadeFlamesOnARealGL)
-{
-    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.ReadyMade*"), 1);
-}
-TEST(WildfireSurface, CardsCoveredPartOnARealGL)
-{
-    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.CardsReach*"), 1);
-}
-TEST(WildfireSurface, StillPictureWithReadyMadeFlamesOnARealGL)
-{
-    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.TheStillPictures*"), 1);
-}
-TEST(WildfireSurface, BackdropOnARealGL)
-{
-    testing::runOnDisplay(QStringLiteral("WildfireOnDisplay.WithoutACompositor*"), 1);
-}
-TEST(WildfireSurface, FailedBuildTheCataloguesSceneAndThePressurePassOnARealGL)
-{
-    testing::runOnDisplay(
-        QStringLiteral("WildfireOnDisplay.AFailed*:WildfireOnDisplay.TheCatalogues*:WildfireOnDisplay.TwoPressure*:WildfireOnDisplay.AFlatField*"),
-        4);
-}
+
+INSTANTIATE_TEST_SUITE_P(WildfireSurface, WildfireOnARealGL,
+    ::testing::Values(DisplayRun {"StillPicture", "WildfireOnDisplay.StillPicture*", 1},
+        DisplayRun {"LiveFire", "WildfireOnDisplay.LiveFire*", 1},
+        DisplayRun {"ReadyMadeFlames", "WildfireOnDisplay.ReadyMade*", 1},
+        DisplayRun {"CardsCoveredPart", "WildfireOnDisplay.CardsReach*", 1},
+        DisplayRun {"StillPictureWithReadyMadeFlames", "WildfireOnDisplay.TheStillPictures*", 1},
+        DisplayRun {"Backdrop", "WildfireOnDisplay.WithoutACompositor*", 1},
+        DisplayRun {"FailedBuildTheCataloguesSceneAndThePressurePass",
+            "WildfireOnDisplay.AFailed*:WildfireOnDisplay.TheCatalogues*:WildfireOnDisplay.TwoPressure*:"
+            "WildfireOnDisplay.AFlatField*",
+            4}),
+    [](const ::testing::TestParamInfo<DisplayRun>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quillet
