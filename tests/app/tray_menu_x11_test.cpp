@@ -5,19 +5,17 @@
 // the menu over a row chooses nothing.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <algorithm>
 #include <functional>
 
+#include "tests/app/program_run_support.h"
 #include "tests/support/private_bus.h"
 #include "tests/support/private_display.h"
 #include "tests/support/test_environment.h"
@@ -44,10 +42,7 @@ protected:
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '-');
         home = QString::fromStdString((testing::throwawayHome() / ("tray-" + name)).string());
-        for (const char* sub : {"config", "data/Quillet", "cache", "runtime"})
-            ASSERT_TRUE(QDir().mkpath(home + QLatin1Char('/') + QLatin1String(sub)));
-        QFile::setPermissions(home + QStringLiteral("/runtime"),
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_TRUE(testing::makeProgramHome(home));
         QFile mode(home + QStringLiteral("/data/Quillet/timer-mode"));
         ASSERT_TRUE(mode.open(QIODevice::WriteOnly));
         mode.write("pomodoro");
@@ -77,16 +72,7 @@ protected:
 
     void start()
     {
-        QProcessEnvironment env = display.environment();
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("com.quillet.*.info=true"));
-        program.setProcessEnvironment(env);
+        program.setProcessEnvironment(testing::programEnvironment(display.environment(), home, bus.address()));
         program.setProgram(QStringLiteral(QUILLET_BINARY));
         program.start();
         ASSERT_TRUE(program.waitForStarted(10000));
@@ -100,16 +86,7 @@ protected:
 
     bool waitFor(const std::function<bool()>& done, int ms = 10000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > ms)
-                return false;
-            if (program.state() != QProcess::NotRunning)
-                program.waitForReadyRead(20);
-            QThread::msleep(20);
-        }
-        return true;
+        return testing::becomesWhileReading(program, done, ms);
     }
     bool waitForLine(const QString& text) { return waitFor([&] { return log().contains(text); }); }
 
