@@ -14,6 +14,7 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "platform/linux/x11_cover_window_system.h"
 #include "tests/support/other_x_client.h"
 #include "tests/support/private_display.h"
+#include "tests/support/root_stack.h"
 #include "tests/support/wait_for.h"
 
 namespace quillet {
@@ -65,16 +67,7 @@ std::vector<xcb_rectangle_t> inputRegion(xcb_window_t window)
 // The root's children, topmost first.
 std::vector<xcb_window_t> stackTopFirst()
 {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
-    std::vector<xcb_window_t> out;
-    if (tree) {
-        const xcb_window_t* children = xcb_query_tree_children(tree);
-        out.assign(children, children + xcb_query_tree_children_length(tree));
-        std::free(tree);
-    }
-    xcb_disconnect(c);
+    std::vector<xcb_window_t> out = testing::rootStack();
     std::reverse(out.begin(), out.end());
     return out;
 }
