@@ -157,6 +157,23 @@ protected:
     // Nothing answers on it: no keyring to wait for, no StatusNotifier host,
     // so the icon docks in the X tray.
     PrivateBus bus {true};
+    // Starts the program and waits for its icon to dock at `item`.
+    void startDocked(QRect& item)
+    {
+        start();
+        ASSERT_TRUE(waitForLine(QStringLiteral("Mode: pomodoro"))) << log().toStdString();
+        ASSERT_TRUE(waitFor([&] { return !(item = icon()).isEmpty(); })) << "the icon never docked";
+    }
+
+    // Presses the first button on the icon ("click" or "mousedown"); the menu
+    // window that came up since `before`, or empty.
+    QString pressIcon(const QRect& item, const QSet<QString>& before, const QString& press)
+    {
+        pointerAt(item.center());
+        xdotool({press, QStringLiteral("1")});
+        return newWindow(before);
+    }
+
     QString home;
     QProcess tray;
     QProcess program;
@@ -165,16 +182,12 @@ protected:
 
 TEST_P(TrayMenuTest, TheMenuOpensBesideTheIconAndASecondClickOnTheIconClosesIt)
 {
-    start();
-    ASSERT_TRUE(waitForLine(QStringLiteral("Mode: pomodoro"))) << log().toStdString();
     QRect item;
-    ASSERT_TRUE(waitFor([&] { return !(item = icon()).isEmpty(); })) << "the icon never docked";
+    ASSERT_NO_FATAL_FAILURE(startDocked(item));
 
     // Open the menu by clicking the icon.
     const QSet<QString> before = visibleWindows();
-    pointerAt(item.center());
-    xdotool({QStringLiteral("click"), QStringLiteral("1")});
-    const QString menuWindow = newWindow(before);
+    const QString menuWindow = pressIcon(item, before, QStringLiteral("click"));
     ASSERT_FALSE(menuWindow.isEmpty()) << "no menu opened";
     const QRect menu = geometry(menuWindow);
     EXPECT_FALSE(menu.intersects(item)) << "menu " << menu.y() << "+" << menu.height() << ", icon " << item.y();
@@ -200,15 +213,11 @@ TEST_P(TrayMenuTest, TheMenuOpensBesideTheIconAndASecondClickOnTheIconClosesIt)
 
 TEST_P(TrayMenuTest, LettingGoOfTheOpeningPressOverARowChoosesNothing)
 {
-    start();
-    ASSERT_TRUE(waitForLine(QStringLiteral("Mode: pomodoro"))) << log().toStdString();
     QRect item;
-    ASSERT_TRUE(waitFor([&] { return !(item = icon()).isEmpty(); })) << "the icon never docked";
+    ASSERT_NO_FATAL_FAILURE(startDocked(item));
 
     const QSet<QString> before = visibleWindows();
-    pointerAt(item.center());
-    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-    const QString menuWindow = newWindow(before);
+    const QString menuWindow = pressIcon(item, before, QStringLiteral("mousedown"));
     ASSERT_FALSE(menuWindow.isEmpty()) << "no menu opened";
     const QRect menu = geometry(menuWindow);
     // "Quit Quillet" is the last row; the button is still down from the icon.
