@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QProcess>
 #include <QWidget>
 #include <QWindow>
@@ -28,8 +26,9 @@
 #include "platform/linux/x11_cover_window_system.h"
 #include "platform/linux/x11_window_hints.h"
 #include "platform/main_schedule.h"
-#include "tests/support/other_x_client.h"
+#include "tests/support/below_window.h"
 #include "tests/support/display_compositor.h"
+#include "tests/support/other_x_client.h"
 #include "tests/support/private_display.h"
 #include "tests/support/renders.h"
 #include "tests/support/root_image.h"
@@ -104,21 +103,6 @@ QColor meanOf(const QImage& image, QPoint centre, int half = 20)
     return QColor(int(r / n), int(g / n), int(b / n));
 }
 
-// An ordinary window of another program's kind under the cover, counting its clicks.
-class Below final : public QWidget {
-public:
-    Below()
-    {
-        setWindowTitle(QStringLiteral("below"));
-        setGeometry(500, 300, 600, 400);
-    }
-    int presses = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { ++presses; }
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kBelow); }
-};
-
 class CoverOnDisplay : public ::testing::Test {
 protected:
     void SetUp() override
@@ -183,7 +167,7 @@ protected:
 
     std::shared_ptr<X11CoverWindowSystem> system = std::make_shared<X11CoverWindowSystem>();
     BreakCoverWords words;
-    Below below;
+    testing::BelowWindow below {kBelow};
     std::unique_ptr<BreakCoverScreens> cover;
     int escapes = 0;
     int clicks = 0;

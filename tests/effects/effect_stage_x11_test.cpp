@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QWidget>
@@ -27,8 +26,9 @@
 #include "platform/linux/x11_show_input.h"
 #include "platform/linux/x11_window_hints.h"
 #include "platform/main_schedule.h"
-#include "tests/support/other_x_client.h"
+#include "tests/support/below_window.h"
 #include "tests/support/display_compositor.h"
+#include "tests/support/other_x_client.h"
 #include "tests/support/private_display.h"
 #include "tests/support/renders.h"
 #include "tests/support/root_image.h"
@@ -62,21 +62,6 @@ bool near(const QColor& a, const QColor& b, int slack = 12)
     return std::abs(a.red() - b.red()) <= slack && std::abs(a.green() - b.green()) <= slack
         && std::abs(a.blue() - b.blue()) <= slack;
 }
-
-// An ordinary window of another kind under the show, counting its clicks.
-class Below final : public QWidget {
-public:
-    Below()
-    {
-        setWindowTitle(QStringLiteral("below"));
-        setGeometry(500, 300, 600, 400);
-    }
-    int presses = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { ++presses; }
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kBelow); }
-};
 
 // A clear view with a half-transparent red square in its middle.
 class SquareView final : public QWidget {
@@ -167,7 +152,7 @@ protected:
     std::shared_ptr<QtScreens> screens = std::make_shared<QtScreens>();
     std::shared_ptr<X11ShowInput> input = std::make_shared<X11ShowInput>();
     std::vector<std::shared_ptr<Square>> surfaces;
-    Below below;
+    testing::BelowWindow below {kBelow};
     std::unique_ptr<EffectStage> stage;
 };
 
