@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <functional>
@@ -23,9 +22,9 @@ protected:
 
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        const QString missing = missingTool({"Xvfb", "xdotool"});
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " is not installed";
         display_ = std::make_unique<PrivateDisplay>();
         ASSERT_TRUE(display_->isUp());
         system_ = std::make_unique<LinuxHotKeys>(display_->name().constData());
