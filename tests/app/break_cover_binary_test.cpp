@@ -115,10 +115,7 @@ protected:
 
     void start()
     {
-        program.setProcessEnvironment(environment());
-        program.setProgram(QStringLiteral(QUILLET_BINARY));
-        program.start();
-        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(testing::startProgram(program, environment()));
     }
 
     QString log()

@@ -41,6 +41,16 @@ inline QProcessEnvironment programEnvironment(QProcessEnvironment env, const QSt
     return env;
 }
 
+// Starts the built program (QUILLET_BINARY, set by the build for these tests)
+// with `env`; false when it did not start.
+inline bool startProgram(QProcess& program, const QProcessEnvironment& env)
+{
+    program.setProcessEnvironment(env);
+    program.setProgram(QStringLiteral(QUILLET_BINARY));
+    program.start();
+    return program.waitForStarted(10000);
+}
+
 // True once `done` holds, false after `ms`; meanwhile wakes on what the
 // program writes, while it runs.
 inline bool becomesWhileReading(QProcess& program, const std::function<bool()>& done, int ms)

@@ -95,10 +95,7 @@ protected:
     void start(QProcess& process, const QProcessEnvironment& env)
     {
         output.erase(&process);
-        process.setProcessEnvironment(env);
-        process.setProgram(QStringLiteral(QUILLET_BINARY));
-        process.start();
-        ASSERT_TRUE(process.waitForStarted(10000));
+        ASSERT_TRUE(testing::startProgram(process, env));
     }
 
     QString log(QProcess& process)

@@ -72,10 +72,8 @@ protected:
 
     void start()
     {
-        program.setProcessEnvironment(testing::programEnvironment(display.environment(), home, bus.address()));
-        program.setProgram(QStringLiteral(QUILLET_BINARY));
-        program.start();
-        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(
+            testing::startProgram(program, testing::programEnvironment(display.environment(), home, bus.address())));
     }
 
     QString log()
