@@ -28,6 +28,7 @@
 #include "platform/main_schedule.h"
 #include "tests/support/below_window.h"
 #include "tests/support/display_compositor.h"
+#include "tests/support/display_parent_fixture.h"
 #include "tests/support/other_x_client.h"
 #include "tests/support/private_display.h"
 #include "tests/support/renders.h"
@@ -326,32 +327,19 @@ TEST_F(CoverOnDisplay, CompositedTheWindowsAreTranslucentAndClearUntilTheirLayer
 
 // The parent side: a display of our own with two monitors and openbox, with
 // and without a compositor.
-class CoverX11 : public ::testing::Test {
+class CoverX11 : public testing::DisplayParentTest {
 protected:
+    CoverX11() : DisplayParentTest(kChildSwitch, QStringLiteral("CoverOnDisplay.*")) {}
+
     void SetUp() override
     {
-        if (qEnvironmentVariableIsSet(kChildSwitch))
-            GTEST_SKIP();
-        const QString missing = testing::missingTool(
-            {"Xvfb", "openbox", "xdotool", "xrandr", "xprop", "xwininfo", "xsetroot", "xmessage", "xcompmgr"});
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString() << " is not installed";
-        display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("%1x%2x24").arg(kWidth).arg(kHeight));
-        ASSERT_TRUE(display->isUp());
-        ASSERT_TRUE(display->setMonitor(QStringLiteral("L"), QStringLiteral("1920/500x1080/300+0+0"),
-            QStringLiteral("screen")));
-        ASSERT_TRUE(display->setMonitor(QStringLiteral("R"), QStringLiteral("1280/340x800/200+1920+0"),
-            QStringLiteral("none")));
-        ASSERT_TRUE(display->startWindowManager());
+        startDisplay({"Xvfb", "openbox", "xdotool", "xrandr", "xprop", "xwininfo", "xsetroot", "xmessage", "xcompmgr"},
+            QStringLiteral("%1x%2x24").arg(kWidth).arg(kHeight),
+            {
+                {QStringLiteral("L"), QStringLiteral("1920/500x1080/300+0+0"), QStringLiteral("screen")},
+                {QStringLiteral("R"), QStringLiteral("1280/340x800/200+1920+0"), QStringLiteral("none")},
+            });
     }
-
-    void runChild(const QString& mode, int tests)
-    {
-        const auto child = display->runThisBinary(QStringLiteral("CoverOnDisplay.*"), kChildSwitch, mode);
-        EXPECT_TRUE(child.passed(tests)) << "exit " << child.exitCode << ": " << child.output.toStdString();
-    }
-
-    std::unique_ptr<testing::PrivateDisplay> display;
 };
 
 TEST_F(CoverX11, WithoutACompositor) { runChild(QStringLiteral("bare"), 3); }

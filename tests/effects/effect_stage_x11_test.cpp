@@ -28,6 +28,7 @@
 #include "platform/main_schedule.h"
 #include "tests/support/below_window.h"
 #include "tests/support/display_compositor.h"
+#include "tests/support/display_parent_fixture.h"
 #include "tests/support/other_x_client.h"
 #include "tests/support/private_display.h"
 #include "tests/support/renders.h"
@@ -312,31 +313,18 @@ TEST_F(StageOnDisplay, CompositedTheWindowBelowShowsThroughTheClearParts)
 
 // The parent side: a display of our own with two monitors and openbox, with
 // and without a compositor.
-class StageX11 : public ::testing::Test {
+class StageX11 : public testing::DisplayParentTest {
 protected:
+    StageX11() : DisplayParentTest(kChildSwitch, QStringLiteral("StageOnDisplay.*")) {}
+
     void SetUp() override
     {
-        if (qEnvironmentVariableIsSet(kChildSwitch))
-            GTEST_SKIP();
-        const QString missing = testing::missingTool({"Xvfb", "openbox", "xdotool", "xrandr", "xprop", "xcompmgr"});
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString() << " is not installed";
-        display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("2880x900x24"));
-        ASSERT_TRUE(display->isUp());
-        ASSERT_TRUE(display->setMonitor(QStringLiteral("A"), QStringLiteral("1600/400x900/225+0+0"),
-            QStringLiteral("screen")));
-        ASSERT_TRUE(display->setMonitor(QStringLiteral("B"), QStringLiteral("1280/320x800/200+1600+0"),
-            QStringLiteral("none")));
-        ASSERT_TRUE(display->startWindowManager());
+        startDisplay({"Xvfb", "openbox", "xdotool", "xrandr", "xprop", "xcompmgr"}, QStringLiteral("2880x900x24"),
+            {
+                {QStringLiteral("A"), QStringLiteral("1600/400x900/225+0+0"), QStringLiteral("screen")},
+                {QStringLiteral("B"), QStringLiteral("1280/320x800/200+1600+0"), QStringLiteral("none")},
+            });
     }
-
-    void runChild(const QString& mode, int tests)
-    {
-        const auto child = display->runThisBinary(QStringLiteral("StageOnDisplay.*"), kChildSwitch, mode);
-        EXPECT_TRUE(child.passed(tests)) << "exit " << child.exitCode << ": " << child.output.toStdString();
-    }
-
-    std::unique_ptr<testing::PrivateDisplay> display;
 };
 
 TEST_F(StageX11, WithoutACompositor) { runChild(QStringLiteral("bare"), 3); }
