@@ -27,7 +27,6 @@
 #include "platform/linux/x11_window_hints.h"
 #include "platform/main_schedule.h"
 #include "tests/support/below_window.h"
-#include "tests/support/display_compositor.h"
 #include "tests/support/display_parent_fixture.h"
 #include "tests/support/other_x_client.h"
 #include "tests/support/private_display.h"
@@ -329,12 +328,7 @@ protected:
 
 TEST_F(StageX11, WithoutACompositor) { runChild(QStringLiteral("bare"), 3); }
 
-TEST_F(StageX11, WithACompositor)
-{
-    testing::DisplayCompositor compositor(*display);
-    ASSERT_TRUE(compositor.isUp());
-    runChild(QStringLiteral("composited"), 1);
-}
+TEST_F(StageX11, WithACompositor) { runChildUnderCompositor(QStringLiteral("composited"), 1); }
 
 } // namespace
 } // namespace quillet

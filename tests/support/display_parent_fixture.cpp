@@ -1,5 +1,7 @@
 #include "tests/support/display_parent_fixture.h"
 
+#include "tests/support/display_compositor.h"
+
 namespace quillet::testing {
 
 DisplayParentTest::DisplayParentTest(const char* childSwitch, const QString& childFilter)
@@ -26,6 +28,13 @@ void DisplayParentTest::runChild(const QString& mode, int tests)
 {
     const auto child = display->runThisBinary(childFilter_, childSwitch_, mode);
     EXPECT_TRUE(child.passed(tests)) << "exit " << child.exitCode << ": " << child.output.toStdString();
+}
+
+void DisplayParentTest::runChildUnderCompositor(const QString& mode, int tests)
+{
+    DisplayCompositor compositor(*display);
+    ASSERT_TRUE(compositor.isUp());
+    runChild(mode, tests);
 }
 
 } // namespace quillet::testing

@@ -33,6 +33,8 @@ protected:
 
     // The child run with `mode`, which passes when all its `tests` passed.
     void runChild(const QString& mode, int tests);
+    // The same with xcompmgr running on the display meanwhile.
+    void runChildUnderCompositor(const QString& mode, int tests);
 
     std::unique_ptr<PrivateDisplay> display;
 
