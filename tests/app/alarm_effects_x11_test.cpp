@@ -6,13 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
 #include <QWindow>
 
-#include <xcb/xcb.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -28,48 +23,16 @@
 #include "platform/linux/x11_show_input.h"
 #include "platform/linux/x11_window_hints.h"
 #include "platform/main_schedule.h"
+#include "tests/support/display_compositor.h"
 #include "tests/support/private_display.h"
 #include "tests/support/renders.h"
+#include "tests/support/root_image.h"
+#include "tests/support/wait_for.h"
 
 namespace quillet {
 namespace {
 
 constexpr const char* kChildSwitch = "QUILLET_ALARMS_X11_CHILD";
-
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
-}
-
-void pump(int ms)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-QImage rootImage(int width, int height)
-{
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    auto* reply = xcb_get_image_reply(c,
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 0, 0, std::uint16_t(width), std::uint16_t(height), ~0u),
-        nullptr);
-    QImage image;
-    if (reply) {
-        image = QImage(xcb_get_image_data(reply), width, height, QImage::Format_RGB32).copy();
-        std::free(reply);
-    }
-    xcb_disconnect(c);
-    return image;
-}
 
 int brightness(const QColor& c) { return c.red() + c.green() + c.blue(); }
 
@@ -87,7 +50,7 @@ protected:
     {
         if (!qEnvironmentVariableIsSet(kChildSwitch))
             GTEST_SKIP() << "runs only inside the X11 test below";
-        ASSERT_TRUE(waitFor([] { return X11WindowHints().hasCompositor(); }));
+        ASSERT_TRUE(testing::becomes([] { return X11WindowHints().hasCompositor(); }));
         EffectStage::Services services;
         services.hotKeys = std::make_shared<LinuxHotKeys>();
         services.screens = std::make_shared<QtScreens>();
@@ -97,8 +60,8 @@ protected:
         services.hasCompositor = [] { return X11WindowHints().hasCompositor(); };
         services.markWindow = &X11ShowInput::markAsOverlay;
         stage = std::make_unique<EffectStage>(services);
-        pump(300);
-        ground = rootImage(1280, 720).pixelColor(20, 700);
+        testing::runEventsFor(300);
+        ground = testing::rootImage(1280, 720).pixelColor(20, 700);
     }
     void TearDown() override
     {
@@ -113,11 +76,11 @@ protected:
         stage->play(scene, std::nullopt, std::nullopt, false, false, 6);
         EXPECT_TRUE(stage->hasShow());
         EXPECT_EQ(stage->showScreenCount(), 1u);
-        pump(1200);
-        const QImage shot = rootImage(1280, 720);
+        testing::runEventsFor(1200);
+        const QImage shot = testing::rootImage(1280, 720);
         testing::saveRender(shot, name);
         stage->stop("test");
-        pump(200);
+        testing::runEventsFor(200);
         return shot;
     }
 
@@ -172,18 +135,14 @@ TEST(AlarmsX11, PlayThroughTheStageUnderACompositor)
 {
     if (qEnvironmentVariableIsSet(kChildSwitch))
         GTEST_SKIP();
-    for (const char* name : {"Xvfb", "xcompmgr"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty())
-            GTEST_SKIP() << name << " is not installed";
+    const QString missing = testing::missingTool({"Xvfb", "xcompmgr"});
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
     testing::PrivateDisplay display(QStringLiteral("1280x720x24"));
     ASSERT_TRUE(display.isUp());
-    QProcess compositor;
-    compositor.setProcessEnvironment(display.environment());
-    compositor.start(QStringLiteral("xcompmgr"), {});
-    ASSERT_TRUE(compositor.waitForStarted(5000));
+    testing::DisplayCompositor compositor(display);
+    ASSERT_TRUE(compositor.isUp());
     const auto child = display.runThisBinary(QStringLiteral("AlarmsOnDisplay.*"), kChildSwitch);
-    compositor.terminate();
-    compositor.waitForFinished(5000);
     ASSERT_TRUE(child.finished) << child.output.toStdString();
     EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
     EXPECT_TRUE(child.output.contains(QStringLiteral("[  PASSED  ] 3 tests."))) << child.output.toStdString();

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/app_model.h"
@@ -75,6 +76,17 @@ inline std::filesystem::path freshFolder(const std::string& stem)
     return folder;
 }
 
+// Puts a new fake in a platform slot (owned there, unique or shared) and
+// hands back the test's handle to it.
+template <class Fake, class Slot, class... Args>
+Fake* fit(Slot& slot, Args&&... args)
+{
+    auto fake = std::make_unique<Fake>(std::forward<Args>(args)...);
+    Fake* handle = fake.get();
+    slot = std::move(fake);
+    return handle;
+}
+
 struct AppHarness {
     struct Options {
         std::optional<BreakMode> mode = BreakMode::pomodoro;
@@ -123,69 +135,31 @@ struct AppHarness {
 
         AppModel::Platform platform;
         platform.clock = clock;
-        auto fakeScreens = std::make_shared<FakeScreens>();
-        fakeScreens->set(options.screens);
-        screens = fakeScreens.get();
-        platform.screens = fakeScreens;
-        auto fakeDesktop = std::make_shared<FakeDesktopSettings>();
-        desktop = fakeDesktop.get();
-        platform.desktop = fakeDesktop;
-        auto fakeWake = std::make_unique<FakeWakeTimer>();
-        wake = fakeWake.get();
+        screens = fit<FakeScreens>(platform.screens);
+        screens->set(options.screens);
+        desktop = fit<FakeDesktopSettings>(platform.desktop);
+        wake = fit<FakeWakeTimer>(platform.wake);
         wake->setNow(clock->now());
-        platform.wake = std::move(fakeWake);
-        auto fakeEvents = std::make_unique<FakeSystemEvents>();
-        systemEvents = fakeEvents.get();
-        platform.systemEvents = std::move(fakeEvents);
-        auto fakeActivity = std::make_unique<FakeActivity>();
-        activity = fakeActivity.get();
-        platform.activity = std::move(fakeActivity);
-        auto fakeSecrets = std::make_shared<FakeSecretStore>();
-        secrets = fakeSecrets.get();
-        platform.secrets = fakeSecrets;
-        auto fakeIdle = std::make_shared<FakeInputIdle>(Duration::seconds(1000));
+        systemEvents = fit<FakeSystemEvents>(platform.systemEvents);
+        activity = fit<FakeActivity>(platform.activity);
+        secrets = fit<FakeSecretStore>(platform.secrets);
+        inputIdle = fit<FakeInputIdle>(platform.inputIdle, Duration::seconds(1000));
         // At the desk, not typing: nobody is away unless a test says so.
-        fakeIdle->setAnyInput(Duration::zero());
-        inputIdle = fakeIdle.get();
-        platform.inputIdle = fakeIdle;
-        auto fakeCamera = std::make_unique<FakeInUseSignal>();
-        camera = fakeCamera.get();
-        platform.camera = std::move(fakeCamera);
-        auto fakeMicrophone = std::make_unique<FakeInUseSignal>();
-        microphone = fakeMicrophone.get();
-        platform.microphone = std::move(fakeMicrophone);
-        auto fakeVideo = std::make_shared<FakeVideoReading>();
-        video = fakeVideo.get();
-        platform.video = fakeVideo;
-        auto fakeAnnouncer = std::make_shared<FakeAnnouncer>();
-        announcer = fakeAnnouncer.get();
-        platform.announcer = fakeAnnouncer;
-        auto fakeNotifications = std::make_shared<FakeNotifications>();
-        notifications = fakeNotifications.get();
-        platform.notifications = fakeNotifications;
-        auto fakeHotKeys = std::make_shared<FakeHotKeys>();
-        hotKeys = fakeHotKeys.get();
-        platform.hotKeys = fakeHotKeys;
-        auto fakeSound = std::make_shared<FakeSoundPlayer>();
+        inputIdle->setAnyInput(Duration::zero());
+        camera = fit<FakeInUseSignal>(platform.camera);
+        microphone = fit<FakeInUseSignal>(platform.microphone);
+        video = fit<FakeVideoReading>(platform.video);
+        announcer = fit<FakeAnnouncer>(platform.announcer);
+        notifications = fit<FakeNotifications>(platform.notifications);
+        hotKeys = fit<FakeHotKeys>(platform.hotKeys);
+        sound = fit<FakeSoundPlayer>(platform.sound);
         for (const auto& id : ChimeSound::allIDs())
-            fakeSound->files.insert("QuilletChime-" + id + ".wav");
-        sound = fakeSound.get();
-        platform.sound = fakeSound;
-        auto fakeCapture = std::make_shared<FakeScreenCapturePermission>(options.screenRecording);
-        capture = fakeCapture.get();
-        platform.screenCapture = fakeCapture;
-        auto fakeLayout = std::make_shared<FakeKeyLayout>();
-        keyLayout = fakeLayout.get();
-        platform.keyLayout = fakeLayout;
-        auto fakeShortcuts = std::make_shared<FakeSystemShortcuts>();
-        systemShortcuts = fakeShortcuts.get();
-        platform.systemShortcuts = fakeShortcuts;
-        auto fakeCoverWindows = std::make_shared<FakeCoverWindowSystem>();
-        coverWindows = fakeCoverWindows.get();
-        platform.coverWindows = fakeCoverWindows;
-        auto fakeLogin = std::make_shared<FakeLoginItem>();
-        loginItem = fakeLogin.get();
-        platform.loginItem = fakeLogin;
+            sound->files.insert("QuilletChime-" + id + ".wav");
+        capture = fit<FakeScreenCapturePermission>(platform.screenCapture, options.screenRecording);
+        keyLayout = fit<FakeKeyLayout>(platform.keyLayout);
+        systemShortcuts = fit<FakeSystemShortcuts>(platform.systemShortcuts);
+        coverWindows = fit<FakeCoverWindowSystem>(platform.coverWindows);
+        loginItem = fit<FakeLoginItem>(platform.loginItem);
         platform.screenGrabber = std::make_shared<FakeScreenGrabber>();
         platform.windowVisibility = [](QWindow* window) { return std::make_unique<X11WindowVisibility>(window); };
         platform.openPrivacySettings = [this] {

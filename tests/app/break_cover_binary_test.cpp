@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,7 +16,6 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <X11/keysym.h>
 #include <signal.h>
@@ -27,6 +25,7 @@
 #include <map>
 #include <vector>
 
+#include "tests/app/program_run_support.h"
 #include "tests/support/other_x_client.h"
 #include "tests/support/private_bus.h"
 #include "tests/support/private_display.h"
@@ -62,10 +61,8 @@ protected:
 
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         home = QString::fromStdString((testing::throwawayHome() / ("cover-" + name)).string());
-        for (const char* sub : {"config/Quillet", "data/Quillet", "cache", "runtime"})
-            ASSERT_TRUE(QDir().mkpath(home + QLatin1Char('/') + QLatin1String(sub)));
-        QFile::setPermissions(home + QStringLiteral("/runtime"),
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_TRUE(testing::makeProgramHome(home));
+        ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/config/Quillet")));
         write(QStringLiteral("data/Quillet/timer-mode"), "pomodoro");
         // The break starts by itself when the focus ends.
         write(QStringLiteral("config/Quillet/Quillet.conf"), "[General]\nautoStartNext=true\n");
@@ -113,24 +110,12 @@ protected:
 
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment env = display->environment();
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("com.quillet.*.info=true"));
-        return env;
+        return testing::programEnvironment(display->environment(), home, bus.address());
     }
 
     void start()
     {
-        program.setProcessEnvironment(environment());
-        program.setProgram(QStringLiteral(QUILLET_BINARY));
-        program.start();
-        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(testing::startProgram(program, environment()));
     }
 
     QString log()
@@ -141,15 +126,7 @@ protected:
 
     bool waitFor(const std::function<bool()>& done, int ms = 20000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > ms)
-                return false;
-            program.waitForReadyRead(20);
-            QThread::msleep(10);
-        }
-        return true;
+        return testing::becomesWhileReading(program, done, ms);
     }
     bool waitForLine(const QString& text, int ms = 20000)
     {

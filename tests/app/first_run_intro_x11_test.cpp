@@ -22,6 +22,7 @@
 #include "tests/app/app_harness_support.h"
 #include "tests/support/other_x_client.h"
 #include "tests/support/private_display.h"
+#include "tests/support/root_stack.h"
 #include "tests/support/wait_for.h"
 
 namespace quillet {
@@ -33,29 +34,6 @@ xcb_connection_t* ownConnection()
 {
     static xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     return c;
-}
-
-xcb_window_t focusNow()
-{
-    xcb_connection_t* c = ownConnection();
-    auto* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
-    std::free(reply);
-    return focus;
-}
-
-// The root's children, bottom to top.
-std::vector<xcb_window_t> stack()
-{
-    xcb_connection_t* c = ownConnection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    std::vector<xcb_window_t> out;
-    if (auto* reply = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr)) {
-        const xcb_window_t* children = xcb_query_tree_children(reply);
-        out.assign(children, children + xcb_query_tree_children_length(reply));
-        std::free(reply);
-    }
-    return out;
 }
 
 // The root's child that holds `window`: the frame a window manager put around it.
@@ -105,12 +83,12 @@ TEST(FirstRunIntroOnDisplay, StepsBehindAnotherProgramsPromptAndComesBack)
         }, ms);
     };
     const auto introId = xcb_window_t(intro->window()->internalWinId());
-    ASSERT_TRUE(settle([&] { return focusNow() == introId; }));
+    ASSERT_TRUE(settle([&] { return testing::inputFocus() == introId; }));
     // The effect played again maps new windows; the intro stays above them.
     app.advance(Duration::seconds(3));
     app.model->effects().stage().stop("test");
     const auto effectsBelow = [&] {
-        const auto order = stack();
+        const auto order = testing::rootStack();
         const auto at = [&](xcb_window_t w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
         int effects = 0;
         for (QWidget* window : QApplication::topLevelWidgets())
@@ -132,11 +110,11 @@ TEST(FirstRunIntroOnDisplay, StepsBehindAnotherProgramsPromptAndComesBack)
                    {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(prompt)})
             == 0;
     }));
-    ASSERT_TRUE(settle([&] { return focusNow() != introId && !QGuiApplication::focusWindow(); }));
+    ASSERT_TRUE(settle([&] { return testing::inputFocus() != introId && !QGuiApplication::focusWindow(); }));
     app.advance(Duration::milliseconds(300));
     ASSERT_TRUE(settle([&] { return intro->isLowered(); }));
     EXPECT_TRUE(app.model->effects().stage().behindWindows());
-    const auto order = stack();
+    const auto order = testing::rootStack();
     const auto at = [&](xcb_window_t w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
     EXPECT_LT(at(introId), at(topLevelOf(prompt)));
 
@@ -151,7 +129,7 @@ TEST(FirstRunIntroOnDisplay, StepsBehindAnotherProgramsPromptAndComesBack)
         return !intro->isLowered();
     }, 8000));
     EXPECT_FALSE(app.model->effects().stage().behindWindows());
-    EXPECT_TRUE(settle([&] { return focusNow() == introId; }));
+    EXPECT_TRUE(settle([&] { return testing::inputFocus() == introId; }));
 }
 
 // The parent side: a display of our own with openbox.

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <map>
 
+#include "tests/app/program_run_support.h"
 #include "tests/support/private_bus.h"
 #include "tests/support/private_display.h"
 #include "tests/support/test_environment.h"
@@ -65,10 +66,7 @@ protected:
         // A home of its own per test: no state carries over from the last one.
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         home = QString::fromStdString((testing::throwawayHome() / ("binary-" + name)).string());
-        for (const char* sub : {"config", "data/Quillet", "cache", "runtime"})
-            ASSERT_TRUE(QDir().mkpath(home + QLatin1Char('/') + QLatin1String(sub)));
-        QFile::setPermissions(home + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                | QFileDevice::ExeOwner);
+        ASSERT_TRUE(testing::makeProgramHome(home));
         // The timer mode with a start button (the break reminder starts by itself).
         QFile mode(home + QStringLiteral("/data/Quillet/timer-mode"));
         ASSERT_TRUE(mode.open(QIODevice::WriteOnly));
@@ -90,26 +88,14 @@ protected:
 
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment env = displayEnvironment();
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("com.quillet.*.info=true"));
-        return env;
+        return testing::programEnvironment(displayEnvironment(), home, bus.address());
     }
 
     void start(QProcess& process) { start(process, environment()); }
     void start(QProcess& process, const QProcessEnvironment& env)
     {
         output.erase(&process);
-        process.setProcessEnvironment(env);
-        process.setProgram(QStringLiteral(QUILLET_BINARY));
-        process.start();
-        ASSERT_TRUE(process.waitForStarted(10000));
+        ASSERT_TRUE(testing::startProgram(process, env));
     }
 
     QString log(QProcess& process)
@@ -120,15 +106,7 @@ protected:
 
     bool waitFor(const std::function<bool()>& done, int ms = 10000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > ms)
-                return false;
-            program.waitForReadyRead(20);
-            QThread::msleep(10);
-        }
-        return true;
+        return testing::becomesWhileReading(program, done, ms);
     }
     bool waitForLine(const QString& text) { return waitFor([&] { return log(program).contains(text); }); }
 

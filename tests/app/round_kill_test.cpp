@@ -22,6 +22,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "tests/app/program_run_support.h"
 #include "tests/support/private_bus.h"
 #include "tests/support/private_display.h"
 #include "tests/support/test_environment.h"
@@ -46,10 +47,7 @@ protected:
             GTEST_SKIP() << "no X server for the test";
         ASSERT_TRUE(bus.isUp());
         home = QString::fromStdString((testing::throwawayHome() / "round-kill").string());
-        for (const char* sub : {"config", "data/Quillet", "cache", "runtime"})
-            ASSERT_TRUE(QDir().mkpath(home + QLatin1Char('/') + QLatin1String(sub)));
-        QFile::setPermissions(home + QStringLiteral("/runtime"),
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_TRUE(testing::makeProgramHome(home));
         QFile mode(data(QStringLiteral("timer-mode")));
         ASSERT_TRUE(mode.open(QIODevice::WriteOnly));
         mode.write("pomodoro");
@@ -69,15 +67,7 @@ protected:
     // that finds the killed one's bus name not yet free is started again.
     bool start()
     {
-        QProcessEnvironment env = display.environment();
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("com.quillet.*.info=true"));
+        const QProcessEnvironment env = testing::programEnvironment(display.environment(), home, bus.address());
         for (int attempt = 0; attempt < 20; ++attempt) {
             log.clear();
             program.setProcessEnvironment(env);

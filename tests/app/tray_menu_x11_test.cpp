@@ -5,19 +5,17 @@
 // the menu over a row chooses nothing.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <algorithm>
 #include <functional>
 
+#include "tests/app/program_run_support.h"
 #include "tests/support/private_bus.h"
 #include "tests/support/private_display.h"
 #include "tests/support/test_environment.h"
@@ -44,10 +42,7 @@ protected:
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '-');
         home = QString::fromStdString((testing::throwawayHome() / ("tray-" + name)).string());
-        for (const char* sub : {"config", "data/Quillet", "cache", "runtime"})
-            ASSERT_TRUE(QDir().mkpath(home + QLatin1Char('/') + QLatin1String(sub)));
-        QFile::setPermissions(home + QStringLiteral("/runtime"),
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_TRUE(testing::makeProgramHome(home));
         QFile mode(home + QStringLiteral("/data/Quillet/timer-mode"));
         ASSERT_TRUE(mode.open(QIODevice::WriteOnly));
         mode.write("pomodoro");
@@ -77,19 +72,8 @@ protected:
 
     void start()
     {
-        QProcessEnvironment env = display.environment();
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("com.quillet.*.info=true"));
-        program.setProcessEnvironment(env);
-        program.setProgram(QStringLiteral(QUILLET_BINARY));
-        program.start();
-        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(
+            testing::startProgram(program, testing::programEnvironment(display.environment(), home, bus.address())));
     }
 
     QString log()
@@ -100,16 +84,7 @@ protected:
 
     bool waitFor(const std::function<bool()>& done, int ms = 10000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > ms)
-                return false;
-            if (program.state() != QProcess::NotRunning)
-                program.waitForReadyRead(20);
-            QThread::msleep(20);
-        }
-        return true;
+        return testing::becomesWhileReading(program, done, ms);
     }
     bool waitForLine(const QString& text) { return waitFor([&] { return log().contains(text); }); }
 
@@ -180,6 +155,23 @@ protected:
     // Nothing answers on it: no keyring to wait for, no StatusNotifier host,
     // so the icon docks in the X tray.
     PrivateBus bus {true};
+    // Starts the program and waits for its icon to dock at `item`.
+    void startDocked(QRect& item)
+    {
+        start();
+        ASSERT_TRUE(waitForLine(QStringLiteral("Mode: pomodoro"))) << log().toStdString();
+        ASSERT_TRUE(waitFor([&] { return !(item = icon()).isEmpty(); })) << "the icon never docked";
+    }
+
+    // Presses the first button on the icon ("click" or "mousedown"); the menu
+    // window that came up since `before`, or empty.
+    QString pressIcon(const QRect& item, const QSet<QString>& before, const QString& press)
+    {
+        pointerAt(item.center());
+        xdotool({press, QStringLiteral("1")});
+        return newWindow(before);
+    }
+
     QString home;
     QProcess tray;
     QProcess program;
@@ -188,16 +180,12 @@ protected:
 
 TEST_P(TrayMenuTest, TheMenuOpensBesideTheIconAndASecondClickOnTheIconClosesIt)
 {
-    start();
-    ASSERT_TRUE(waitForLine(QStringLiteral("Mode: pomodoro"))) << log().toStdString();
     QRect item;
-    ASSERT_TRUE(waitFor([&] { return !(item = icon()).isEmpty(); })) << "the icon never docked";
+    ASSERT_NO_FATAL_FAILURE(startDocked(item));
 
     // Open the menu by clicking the icon.
     const QSet<QString> before = visibleWindows();
-    pointerAt(item.center());
-    xdotool({QStringLiteral("click"), QStringLiteral("1")});
-    const QString menuWindow = newWindow(before);
+    const QString menuWindow = pressIcon(item, before, QStringLiteral("click"));
     ASSERT_FALSE(menuWindow.isEmpty()) << "no menu opened";
     const QRect menu = geometry(menuWindow);
     EXPECT_FALSE(menu.intersects(item)) << "menu " << menu.y() << "+" << menu.height() << ", icon " << item.y();
@@ -223,15 +211,11 @@ TEST_P(TrayMenuTest, TheMenuOpensBesideTheIconAndASecondClickOnTheIconClosesIt)
 
 TEST_P(TrayMenuTest, LettingGoOfTheOpeningPressOverARowChoosesNothing)
 {
-    start();
-    ASSERT_TRUE(waitForLine(QStringLiteral("Mode: pomodoro"))) << log().toStdString();
     QRect item;
-    ASSERT_TRUE(waitFor([&] { return !(item = icon()).isEmpty(); })) << "the icon never docked";
+    ASSERT_NO_FATAL_FAILURE(startDocked(item));
 
     const QSet<QString> before = visibleWindows();
-    pointerAt(item.center());
-    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-    const QString menuWindow = newWindow(before);
+    const QString menuWindow = pressIcon(item, before, QStringLiteral("mousedown"));
     ASSERT_FALSE(menuWindow.isEmpty()) << "no menu opened";
     const QRect menu = geometry(menuWindow);
     // "Quit Quillet" is the last row; the button is still down from the icon.

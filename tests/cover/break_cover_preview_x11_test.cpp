@@ -8,9 +8,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -33,6 +30,7 @@
 #include "platform/linux/x11_input_idle.h"
 #include "platform/linux/x11_window_hints.h"
 #include "platform/main_schedule.h"
+#include "tests/support/below_window.h"
 #include "tests/support/private_display.h"
 #include "tests/support/renders.h"
 #include "tests/support/root_image.h"
@@ -64,23 +62,6 @@ int whitish(const QImage& image, const QRect& area)
         }
     return count;
 }
-
-// Another program's ordinary window under the cover, counting its clicks and keys.
-class Below final : public QWidget {
-public:
-    Below()
-    {
-        setWindowTitle(QStringLiteral("below"));
-        setGeometry(500, 300, 600, 400);
-    }
-    int presses = 0;
-    int keys = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { ++presses; }
-    void keyPressEvent(QKeyEvent*) override { ++keys; }
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kBelow); }
-};
 
 class PreviewOnDisplay : public ::testing::Test {
 protected:
@@ -140,7 +121,7 @@ protected:
     std::shared_ptr<X11InputIdle> idle;
     BreakCoverScreensAdapter* adapter_ = nullptr;
     std::unique_ptr<BreakCoverPreview> preview;
-    Below below;
+    testing::BelowWindow below {kBelow};
     int gone = 0;
 };
 

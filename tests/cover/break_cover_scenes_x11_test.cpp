@@ -8,8 +8,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
@@ -36,6 +34,7 @@
 #include "platform/linux/x11_cover_window_system.h"
 #include "platform/linux/x11_window_hints.h"
 #include "platform/main_schedule.h"
+#include "tests/support/display_compositor.h"
 #include "tests/support/private_display.h"
 #include "tests/support/renders.h"
 #include "tests/support/root_image.h"
@@ -243,24 +242,20 @@ TEST(CoverScenesX11, TheTenEffectsOnACoverOfOurOwnDisplay)
 {
     if (qEnvironmentVariableIsSet(kChildSwitch))
         GTEST_SKIP();
-    for (const char* name : {"Xvfb", "xrandr", "xcompmgr"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty())
-            GTEST_SKIP() << name << " is not installed";
+    const QString missing = testing::missingTool({"Xvfb", "xrandr", "xcompmgr"});
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
     testing::PrivateDisplay display(QStringLiteral("%1x%2x24").arg(kWidth).arg(kHeight));
     ASSERT_TRUE(display.isUp());
     ASSERT_TRUE(display.setMonitor(QStringLiteral("M"), QStringLiteral("800/200x600/150+0+0"), QStringLiteral("screen")));
-    QProcess compositor;
-    compositor.setProcessEnvironment(display.environment());
-    compositor.start(QStringLiteral("xcompmgr"), {});
-    ASSERT_TRUE(compositor.waitForStarted(5000));
+    testing::DisplayCompositor compositor(display);
+    ASSERT_TRUE(compositor.isUp());
     for (std::size_t i = 0; i < std::size(kRows); ++i) {
         SCOPED_TRACE(toString(kRows[i].effect));
         const auto child
             = display.runThisBinary(QStringLiteral("CoverScenesOnDisplay.*"), kChildSwitch, QString::number(i));
         EXPECT_TRUE(child.passed(1)) << "exit " << child.exitCode << ": " << child.output.toStdString();
     }
-    compositor.terminate();
-    compositor.waitForFinished(5000);
 }
 
 } // namespace

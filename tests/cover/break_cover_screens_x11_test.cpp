@@ -6,12 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -31,6 +26,8 @@
 #include "platform/linux/x11_cover_window_system.h"
 #include "platform/linux/x11_window_hints.h"
 #include "platform/main_schedule.h"
+#include "tests/support/below_window.h"
+#include "tests/support/display_parent_fixture.h"
 #include "tests/support/other_x_client.h"
 #include "tests/support/private_display.h"
 #include "tests/support/renders.h"
@@ -46,14 +43,6 @@ const QColor kDesktop(0x33, 0x66, 0x99);
 const QColor kBelow(200, 60, 40);
 constexpr int kWidth = 3200;
 constexpr int kHeight = 1080;
-
-void pump(int ms)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 QString tool(const QString& program, const QStringList& args)
 {
@@ -114,21 +103,6 @@ QColor meanOf(const QImage& image, QPoint centre, int half = 20)
     return QColor(int(r / n), int(g / n), int(b / n));
 }
 
-// An ordinary window of another program's kind under the cover, counting its clicks.
-class Below final : public QWidget {
-public:
-    Below()
-    {
-        setWindowTitle(QStringLiteral("below"));
-        setGeometry(500, 300, 600, 400);
-    }
-    int presses = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { ++presses; }
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kBelow); }
-};
-
 class CoverOnDisplay : public ::testing::Test {
 protected:
     void SetUp() override
@@ -153,7 +127,7 @@ protected:
 
         below.show();
         ASSERT_TRUE(testing::becomes([this] { return below.isVisible() && below.windowHandle()->isExposed(); }));
-        pump(300);
+        testing::runEventsFor(300);
     }
 
     void TearDown() override
@@ -193,7 +167,7 @@ protected:
 
     std::shared_ptr<X11CoverWindowSystem> system = std::make_shared<X11CoverWindowSystem>();
     BreakCoverWords words;
-    Below below;
+    testing::BelowWindow below {kBelow};
     std::unique_ptr<BreakCoverScreens> cover;
     int escapes = 0;
     int clicks = 0;
@@ -227,10 +201,10 @@ TEST_F(CoverOnDisplay, BareAnUnmanagedWindowNamedQuilletOverEachMonitorThatStays
     ASSERT_TRUE(managed.waitForStarted(5000));
     testing::OtherXClient other;
     const xcb_window_t theirs = other.mapWindow(100, 100, 400, 300);
-    pump(500);
+    testing::runEventsFor(500);
     EXPECT_TRUE(testing::becomes([&] { return oursOnTop(); })) << "a later window stands above the cover";
     other.raise(theirs);
-    pump(300);
+    testing::runEventsFor(300);
     EXPECT_TRUE(testing::becomes([&] { return oursOnTop(); }));
     managed.kill();
     managed.waitForFinished(5000);
@@ -244,7 +218,7 @@ TEST_F(CoverOnDisplay, BareNoBlackSheetOverTheDesktopTheWindowsStandOnItsStill)
     const auto windows = cover->windows();
     ASSERT_EQ(windows.size(), 2u);
     ASSERT_TRUE(testing::becomes([&] { return cover->stillsSettled(); }));
-    pump(300);
+    testing::runEventsFor(300);
     EXPECT_FALSE(isMapped(windows[0]->windowNumber())) << "mapped with nothing to show";
     const QImage before = rootImage();
     EXPECT_TRUE(near(meanOf(before, QPoint(800, 500)), kBelow));
@@ -255,7 +229,7 @@ TEST_F(CoverOnDisplay, BareNoBlackSheetOverTheDesktopTheWindowsStandOnItsStill)
     levels.blur = 1;
     cover->applyLevels(levels, 0);
     ASSERT_TRUE(testing::becomes([&] { return isMapped(windows[0]->windowNumber()) && isMapped(windows[1]->windowNumber()); }));
-    pump(500);
+    testing::runEventsFor(500);
     const QImage shot = rootImage();
     testing::saveRender(shot, QStringLiteral("cover_x11_bare"));
     for (const QPoint at : {QPoint(150, 900), QPoint(2500, 400)})
@@ -272,7 +246,7 @@ TEST_F(CoverOnDisplay, BareClicksPassUntilTheCoverCatchesAndTheKeyboardCanBeRefu
     cover->applyLevels(BreakCoverTimeline::levels(20), 0.5);
     const auto windows = cover->windows();
     ASSERT_TRUE(testing::becomes([&] { return isMapped(windows[0]->windowNumber()) && isMapped(windows[1]->windowNumber()); }));
-    pump(300);
+    testing::runEventsFor(300);
 
     ASSERT_TRUE(clickAt(800, 500));
     ASSERT_TRUE(testing::becomes([&] { return below.presses == 1; })) << "the cover swallowed a click before catching";
@@ -280,7 +254,7 @@ TEST_F(CoverOnDisplay, BareClicksPassUntilTheCoverCatchesAndTheKeyboardCanBeRefu
 
     for (BreakCoverWindow* window : windows)
         window->setCatching(true);
-    pump(200);
+    testing::runEventsFor(200);
     EXPECT_TRUE(xprop(windows[0]->windowNumber(), "WM_HINTS").contains(QStringLiteral("True")))
         << "a catching window may take the keyboard";
     ASSERT_TRUE(clickAt(800, 500));
@@ -299,7 +273,7 @@ TEST_F(CoverOnDisplay, BareClicksPassUntilTheCoverCatchesAndTheKeyboardCanBeRefu
         EXPECT_EQ(refused.error(), KeyboardGrabError::alreadyGrabbed);
         EXPECT_FALSE(main->isKey());
     }
-    pump(100);
+    testing::runEventsFor(100);
     ASSERT_TRUE(main->makeKey());
     EXPECT_TRUE(main->isKey());
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
@@ -308,7 +282,7 @@ TEST_F(CoverOnDisplay, BareClicksPassUntilTheCoverCatchesAndTheKeyboardCanBeRefu
     for (BreakCoverWindow* window : windows)
         window->setCatching(false);
     EXPECT_FALSE(main->isKey());
-    pump(200);
+    testing::runEventsFor(200);
     ASSERT_TRUE(clickAt(800, 500));
     EXPECT_TRUE(testing::becomes([&] { return below.presses == 2; })) << "click-through again after catching";
 }
@@ -325,7 +299,7 @@ TEST_F(CoverOnDisplay, CompositedTheWindowsAreTranslucentAndClearUntilTheirLayer
         << "a clear window may map at once";
     EXPECT_TRUE(xwininfo(windows[0]->windowNumber()).contains(QStringLiteral("Depth: 32")))
         << "not ARGB: " << xwininfo(windows[0]->windowNumber()).toStdString();
-    pump(500);
+    testing::runEventsFor(500);
     // The compositor paints the root its own way: the desktop is what it shows.
     const QImage before = rootImage();
     EXPECT_TRUE(near(meanOf(before, QPoint(800, 500)), kBelow)) << "the clear cover hides the window below";
@@ -333,7 +307,7 @@ TEST_F(CoverOnDisplay, CompositedTheWindowsAreTranslucentAndClearUntilTheirLayer
     BreakCoverTimeline::Levels levels;
     levels.blur = 1;
     cover->applyLevels(levels, 0);
-    pump(800);
+    testing::runEventsFor(800);
     const QImage shot = rootImage();
     testing::saveRender(shot, QStringLiteral("cover_x11_composited"));
     for (const QPoint at : {QPoint(150, 900), QPoint(2500, 400)})
@@ -344,7 +318,7 @@ TEST_F(CoverOnDisplay, CompositedTheWindowsAreTranslucentAndClearUntilTheirLayer
     for (BreakCoverWindow* window : windows)
         window->setFade(0);
     below.move(1300, 500);
-    pump(800);
+    testing::runEventsFor(800);
     const QImage faded = rootImage();
     EXPECT_TRUE(near(meanOf(faded, QPoint(1600, 700)), kBelow)) << meanOf(faded, QPoint(1600, 700)).name().toStdString();
     EXPECT_TRUE(near(meanOf(faded, QPoint(600, 400)), meanOf(before, QPoint(150, 900))));
@@ -352,46 +326,24 @@ TEST_F(CoverOnDisplay, CompositedTheWindowsAreTranslucentAndClearUntilTheirLayer
 
 // The parent side: a display of our own with two monitors and openbox, with
 // and without a compositor.
-class CoverX11 : public ::testing::Test {
+class CoverX11 : public testing::DisplayParentTest {
 protected:
+    CoverX11() : DisplayParentTest(kChildSwitch, QStringLiteral("CoverOnDisplay.*")) {}
+
     void SetUp() override
     {
-        if (qEnvironmentVariableIsSet(kChildSwitch))
-            GTEST_SKIP();
-        for (const char* name : {"Xvfb", "openbox", "xdotool", "xrandr", "xprop", "xwininfo", "xsetroot", "xmessage",
-                 "xcompmgr"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty())
-                GTEST_SKIP() << name << " is not installed";
-        display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("%1x%2x24").arg(kWidth).arg(kHeight));
-        ASSERT_TRUE(display->isUp());
-        ASSERT_TRUE(display->setMonitor(QStringLiteral("L"), QStringLiteral("1920/500x1080/300+0+0"),
-            QStringLiteral("screen")));
-        ASSERT_TRUE(display->setMonitor(QStringLiteral("R"), QStringLiteral("1280/340x800/200+1920+0"),
-            QStringLiteral("none")));
-        ASSERT_TRUE(display->startWindowManager());
+        startDisplay({"Xvfb", "openbox", "xdotool", "xrandr", "xprop", "xwininfo", "xsetroot", "xmessage", "xcompmgr"},
+            QStringLiteral("%1x%2x24").arg(kWidth).arg(kHeight),
+            {
+                {QStringLiteral("L"), QStringLiteral("1920/500x1080/300+0+0"), QStringLiteral("screen")},
+                {QStringLiteral("R"), QStringLiteral("1280/340x800/200+1920+0"), QStringLiteral("none")},
+            });
     }
-
-    void runChild(const QString& mode, int tests)
-    {
-        const auto child = display->runThisBinary(QStringLiteral("CoverOnDisplay.*"), kChildSwitch, mode);
-        EXPECT_TRUE(child.passed(tests)) << "exit " << child.exitCode << ": " << child.output.toStdString();
-    }
-
-    std::unique_ptr<testing::PrivateDisplay> display;
 };
 
 TEST_F(CoverX11, WithoutACompositor) { runChild(QStringLiteral("bare"), 3); }
 
-TEST_F(CoverX11, WithACompositor)
-{
-    QProcess compositor;
-    compositor.setProcessEnvironment(display->environment());
-    compositor.start(QStringLiteral("xcompmgr"), {});
-    ASSERT_TRUE(compositor.waitForStarted(5000));
-    runChild(QStringLiteral("composited"), 1);
-    compositor.terminate();
-    compositor.waitForFinished(5000);
-}
+TEST_F(CoverX11, WithACompositor) { runChildUnderCompositor(QStringLiteral("composited"), 1); }
 
 } // namespace
 } // namespace quillet

@@ -6,16 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
-#include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
 #include <algorithm>
@@ -31,9 +26,13 @@
 #include "platform/linux/x11_show_input.h"
 #include "platform/linux/x11_window_hints.h"
 #include "platform/main_schedule.h"
+#include "tests/support/below_window.h"
+#include "tests/support/display_parent_fixture.h"
 #include "tests/support/other_x_client.h"
 #include "tests/support/private_display.h"
 #include "tests/support/renders.h"
+#include "tests/support/root_image.h"
+#include "tests/support/wait_for.h"
 
 namespace quillet {
 namespace {
@@ -44,25 +43,6 @@ using testing::OtherXClient;
 constexpr const char* kChildSwitch = "QUILLET_STAGE_X11_CHILD";
 const QColor kBelow(40, 90, 220);
 const QColor kStill(30, 160, 60);
-
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
-}
-
-void pump(int ms)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 QString tool(const QString& program, const QStringList& args)
 {
@@ -77,43 +57,11 @@ QString xprop(const QWidget& window, const char* property)
     return tool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()), QLatin1String(property)});
 }
 
-// The whole root window as the server has it now.
-QImage rootImage(int width, int height)
-{
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    auto* reply = xcb_get_image_reply(c,
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 0, 0, std::uint16_t(width), std::uint16_t(height), ~0u),
-        nullptr);
-    QImage image;
-    if (reply) {
-        image = QImage(xcb_get_image_data(reply), width, height, QImage::Format_RGB32).copy();
-        std::free(reply);
-    }
-    xcb_disconnect(c);
-    return image;
-}
-
 bool near(const QColor& a, const QColor& b, int slack = 12)
 {
     return std::abs(a.red() - b.red()) <= slack && std::abs(a.green() - b.green()) <= slack
         && std::abs(a.blue() - b.blue()) <= slack;
 }
-
-// An ordinary window of another kind under the show, counting its clicks.
-class Below final : public QWidget {
-public:
-    Below()
-    {
-        setWindowTitle(QStringLiteral("below"));
-        setGeometry(500, 300, 600, 400);
-    }
-    int presses = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { ++presses; }
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kBelow); }
-};
 
 // A clear view with a half-transparent red square in its middle.
 class SquareView final : public QWidget {
@@ -151,7 +99,7 @@ protected:
         if (!qEnvironmentVariableIsSet(kChildSwitch))
             GTEST_SKIP() << "runs only inside the X11 tests below";
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        ASSERT_TRUE(waitFor([] { return QGuiApplication::screens().size() == 2; }))
+        ASSERT_TRUE(testing::becomes([] { return QGuiApplication::screens().size() == 2; }))
             << QGuiApplication::screens().size() << " screens";
 
         EffectStage::Services services;
@@ -170,9 +118,9 @@ protected:
         stage = std::make_unique<EffectStage>(services);
 
         below.show();
-        ASSERT_TRUE(waitFor([this] { return below.isVisible() && below.windowHandle()->isExposed(); }));
+        ASSERT_TRUE(testing::becomes([this] { return below.isVisible() && below.windowHandle()->isExposed(); }));
         below.activateWindow();
-        pump(300);
+        testing::runEventsFor(300);
     }
 
     ScreenEffectScene scene()
@@ -204,7 +152,7 @@ protected:
     std::shared_ptr<QtScreens> screens = std::make_shared<QtScreens>();
     std::shared_ptr<X11ShowInput> input = std::make_shared<X11ShowInput>();
     std::vector<std::shared_ptr<Square>> surfaces;
-    Below below;
+    testing::BelowWindow below {kBelow};
     std::unique_ptr<EffectStage> stage;
 };
 
@@ -218,8 +166,8 @@ TEST_F(StageOnDisplay, BareCoversEachScreenLetsClicksThroughAndStopsOnEsc)
     ASSERT_EQ(stage->showScreenCount(), 2u);
     const auto windows = showWindows();
     ASSERT_EQ(windows.size(), 2u);
-    ASSERT_TRUE(waitFor([&] { return windows[0]->windowHandle()->isExposed() && windows[1]->windowHandle()->isExposed(); }));
-    pump(500);
+    ASSERT_TRUE(testing::becomes([&] { return windows[0]->windowHandle()->isExposed() && windows[1]->windowHandle()->isExposed(); }));
+    testing::runEventsFor(500);
     EXPECT_EQ(windows[0]->geometry(), QRect(0, 0, 1600, 900));
     EXPECT_EQ(windows[1]->geometry(), QRect(1600, 0, 1280, 800));
     const QString state = xprop(*windows[1], "_NET_WM_STATE");
@@ -232,7 +180,7 @@ TEST_F(StageOnDisplay, BareCoversEachScreenLetsClicksThroughAndStopsOnEsc)
     EXPECT_TRUE(hotKeys && stage->escape().isRegistered());
 
     // Without a compositor the still lies under the clear parts.
-    const QImage shot = rootImage(2880, 900);
+    const QImage shot = testing::rootImage(2880, 900);
     testing::saveRender(shot, QStringLiteral("stage_x11_bare"));
     EXPECT_TRUE(near(shot.pixelColor(150, 150), kStill)) << shot.pixelColor(150, 150).name().toStdString();
     EXPECT_TRUE(near(shot.pixelColor(550, 650), kStill)) << "the still hides the window below";
@@ -242,19 +190,19 @@ TEST_F(StageOnDisplay, BareCoversEachScreenLetsClicksThroughAndStopsOnEsc)
     // A click goes through to the window below and brings up the notice.
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("550"), QStringLiteral("650"),
         QStringLiteral("click"), QStringLiteral("1")}));
-    ASSERT_TRUE(waitFor([&] { return below.presses == 1; })) << "the overlay swallowed the click";
-    ASSERT_TRUE(waitFor([&] { return stage->notice().isShowing(); }));
+    ASSERT_TRUE(testing::becomes([&] { return below.presses == 1; })) << "the overlay swallowed the click";
+    ASSERT_TRUE(testing::becomes([&] { return stage->notice().isShowing(); }));
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("2000"), QStringLiteral("300"),
         QStringLiteral("click"), QStringLiteral("1")}));
-    ASSERT_TRUE(waitFor([&] { return stage->notice().window()->geometry().center().x() > 1600; }));
+    ASSERT_TRUE(testing::becomes([&] { return stage->notice().window()->geometry().center().x() > 1600; }));
     EXPECT_NEAR(stage->notice().window()->geometry().center().x(), 1600 + 640, 2);
     EXPECT_NEAR(stage->notice().window()->geometry().center().y(), 400, 2);
-    pump(600);
-    testing::saveRender(rootImage(2880, 900), QStringLiteral("stage_x11_notice"));
+    testing::runEventsFor(600);
+    testing::saveRender(testing::rootImage(2880, 900), QStringLiteral("stage_x11_notice"));
     EXPECT_TRUE(stage->isPlaying()) << "a click does not end a real show";
 
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
-    ASSERT_TRUE(waitFor([&] { return !stage->hasShow(); }));
+    ASSERT_TRUE(testing::becomes([&] { return !stage->hasShow(); }));
     EXPECT_TRUE(log.contains(QStringLiteral("effects"), QStringLiteral("Stopped Test show: Esc")));
     EXPECT_FALSE(stage->notice().isShown());
     EXPECT_EQ(surfaces[0]->stops, 1);
@@ -273,9 +221,9 @@ TEST_F(StageOnDisplay, BareEscHeldElsewherePlaysWithoutItAndAHandOverKeepsDrawin
         EXPECT_TRUE(log.contains(QStringLiteral("effects"), QStringLiteral("Esc: macOS refused the hot key (10)")));
         stage->stop("test");
     }
-    pump(100);
+    testing::runEventsFor(100);
     stage->play(scene());
-    ASSERT_TRUE(waitFor([&] { return showWindows().size() == 2 && showWindows()[0]->windowHandle()->isExposed(); }));
+    ASSERT_TRUE(testing::becomes([&] { return showWindows().size() == 2 && showWindows()[0]->windowHandle()->isExposed(); }));
     auto handed = stage->handOver();
     ASSERT_TRUE(handed);
     EXPECT_EQ(handed->surfaces.size(), 2u);
@@ -297,21 +245,21 @@ TEST_F(StageOnDisplay, BareAPreviewEndsOnAKeyOrAClickAndAShowOverAStillOnADeskto
         GTEST_SKIP();
     const QString effects = QStringLiteral("effects");
     stage->play(scene(), std::nullopt, std::nullopt, true);
-    pump(200);
+    testing::runEventsFor(200);
     // Modifiers alone, as on the way to a shortcut, are no key press.
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("shift"), QStringLiteral("ctrl"), QStringLiteral("alt"),
         QStringLiteral("super"), QStringLiteral("Caps_Lock"), QStringLiteral("Caps_Lock")}));
-    pump(300);
+    testing::runEventsFor(300);
     EXPECT_TRUE(stage->isPlaying()) << "a modifier alone ended the preview";
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("a")}));
-    ASSERT_TRUE(waitFor([&] { return !stage->hasShow(); }));
+    ASSERT_TRUE(testing::becomes([&] { return !stage->hasShow(); }));
     EXPECT_TRUE(log.contains(effects, QStringLiteral("Stopped Test show: key press")));
 
     stage->play(scene(), std::nullopt, std::nullopt, true);
-    pump(200);
+    testing::runEventsFor(200);
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("550"), QStringLiteral("650"),
         QStringLiteral("click"), QStringLiteral("1")}));
-    ASSERT_TRUE(waitFor([&] { return !stage->hasShow(); }));
+    ASSERT_TRUE(testing::becomes([&] { return !stage->hasShow(); }));
     EXPECT_TRUE(log.contains(effects, QStringLiteral("Stopped Test show: click")));
 
     // Drawn over a photo, a show ends when the desktop changes; without a
@@ -324,14 +272,14 @@ TEST_F(StageOnDisplay, BareAPreviewEndsOnAKeyOrAClickAndAShowOverAStillOnADeskto
     ScreenEffectScene frozen = scene();
     frozen.freezesScreen = true;
     stage->play(scene());
-    pump(200);
+    testing::runEventsFor(200);
     ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), QStringLiteral("1")}));
-    ASSERT_TRUE(waitFor([&] { return !stage->hasShow(); }));
+    ASSERT_TRUE(testing::becomes([&] { return !stage->hasShow(); }));
     EXPECT_EQ(stops(), 1);
     stage->play(frozen);
-    pump(200);
+    testing::runEventsFor(200);
     ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), QStringLiteral("0")}));
-    ASSERT_TRUE(waitFor([&] { return !stage->hasShow(); }));
+    ASSERT_TRUE(testing::becomes([&] { return !stage->hasShow(); }));
     EXPECT_EQ(stops(), 2);
 }
 
@@ -339,14 +287,14 @@ TEST_F(StageOnDisplay, CompositedTheWindowBelowShowsThroughTheClearParts)
 {
     if (qEnvironmentVariable(kChildSwitch) != QStringLiteral("composited"))
         GTEST_SKIP();
-    ASSERT_TRUE(waitFor([] { return X11WindowHints().hasCompositor(); }));
+    ASSERT_TRUE(testing::becomes([] { return X11WindowHints().hasCompositor(); }));
     stage->play(scene());
     const auto windows = showWindows();
     ASSERT_EQ(windows.size(), 2u);
     ASSERT_TRUE(windows[0]->testAttribute(Qt::WA_TranslucentBackground));
-    ASSERT_TRUE(waitFor([&] { return windows[0]->windowHandle()->isExposed(); }));
-    pump(800);
-    const QImage shot = rootImage(2880, 900);
+    ASSERT_TRUE(testing::becomes([&] { return windows[0]->windowHandle()->isExposed(); }));
+    testing::runEventsFor(800);
+    const QImage shot = testing::rootImage(2880, 900);
     testing::saveRender(shot, QStringLiteral("stage_x11_composited"));
     EXPECT_TRUE(near(shot.pixelColor(550, 650), kBelow)) << shot.pixelColor(550, 650).name().toStdString();
     // The square: half red over the blue window.
@@ -355,54 +303,32 @@ TEST_F(StageOnDisplay, CompositedTheWindowBelowShowsThroughTheClearParts)
 
     // Seen through, a show plays on when the desktop changes.
     ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), QStringLiteral("1")}));
-    pump(500);
+    testing::runEventsFor(500);
     EXPECT_TRUE(stage->isPlaying());
     ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), QStringLiteral("0")}));
-    pump(200);
+    testing::runEventsFor(200);
     stage->stop("test");
 }
 
 // The parent side: a display of our own with two monitors and openbox, with
 // and without a compositor.
-class StageX11 : public ::testing::Test {
+class StageX11 : public testing::DisplayParentTest {
 protected:
+    StageX11() : DisplayParentTest(kChildSwitch, QStringLiteral("StageOnDisplay.*")) {}
+
     void SetUp() override
     {
-        if (qEnvironmentVariableIsSet(kChildSwitch))
-            GTEST_SKIP();
-        for (const char* name : {"Xvfb", "openbox", "xdotool", "xrandr", "xprop", "xcompmgr"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty())
-                GTEST_SKIP() << name << " is not installed";
-        display = std::make_unique<testing::PrivateDisplay>(QStringLiteral("2880x900x24"));
-        ASSERT_TRUE(display->isUp());
-        ASSERT_TRUE(display->setMonitor(QStringLiteral("A"), QStringLiteral("1600/400x900/225+0+0"),
-            QStringLiteral("screen")));
-        ASSERT_TRUE(display->setMonitor(QStringLiteral("B"), QStringLiteral("1280/320x800/200+1600+0"),
-            QStringLiteral("none")));
-        ASSERT_TRUE(display->startWindowManager());
+        startDisplay({"Xvfb", "openbox", "xdotool", "xrandr", "xprop", "xcompmgr"}, QStringLiteral("2880x900x24"),
+            {
+                {QStringLiteral("A"), QStringLiteral("1600/400x900/225+0+0"), QStringLiteral("screen")},
+                {QStringLiteral("B"), QStringLiteral("1280/320x800/200+1600+0"), QStringLiteral("none")},
+            });
     }
-
-    void runChild(const QString& mode, int tests)
-    {
-        const auto child = display->runThisBinary(QStringLiteral("StageOnDisplay.*"), kChildSwitch, mode);
-        EXPECT_TRUE(child.passed(tests)) << "exit " << child.exitCode << ": " << child.output.toStdString();
-    }
-
-    std::unique_ptr<testing::PrivateDisplay> display;
 };
 
 TEST_F(StageX11, WithoutACompositor) { runChild(QStringLiteral("bare"), 3); }
 
-TEST_F(StageX11, WithACompositor)
-{
-    QProcess compositor;
-    compositor.setProcessEnvironment(display->environment());
-    compositor.start(QStringLiteral("xcompmgr"), {});
-    ASSERT_TRUE(compositor.waitForStarted(5000));
-    runChild(QStringLiteral("composited"), 1);
-    compositor.terminate();
-    compositor.waitForFinished(5000);
-}
+TEST_F(StageX11, WithACompositor) { runChildUnderCompositor(QStringLiteral("composited"), 1); }
 
 } // namespace
 } // namespace quillet

@@ -12,7 +12,6 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/screen_info.h"
 #include "effects/overlay_window.h"
@@ -27,6 +26,7 @@
 #include "tests/support/other_x_client.h"
 #include "tests/support/private_display.h"
 #include "tests/support/root_image.h"
+#include "tests/support/root_stack.h"
 #include "tests/support/wait_for.h"
 
 namespace quillet {
@@ -41,39 +41,10 @@ void pump(int ms) { testing::becomes([] { return false; }, ms); }
 
 bool xdotool(const QStringList& args) { return QProcess::execute(QStringLiteral("xdotool"), args) == 0; }
 
-xcb_connection_t* ownConnection()
-{
-    static xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    return c;
-}
-
-// The root's children, bottom to top.
-std::vector<xcb_window_t> stack()
-{
-    xcb_connection_t* c = ownConnection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    std::vector<xcb_window_t> out;
-    if (auto* reply = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr)) {
-        const xcb_window_t* children = xcb_query_tree_children(reply);
-        out.assign(children, children + xcb_query_tree_children_length(reply));
-        std::free(reply);
-    }
-    return out;
-}
-
 std::size_t place(const std::vector<xcb_window_t>& order, const QWidget* window)
 {
     const auto found = std::find(order.begin(), order.end(), xcb_window_t(window->internalWinId()));
     return found == order.end() ? order.size() : std::size_t(found - order.begin());
-}
-
-xcb_window_t focusNow()
-{
-    xcb_connection_t* c = ownConnection();
-    auto* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
-    std::free(reply);
-    return focus;
 }
 
 bool mapped(QWidget& window)
@@ -136,19 +107,19 @@ TEST_F(IntroOnDisplay, OurRestackPutsBlurEffectsIntroAndHintInLevelOrder)
     effect.show();
     ASSERT_TRUE(mapped(effect));
     pump(200);
-    EXPECT_GT(place(stack(), &effect), place(stack(), &hint));
+    EXPECT_GT(place(testing::rootStack(), &effect), place(testing::rootStack(), &hint));
 
     IntroStacking::restack(stacking);
     ASSERT_TRUE(testing::becomes([&] {
-        const auto order = stack();
+        const auto order = testing::rootStack();
         return place(order, blurWindow) < place(order, &effect) && place(order, &effect) < place(order, &intro)
             && place(order, &intro) < place(order, &hint) && place(order, &hint) < order.size();
-    })) << "blur " << place(stack(), blurWindow) << " effect " << place(stack(), &effect) << " intro "
-        << place(stack(), &intro) << " hint " << place(stack(), &hint);
+    })) << "blur " << place(testing::rootStack(), blurWindow) << " effect " << place(testing::rootStack(), &effect)
+        << " intro " << place(testing::rootStack(), &intro) << " hint " << place(testing::rootStack(), &hint);
 
     // Lowered: below every other window.
     stacking.lower(quintptr(intro.internalWinId()));
-    ASSERT_TRUE(testing::becomes([&] { return place(stack(), &intro) == 0; }));
+    ASSERT_TRUE(testing::becomes([&] { return place(testing::rootStack(), &intro) == 0; }));
 }
 
 TEST_F(IntroOnDisplay, TheIntroTakesTheKeyboardHearsEscAndGetsItBackOnAClick)
@@ -159,7 +130,7 @@ TEST_F(IntroOnDisplay, TheIntroTakesTheKeyboardHearsEscAndGetsItBackOnAClick)
     intro.setGeometry(340, 208, 600, 384);
     intro.bringForward();
     ASSERT_TRUE(mapped(intro));
-    ASSERT_TRUE(testing::becomes([&] { return focusNow() == xcb_window_t(intro.internalWinId()); }));
+    ASSERT_TRUE(testing::becomes([&] { return testing::inputFocus() == xcb_window_t(intro.internalWinId()); }));
     EXPECT_FALSE(stacking.otherProgramHasFocus(ourWindows()));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
     ASSERT_TRUE(testing::becomes([&] { return escapes == 1; }));
@@ -170,12 +141,12 @@ TEST_F(IntroOnDisplay, TheIntroTakesTheKeyboardHearsEscAndGetsItBackOnAClick)
     pump(300);
     ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(prompt)}));
     ASSERT_TRUE(testing::becomes([&] { return stacking.otherProgramHasFocus(ourWindows()); }));
-    EXPECT_NE(focusNow(), xcb_window_t(intro.internalWinId()));
+    EXPECT_NE(testing::inputFocus(), xcb_window_t(intro.internalWinId()));
 
     // A click on the intro gives the keyboard back to it.
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("500"),
         QStringLiteral("click"), QStringLiteral("1")}));
-    ASSERT_TRUE(testing::becomes([&] { return focusNow() == xcb_window_t(intro.internalWinId()); }));
+    ASSERT_TRUE(testing::becomes([&] { return testing::inputFocus() == xcb_window_t(intro.internalWinId()); }));
     EXPECT_FALSE(stacking.otherProgramHasFocus(ourWindows()));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
     ASSERT_TRUE(testing::becomes([&] { return escapes == 2; }));

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <xcb/xcb.h>
@@ -17,6 +14,7 @@
 #include "platform/fake/log_capture.h"
 #include "platform/linux/linux_hot_keys.h"
 #include "signals/hot_key.h"
+#include "tests/platform/hot_keys_display_support.h"
 #include "tests/support/other_x_client.h"
 #include "tests/support/private_display.h"
 
@@ -24,46 +22,17 @@ namespace quillet {
 namespace {
 
 using testing::OtherXClient;
-using testing::PrivateDisplay;
 
-class LinuxHotKeysTest : public ::testing::Test {
+class LinuxHotKeysTest : public testing::HotKeysOnDisplay {
 protected:
-    void SetUp() override
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        display_ = std::make_unique<PrivateDisplay>();
-        ASSERT_TRUE(display_->isUp());
-        system_ = std::make_unique<LinuxHotKeys>(display_->name().constData());
-    }
+    LinuxHotKeysTest() : HotKeysOnDisplay(5) {}
 
-    bool xdotool(const QStringList& args) { return display_->run(QStringLiteral("xdotool"), args); }
     // A numeric key is an X key code.
     bool press(const QString& keys)
     {
         return xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
     }
     bool setxkbmap(const QStringList& args) { return display_->run(QStringLiteral("setxkbmap"), args); }
-
-    // Reads events until `done` holds or the server has clearly sent all it will.
-    void pump(const std::function<bool()>& done)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done() && waited.elapsed() < 3000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            system_->processEvents();
-        }
-        // Anything still on its way (a second press) would arrive here.
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            system_->processEvents();
-        }
-    }
-
-    std::unique_ptr<PrivateDisplay> display_;
-    std::unique_ptr<LinuxHotKeys> system_;
 };
 
 TEST_F(LinuxHotKeysTest, EachKeyIsOnePressEvenWithLocksOnOrHeld)

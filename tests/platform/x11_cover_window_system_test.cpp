@@ -5,17 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -24,30 +23,13 @@
 #include "platform/linux/x11_cover_window_system.h"
 #include "tests/support/other_x_client.h"
 #include "tests/support/private_display.h"
+#include "tests/support/root_stack.h"
+#include "tests/support/wait_for.h"
 
 namespace quillet {
 namespace {
 
 constexpr const char* kChildSwitch = "QUILLET_X11_COVER_WINDOWS_CHILD";
-
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
-}
-
-void pump(int ms)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 bool xdotool(const QStringList& args) { return QProcess::execute(QStringLiteral("xdotool"), args) == 0; }
 
@@ -64,7 +46,7 @@ protected:
 bool shownOnServer(QWidget& window)
 {
     window.show();
-    return waitFor([&] { return window.windowHandle() && window.windowHandle()->isExposed(); });
+    return testing::becomes([&] { return window.windowHandle() && window.windowHandle()->isExposed(); });
 }
 
 // The window's input region as the server has it, read on a connection of our own.
@@ -85,16 +67,7 @@ std::vector<xcb_rectangle_t> inputRegion(xcb_window_t window)
 // The root's children, topmost first.
 std::vector<xcb_window_t> stackTopFirst()
 {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
-    std::vector<xcb_window_t> out;
-    if (tree) {
-        const xcb_window_t* children = xcb_query_tree_children(tree);
-        out.assign(children, children + xcb_query_tree_children_length(tree));
-        std::free(tree);
-    }
-    xcb_disconnect(c);
+    std::vector<xcb_window_t> out = testing::rootStack();
     std::reverse(out.begin(), out.end());
     return out;
 }
@@ -149,8 +122,8 @@ TEST_F(CoverWindowSystemOnDisplay, TheKeyboardIsRefusedWhileAnotherProgramHoldsI
     for (const Case& c : cases) {
         keys.clear();
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QLatin1String(c.keys)}));
-        ASSERT_TRUE(waitFor([&] { return !keys.empty(); })) << c.keys;
-        pump(50);
+        ASSERT_TRUE(testing::becomes([&] { return !keys.empty(); })) << c.keys;
+        testing::runEventsFor(50);
         ASSERT_EQ(keys.size(), 1u) << c.keys << ": one press, its modifiers are none";
         EXPECT_EQ(keys[0].escape, c.escape) << c.keys;
         EXPECT_EQ(keys[0].control, c.control) << c.keys;
@@ -167,7 +140,7 @@ TEST_F(CoverWindowSystemOnDisplay, TheKeyboardIsRefusedWhileAnotherProgramHoldsI
     // An unmapped window loses its grab with it.
     ASSERT_TRUE(system.grabKeyboard(window.winId(), onKey));
     window.hide();
-    EXPECT_TRUE(waitFor([&] { return !system.holdsKeyboard(window.winId()); }));
+    EXPECT_TRUE(testing::becomes([&] { return !system.holdsKeyboard(window.winId()); }));
 }
 
 TEST_F(CoverWindowSystemOnDisplay, AKeyHeldSinceBeforeTheGrabIsNoPressUntilLetGoAndPressedAgain)
@@ -176,18 +149,18 @@ TEST_F(CoverWindowSystemOnDisplay, AKeyHeldSinceBeforeTheGrabIsNoPressUntilLetGo
     ASSERT_TRUE(shownOnServer(window));
     std::vector<CoverWindowSystem::KeyPress> keys;
     ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("j")}));
-    pump(100);
+    testing::runEventsFor(100);
     // The press itself may have reached the window before the grab.
     const int before = window.keys;
     ASSERT_TRUE(system.grabKeyboard(window.winId(), [&](const CoverWindowSystem::KeyPress& key) { keys.push_back(key); }));
     // Long past the server's repeat delay.
-    pump(1200);
+    testing::runEventsFor(1200);
     EXPECT_TRUE(keys.empty()) << keys.size() << " presses of a key held before the grab";
     ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("j")}));
-    pump(100);
+    testing::runEventsFor(100);
     EXPECT_TRUE(keys.empty());
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("j")}));
-    ASSERT_TRUE(waitFor([&] { return !keys.empty(); }));
+    ASSERT_TRUE(testing::becomes([&] { return !keys.empty(); }));
     EXPECT_EQ(keys[0].character, U'j');
     EXPECT_EQ(window.keys, before) << "the toolkit saw keys of the grab";
     system.releaseKeyboard(window.winId());
@@ -220,22 +193,22 @@ TEST_F(CoverWindowSystemOnDisplay, AnotherWindowMappedOverOursIsToldAndOurOwnRai
             system.raise(id);
         });
     ASSERT_TRUE(watch);
-    ASSERT_TRUE(waitFor([&] { return !stackTopFirst().empty() && stackTopFirst().front() == id; }));
-    pump(200);
+    ASSERT_TRUE(testing::becomes([&] { return !stackTopFirst().empty() && stackTopFirst().front() == id; }));
+    testing::runEventsFor(200);
     EXPECT_EQ(covered, 0);
 
     // Another program's unmanaged window lands on top when it maps.
     testing::OtherXClient other;
     const xcb_window_t theirs = other.mapWindow(120, 120, 200, 100);
-    ASSERT_TRUE(waitFor([&] { return covered == 1; })) << "no word of the window that came up";
-    EXPECT_TRUE(waitFor([&] { return stackTopFirst().front() == id; })) << "raised again on top";
+    ASSERT_TRUE(testing::becomes([&] { return covered == 1; })) << "no word of the window that came up";
+    EXPECT_TRUE(testing::becomes([&] { return stackTopFirst().front() == id; })) << "raised again on top";
     // And when it is raised again.
     other.raise(theirs);
-    ASSERT_TRUE(waitFor([&] { return covered == 2; }));
-    EXPECT_TRUE(waitFor([&] { return stackTopFirst().front() == id; }));
-    pump(300);
+    ASSERT_TRUE(testing::becomes([&] { return covered == 2; }));
+    EXPECT_TRUE(testing::becomes([&] { return stackTopFirst().front() == id; }));
+    testing::runEventsFor(300);
     system.raise(id);
-    pump(300);
+    testing::runEventsFor(300);
     EXPECT_EQ(covered, 2) << "our own raise counted as another window's";
 
     // A window that stays below ours is no news.
@@ -243,13 +216,13 @@ TEST_F(CoverWindowSystemOnDisplay, AnotherWindowMappedOverOursIsToldAndOurOwnRai
     managed.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("+150+150"),
                                                   QStringLiteral("below the cover")});
     ASSERT_TRUE(managed.waitForStarted(5000));
-    pump(800);
+    testing::runEventsFor(800);
     EXPECT_EQ(stackTopFirst().front(), id);
     EXPECT_EQ(covered, 2);
 
     watch.reset();
     other.raise(theirs);
-    pump(300);
+    testing::runEventsFor(300);
     EXPECT_EQ(covered, 2) << "an ended watch still hears";
     managed.kill();
     managed.waitForFinished(5000);

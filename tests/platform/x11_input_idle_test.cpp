@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <functional>
@@ -26,9 +25,9 @@ class X11InputIdleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        const QString missing = testing::missingTool({"Xvfb", "xdotool"});
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " is not installed";
         display = std::make_unique<PrivateDisplay>();
         ASSERT_TRUE(display->isUp());
         idle = std::make_unique<X11InputIdle>(display->name());

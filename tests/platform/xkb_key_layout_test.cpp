@@ -1,7 +1,6 @@
 // Key names from the X server's layout: they follow the layout as it changes.
 #include <gtest/gtest.h>
 
-#include <QStandardPaths>
 
 #include <memory>
 
@@ -18,9 +17,9 @@ class XkbKeyLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("setxkbmap")).isEmpty())
-            GTEST_SKIP() << "Xvfb or setxkbmap is not installed";
+        const QString missing = testing::missingTool({"Xvfb", "setxkbmap"});
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " is not installed";
         display_ = std::make_unique<PrivateDisplay>();
         ASSERT_TRUE(display_->isUp());
         layout_ = std::make_unique<XkbKeyLayout>(display_->name());

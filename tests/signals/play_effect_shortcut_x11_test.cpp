@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -21,6 +20,7 @@
 #include "platform/fake/log_capture.h"
 #include "platform/linux/linux_hot_keys.h"
 #include "signals/play_effect_shortcut.h"
+#include "tests/platform/hot_keys_display_support.h"
 #include "tests/support/other_x_client.h"
 #include "tests/support/private_display.h"
 
@@ -28,21 +28,12 @@ namespace quillet {
 namespace {
 
 using testing::OtherXClient;
-using testing::PrivateDisplay;
 
 const std::uint16_t kDefaultMask = KeyMap::modifierMask(EffectShortcut::defaultShortcut().modifiers.rawValue);
 
-class PlayEffectShortcutX11 : public ::testing::Test {
+class PlayEffectShortcutX11 : public testing::HotKeysOnDisplay {
 protected:
-    void SetUp() override
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        display_ = std::make_unique<PrivateDisplay>();
-        ASSERT_TRUE(display_->isUp());
-        system_ = std::make_unique<LinuxHotKeys>(display_->name().constData());
-    }
+    PlayEffectShortcutX11() : HotKeysOnDisplay(10) {}
 
     void open(const QString& storedText)
     {
@@ -54,26 +45,7 @@ protected:
         shortcut_->start();
     }
 
-    bool xdotool(const QStringList& args) { return display_->run(QStringLiteral("xdotool"), args); }
-
-    // Reads the server's events until `done` holds or clearly nothing more comes.
-    void pump(const std::function<bool()>& done)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done() && waited.elapsed() < 3000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            system_->processEvents();
-        }
-        for (int i = 0; i < 10; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            system_->processEvents();
-        }
-    }
-
     QTemporaryDir dir_;
-    std::unique_ptr<PrivateDisplay> display_;
-    std::unique_ptr<LinuxHotKeys> system_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<PlayEffectShortcut> shortcut_;

@@ -1,6 +1,7 @@
 #include "tests/support/private_display.h"
 
 #include <QCoreApplication>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <xcb/xcb.h>
@@ -125,6 +126,14 @@ bool PrivateDisplay::ChildRun::passed(int tests) const
     const QString line = tests == 1 ? QStringLiteral("[  PASSED  ] 1 test.")
                                     : QStringLiteral("[  PASSED  ] %1 tests.").arg(tests);
     return finished && exitCode == 0 && output.contains(line);
+}
+
+QString missingTool(std::initializer_list<const char*> tools)
+{
+    for (const char* tool : tools)
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return QString::fromLatin1(tool);
+    return {};
 }
 
 } // namespace quillet::testing

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
 
 namespace quillet::testing {
@@ -51,5 +52,9 @@ private:
     std::unique_ptr<QProcess> windowManager_;
     QByteArray name_;
 };
+
+// The first of `tools` not on the path, or empty when all are there: a test
+// without its X tools skips instead of failing.
+QString missingTool(std::initializer_list<const char*> tools);
 
 } // namespace quillet::testing

@@ -18,4 +18,10 @@ bool becomes(const std::function<bool()>& condition, int limitMs)
     return true;
 }
 
+void runEventsFor(int ms)
+{
+    for (QDeadlineTimer deadline(ms); !deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 } // namespace quillet::testing
