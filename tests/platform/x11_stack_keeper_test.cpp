@@ -186,10 +186,11 @@ TEST(X11StackKeeper, KeepsAWindowDirectlyBelowAManagedOneAsTheWindowManagerResta
     windows.activate(ordinary);
     windows.raise(ordinary);
     // The raise reaches the window manager after the call: wait for the
-    // order to settle, not for the first look.
+    // order to settle, not for the first look, as long as a busy window
+    // manager may take.
     EXPECT_TRUE(becomes([&] {
         return windows.isDirectlyBelow(kept, panel) && windows.place(ordinary) < windows.place(kept);
-    })) << "ordinary " << windows.place(ordinary) << ", kept " << windows.place(kept);
+    }, kManagerLimitMs)) << "ordinary " << windows.place(ordinary) << ", kept " << windows.place(kept);
 
     keeper.keep(kept, 0);
     EXPECT_EQ(keeper.keptCount(), 0u);
