@@ -4,14 +4,9 @@
 // pixel is lit by the streaks of its column and composed over the planes
 // behind it. Premultiplied colour out; the pictures are blurred afterwards.
 
-layout(std140) uniform Buffer0 { vec4 rows[10]; } rain; // the far picture's record
-
-struct PlaneGPU {
-    vec4 grid; // cell in drawable pixels, columns, rows, first slot
-    vec4 look; // brightness, colour strength, softness, heads
-    vec4 depth; // index, depth, its cells' first level, glyph level
-};
-layout(std140) uniform Buffer2 { PlaneGPU planes[12]; } list;
+// The frame's record here is the far picture's.
+#include "effectMaths.glsl"
+#include "codeRainCommon.glsl"
 
 uniform sampler2DArray texture0; // the glyphs: 53 sharp slices, then 53 soft ones
 // Each cell's level, a plane's by rows: 0 dark, else 1 + level x 65534
@@ -22,34 +17,16 @@ in vec2 effectPosition;
 layout(location = 0) out vec4 farColour;
 layout(location = 1) out vec4 middleColour;
 
-uint hash(uint x)
-{
-    x ^= x >> 16;
-    x *= 0x7feb352du;
-    x ^= x >> 15;
-    x *= 0x846ca68bu;
-    x ^= x >> 16;
-    return x;
-}
-
-vec3 ramp(float b)
-{
-    float middle = rain.rows[2].z;
-    if (b < middle)
-        return mix(rain.rows[4].rgb, rain.rows[5].rgb, b / middle);
-    return mix(rain.rows[5].rgb, rain.rows[6].rgb, (b - middle) / (1.0 - middle));
-}
-
 // The glyph of a cell: most cells keep theirs for a while, a few (row 1 z)
 // change row 1 y times a second.
 float glyphOf(int plane, int column, int row, float time)
 {
-    uint cell = hash(uint(plane) * 0x9e3779b9u ^ hash(uint(column) * 0x85ebca6bu ^ uint(row) * 0xc2b2ae35u));
+    uint cell = hashUint(uint(plane) * 0x9e3779b9u ^ hashUint(uint(column) * 0x85ebca6bu ^ uint(row) * 0xc2b2ae35u));
     float quick = float(cell & 0xffffu) / 65535.0 < rain.rows[1].z ? 1.0 : 0.08;
     uint epoch = uint(floor(time * rain.rows[1].y * quick + float(cell >> 24) / 16.0));
     // The top 16 bits scaled to the glyph count: a multiply where a modulo
     // would be a division per lane.
-    return float((hash(cell ^ epoch * 0x27d4eb2du) >> 16) * uint(rain.rows[1].x) >> 16);
+    return float((hashUint(cell ^ epoch * 0x27d4eb2du) >> 16) * uint(rain.rows[1].x) >> 16);
 }
 
 // Plane p at the pixel (drawable pixels, y from the top), premultiplied.

@@ -4,14 +4,8 @@
 // the list's order (plane by plane, far to near). Everything but the ink is
 // the same over the cell, so it is worked out here, once a cell.
 
-layout(std140) uniform Buffer0 { vec4 rows[10]; } rain;
+#include "codeRainCommon.glsl"
 
-struct PlaneGPU {
-    vec4 grid; // cell in drawable pixels, columns, rows, first slot
-    vec4 look; // brightness, colour strength, softness, heads
-    vec4 depth;
-};
-layout(std140) uniform Buffer2 { PlaneGPU planes[12]; } list;
 layout(std140) uniform Buffer3 { vec4 ink; } near; // left, top, right, bottom, in the cell
 
 uniform samplerBuffer texture5; // cells: column, row, slice, level (-1 a head, -2 a cursor)
@@ -19,14 +13,6 @@ uniform samplerBuffer texture5; // cells: column, row, slice, level (-1 a head, 
 flat out vec4 paint; // colour, then the alpha of full ink
 flat out vec3 glyph; // slice, glyph level, 1 for a block cursor
 out vec2 cellPosition; // in cells, y from the top
-
-vec3 ramp(float b)
-{
-    float middle = rain.rows[2].z;
-    if (b < middle)
-        return mix(rain.rows[4].rgb, rain.rows[5].rgb, b / middle);
-    return mix(rain.rows[5].rgb, rain.rows[6].rgb, (b - middle) / (1.0 - middle));
-}
 
 void main()
 {

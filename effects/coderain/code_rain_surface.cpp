@@ -115,7 +115,6 @@ struct CodeRainSurface::State {
     QPointer<QOpenGLContext> targetsContext;
 
     bool cellsFilled = false;
-    bool picturesDrawn = false;
     bool stillDrawn = false;
     double intensity = 0; // the frame's
     int pictureDraws = 0;
@@ -466,7 +465,9 @@ std::shared_ptr<CodeRainSurface> CodeRainSurface::make(const EffectScreen& scree
     s.drawable = shader->size();
     s.picture = pictureSize(s.drawable);
     s.planeList = CodeRainRecords::planeList(s.planes, s.firstSlots, s.drawable.width(), screen.place.width);
-    const CodeRainGlyph::InkBox ink = kit.nearInk().united({0.2f, 0.14f, 0.8f, 0.86f});
+    // The block the streaks' shader draws for a cursor lies in the cell too.
+    const CodeRainGlyph::InkBox cursor {0.2f, 0.14f, 0.8f, 0.86f};
+    const CodeRainGlyph::InkBox ink = kit.nearInk().united(cursor);
     s.inkBox = {ink.left, ink.top, ink.right, ink.bottom};
     s.levels = CodeRainRecords::cellLevels(s.planes, {s.far.planes.first, s.middle.planes.end});
     CodeRainRecords::noteCellLevels(s.planeList, s.levels);
