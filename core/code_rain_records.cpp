@@ -58,7 +58,7 @@ CodeRainUniforms CodeRainRecords::uniforms(const Frame& frame, int first, int en
     const double t = rainTime(frame);
     CodeRainUniforms u;
     u.rows[0] = {float(frame.width), float(frame.height), float(frame.headroom), float(intensity(frame))};
-    u.rows[1] = {float(glyphCount), 2.2f, 0.08f, float(t)};
+    u.rows[1] = {float(glyphCount), glyphChangesPerSecond, quickShare, float(t)};
     u.rows[2] = {1.2f, 0.15f, 0.55f, float(CodeRain::veil(t, look))};
     u.rows[3] = {float(first), float(end), float(CodeRain::slotsPerColumn), 0};
     u.rows[4] = row(CodeRain::rampLow);
@@ -104,46 +104,63 @@ CodeRainRecords::CellLevels CodeRainRecords::cellLevels(std::span<const CodeRain
     return out;
 }
 
-void CodeRainRecords::fillCellLevels(CellLevels& levels, std::span<const CodeRain::Plane> planes,
-    std::span<const int> firstSlots, std::span<const float> slots)
+namespace {
+
+// Calls `lit(plane, column, row, d, slot)` for every cell the streak slots
+// of planes [first, end) light, in drawing order: plane by plane, each
+// column's streaks in slot order, each streak's cells from the top; d is
+// the streak's head less the row (0 <= d < length), in floats as the
+// shaders hold them.
+template <class Lit>
+void forEachLitCell(std::span<const CodeRain::Plane> planes, CodeRainRecords::Range range,
+    std::span<const int> firstSlots, std::span<const float> slots, Lit&& lit)
 {
-    std::fill(levels.texels.begin(), levels.texels.end(), std::uint16_t(0));
     const std::size_t perColumn = std::size_t(CodeRain::slotsPerColumn) * CodeRain::floatsPerSlot;
-    for (int p = levels.planes.first; p < levels.planes.end; ++p) {
+    for (int p = std::max(range.first, 0); p < range.end; ++p) {
         if (std::size_t(p) >= planes.size() || std::size_t(p) >= firstSlots.size())
-            break;
+            return;
         const CodeRain::Plane& plane = planes[std::size_t(p)];
-        const int rows = std::max(plane.rows, 0);
-        const std::size_t columns = std::size_t(std::max(plane.columns, 0));
-        std::uint16_t* first = levels.texels.data() + levels.firsts[std::size_t(p - levels.planes.first)];
-        for (std::size_t c = 0; c < columns; ++c) {
-            const std::size_t base = std::size_t(firstSlots[std::size_t(p)]) * CodeRain::floatsPerSlot + c * perColumn;
+        for (int c = 0; c < plane.columns; ++c) {
+            const std::size_t base = std::size_t(firstSlots[std::size_t(p)]) * CodeRain::floatsPerSlot
+                + std::size_t(c) * perColumn;
             if (base + perColumn > slots.size())
                 return;
             for (int k = 0; k < CodeRain::slotsPerColumn; ++k) {
-                const float head = slots[base + std::size_t(k) * CodeRain::floatsPerSlot];
-                const float length = slots[base + std::size_t(k) * CodeRain::floatsPerSlot + 1];
+                const float* slot = slots.data() + base + std::size_t(k) * CodeRain::floatsPerSlot;
+                const float head = slot[0];
+                const float length = slot[1];
                 // The column's streaks fill its slots from the first.
                 if (!(length > 0.f))
                     break;
                 if (!std::isfinite(head) || !std::isfinite(length))
                     continue;
-                // Rows with 0 <= head - row < length.
                 const int from = std::max(0, int(std::floor(head - length)));
-                const int to = std::min(rows - 1, int(std::floor(head)));
+                const int to = std::min(plane.rows - 1, int(std::floor(head)));
                 for (int row = from; row <= to; ++row) {
                     const float d = head - float(row);
-                    if (d < 0.f || d >= length)
-                        continue;
-                    const float level = 1.f - d / length;
-                    // Rounded: level x 65534 + 1 + 0.5, truncated.
-                    const auto texel = std::uint16_t(level * 65534.f + 1.5f);
-                    std::uint16_t& at = first[std::size_t(row) * columns + c];
-                    at = std::max(at, texel);
+                    if (d >= 0.f && d < length)
+                        lit(p, c, row, d, slot);
                 }
             }
         }
     }
+}
+
+} // namespace
+
+void CodeRainRecords::fillCellLevels(CellLevels& levels, std::span<const CodeRain::Plane> planes,
+    std::span<const int> firstSlots, std::span<const float> slots)
+{
+    std::fill(levels.texels.begin(), levels.texels.end(), std::uint16_t(0));
+    forEachLitCell(planes, levels.planes, firstSlots, slots, [&](int p, int c, int row, float d, const float* slot) {
+        const float level = 1.f - d / slot[1];
+        // Rounded: level x 65534 + 1 + 0.5, truncated.
+        const auto texel = std::uint16_t(level * 65534.f + 1.5f);
+        const std::size_t columns = std::size_t(planes[std::size_t(p)].columns);
+        std::uint16_t& at = levels.texels[std::size_t(levels.firsts[std::size_t(p - levels.planes.first)])
+            + std::size_t(row) * columns + std::size_t(c)];
+        at = std::max(at, texel);
+    });
 }
 
 void CodeRainRecords::noteCellLevels(std::vector<CodeRainPlaneGPU>& list, const CellLevels& levels)
@@ -156,13 +173,12 @@ void CodeRainRecords::noteCellLevels(std::vector<CodeRainPlaneGPU>& list, const 
     }
 }
 
-
 int CodeRainRecords::glyphOf(int plane, int column, int row, float time)
 {
     const std::uint32_t cell = integerHash(std::uint32_t(plane) * 0x9e3779b9u
         ^ integerHash(std::uint32_t(column) * 0x85ebca6bu ^ std::uint32_t(row) * 0xc2b2ae35u));
-    const float quick = float(cell & 0xffffu) / 65535.f < 0.08f ? 1.f : 0.08f;
-    const float at = time * 2.2f * quick + float(cell >> 24) / 16.f;
+    const float quick = float(cell & 0xffffu) / 65535.f < quickShare ? 1.f : 0.08f;
+    const float at = time * glyphChangesPerSecond * quick + float(cell >> 24) / 16.f;
     const auto epoch = std::uint32_t(std::floor(std::max(at, 0.f)));
     return int(((integerHash(cell ^ epoch * 0x27d4eb2du) >> 16) * std::uint32_t(glyphCount)) >> 16);
 }
@@ -171,39 +187,12 @@ void CodeRainRecords::nearCells(std::span<const CodeRain::Plane> planes, Range n
     std::span<const float> slots, float time, std::vector<float>& out)
 {
     out.clear();
-    const std::size_t perColumn = std::size_t(CodeRain::slotsPerColumn) * CodeRain::floatsPerSlot;
-    for (int p = std::max(near.first, 0); p < near.end; ++p) {
-        if (std::size_t(p) >= planes.size() || std::size_t(p) >= firstSlots.size())
-            break;
-        const CodeRain::Plane& plane = planes[std::size_t(p)];
-        const float sliceBase = float(glyphCount * (p - near.first));
-        for (int c = 0; c < plane.columns; ++c) {
-            const std::size_t base = std::size_t(firstSlots[std::size_t(p)]) * CodeRain::floatsPerSlot
-                + std::size_t(c) * perColumn;
-            if (base + perColumn > slots.size())
-                return;
-            for (int k = 0; k < CodeRain::slotsPerColumn; ++k) {
-                const float* slot = slots.data() + base + std::size_t(k) * CodeRain::floatsPerSlot;
-                const float head = slot[0];
-                const float length = slot[1];
-                if (!(length > 0.f))
-                    break;
-                if (!std::isfinite(head) || !std::isfinite(length))
-                    continue;
-                const int from = std::max(0, int(std::floor(head - length)));
-                const int to = std::min(plane.rows - 1, int(std::floor(head)));
-                for (int row = from; row <= to; ++row) {
-                    const float d = head - float(row);
-                    if (d < 0.f || d >= length)
-                        continue;
-                    const bool isHead = d < 1.f && plane.hasHeads;
-                    const int glyph = glyphOf(p, c, row, isHead ? time * 6.f : time);
-                    const float level = isHead ? (slot[2] > 0.5f ? cursorCell : headCell) : 1.f - d / length;
-                    out.insert(out.end(), {float(c), float(row), sliceBase + float(glyph), level});
-                }
-            }
-        }
-    }
+    forEachLitCell(planes, near, firstSlots, slots, [&](int p, int c, int row, float d, const float* slot) {
+        const bool isHead = d < 1.f && planes[std::size_t(p)].hasHeads;
+        const int glyph = glyphOf(p, c, row, isHead ? time * 6.f : time);
+        const float level = isHead ? (slot[2] > 0.5f ? cursorCell : headCell) : 1.f - d / slot[1];
+        out.insert(out.end(), {float(c), float(row), float(glyphCount * (p - near.first) + glyph), level});
+    });
 }
 
 double CodeRainRecords::levelOf(std::uint16_t texel) { return texel == 0 ? -1.0 : (texel - 1) / 65534.0; }

@@ -34,6 +34,10 @@ struct CodeRainRecords {
     CodeRainRecords() = delete;
 
     static constexpr int glyphCount = 53;
+    // How often a quickly changing cell changes its glyph, and the share of
+    // cells that do (row 1 of the frame record).
+    static constexpr float glyphChangesPerSecond = 2.2f;
+    static constexpr float quickShare = 0.08f;
     static constexpr double stillTime = 8; // the still variant's frozen moment
 
     // The cell in drawable pixels: the plane's cell x drawable width / screen
