@@ -105,11 +105,7 @@ void runSurface(benchmark::State& state, const char* what, ManualSchedule& manua
     const Figures& r = reference();
     std::printf("%s: mean %.2f ms (%.2fx reference), p95 %.2f ms, CPU %.2f ms; reference pass %.2f ms\n", what,
         f.mean, r.mean > 0 ? f.mean / r.mean : 0, f.p95, f.cpu, r.mean);
-    if (between.reference > 0) {
-        std::printf("%s, interleaved with the reference pass: mean %.2f ms (%.2fx reference), reference %.2f ms\n",
-            what, between.mean, between.mean / between.reference, between.reference);
-        state.counters["interleaved_x_ref"] = between.mean / between.reference;
-    }
+    reportInterleaved(state, what, between, "interleaved_x_ref");
 }
 
 void BM_ReferencePass(benchmark::State& state)

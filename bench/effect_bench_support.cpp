@@ -219,4 +219,13 @@ void reportAgainst(benchmark::State& state, const char* what, const Figures& f, 
     state.counters["p95_x"] = f.p95 / reference.mean;
 }
 
+void reportInterleaved(benchmark::State& state, const char* what, const Interleaved& between, const char* counter)
+{
+    if (!(between.reference > 0))
+        return;
+    std::printf("%s, interleaved with the reference pass: mean %.2f ms (%.2fx reference), reference %.2f ms\n", what,
+        between.mean, between.mean / between.reference, between.reference);
+    state.counters[counter] = between.mean / between.reference;
+}
+
 } // namespace quillet::bench

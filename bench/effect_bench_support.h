@@ -149,4 +149,8 @@ Interleaved interleave(ReferencePass& reference, Frame&& frame, int frames = kFr
     return r;
 }
 
+// "<what>, interleaved with the reference pass: ..." and `counter` set to
+// the frames' multiple of the passes between them; nothing without passes.
+void reportInterleaved(benchmark::State& state, const char* what, const Interleaved& between, const char* counter);
+
 } // namespace quillet::bench

@@ -123,25 +123,19 @@ void frames(benchmark::State& state, bool readyMade)
         return;
     const float fps = surface->renderer().fps();
     const int frameMS = int(1000 / fps);
+    const auto frame = [&](int) {
+        b.manual.clock()->advance(Duration::milliseconds(frameMS));
+        surface->shader().renderFrame();
+        currentGL().glFinish();
+    };
+    const char* what = readyMade ? "wildfire frame, ready-made flames" : "wildfire frame";
     for (auto _ : state) {
-        const Figures f = timeFrames([&](int) {
-            b.manual.clock()->advance(Duration::milliseconds(frameMS));
-            surface->shader().renderFrame();
-            currentGL().glFinish();
-        });
-        reportAgainst(state, readyMade ? "wildfire frame, ready-made flames" : "wildfire frame", f, b.reference);
+        const Figures f = timeFrames(frame);
+        reportAgainst(state, what, f, b.reference);
         // The same frames again, each followed by a reference pass: a
         // multiple that holds under a load that changes during the run.
         ReferencePass reference(*b.gpu);
-        const Interleaved between = interleave(reference, [&](int) {
-            b.manual.clock()->advance(Duration::milliseconds(frameMS));
-            surface->shader().renderFrame();
-            currentGL().glFinish();
-        });
-        const double fireMean = between.mean, refMean = between.reference;
-        std::printf("%s, interleaved with the reference pass: mean %.2f ms (%.2fx reference), reference %.2f ms\n",
-            readyMade ? "wildfire frame, ready-made flames" : "wildfire frame", fireMean, fireMean / refMean, refMean);
-        state.counters["interleaved_x"] = fireMean / refMean;
+        reportInterleaved(state, what, interleave(reference, frame), "interleaved_x");
         const double busy = f.cpu / frameMS;
         std::printf("wildfire: main thread (with llvmpipe's threads) busy %.0f%% of a %d ms frame\n", busy * 100, frameMS);
         state.counters["busy_share"] = busy;
